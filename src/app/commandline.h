@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line.
+struct TCommandLine {
+    enum class Action { ShowHelp, ShowVersion, OpenWindow, Error };
+    Action action = Action::OpenWindow;
+    QString projectFile; // the project to open, empty when none was named
+    QString error;       // why the command line was not understood
+};
+
+TCommandLine ParseCommandLine(const QStringList &arguments);
+QString UsageText();
+QString VersionText();

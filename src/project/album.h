@@ -1,0 +1,65 @@
+#pragma once
+
+#include "render/elements.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// What reading or writing a project file reports to the caller, who shows it.
+struct TProjectFileResult {
+    bool ok = true;
+    QString error;   // why the file could not be read or written
+    QString warning; // read anyway, but the user should know (element heights off)
+};
+
+// One calendar project: its pictures (motives) in page order, the page layout, the
+// period, the front page and the ad text. Titles and descriptions of the motives are
+// not part of it: they belong to the thumbnail libraries beside the pictures.
+class TAlbum {
+public:
+    TAlbum();
+
+    QString Name;
+    QString FileName;
+    QStringList Images; // full paths; index 0 fills the first month
+    bool Modified = false;
+    QString FrameNameImages; // effect mask name; no such mask means no effect
+    qint32 FrameType = 0;    // 0 none, 1 single line, 2 double line
+    QDateTime StartDate;     // its month is the month of the first page
+    double BorderLeft = 0;   // margins in percent of the page
+    double BorderTop = 0;
+    double BorderRight = 0;
+    double BorderBottom = 0;
+    bool FitImages = false;
+    bool Weekday1Monday = true;
+    TElements Elements;
+    QString IndexTitle;
+    TFontRef IndexTitleFont;
+    QStringList IndexText;
+    TFontRef IndexTextFont;
+    QString AdText;
+    qint32 Style = csClassic;
+    bool UseHolidays = false;
+
+    // Reads the file named by FileName. A missing file or unreadable values give the
+    // defaults; only a file that exists but cannot be read gives an error.
+    TProjectFileResult LoadFromFile(const QLocale &regional);
+    // Writes the whole file atomically when modified (or when forced, as Save As does).
+    // On failure the project stays modified and the result names the error.
+    TProjectFileResult SaveToFile(const QLocale &regional, bool force = false);
+
+    void SetDefaultElements();
+    void ResetElementSizes();
+};
+
+// True while German is active, false with the English language file.
+bool DefaultWeekday1Monday();
+// The maker's short web address, in the form for the active language.
+QString DefaultAdText();
+
+// The open project; empty while none is open.
+extern std::unique_ptr<TAlbum> CurrentAlbum;

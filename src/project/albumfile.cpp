@@ -1,0 +1,257 @@
+// Reading and writing a project as its "alx" file.
+
+#include "project/album.h"
+
+#include "common/inifile.h"
+#include "common/regionalformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAlbum = u"Album"_s;
+const QString kImages = u"Images"_s;
+const QString kCalendar = u"Calendar"_s;
+const QString kIndexTitle = u"IndexTitle"_s;
+const QString kIndexText = u"IndexText"_s;
+const QString kLineMarker = u"<BR>"_s;
+const QString kCrLf = u"\r\n"_s;
+
+QString elementSection(int index)
+{
+    return u"CElement"_s + QString::number(index);
+}
+
+// Every line followed by a line break, every line break written as "<BR>".
+QString joinLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
+        text += QString(line).replace(lineBreak, kLineMarker) + kLineMarker;
+    }
+    return text;
+}
+
+QStringList splitLines(QString text)
+{
+    text.replace(kLineMarker, kCrLf);
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(kCrLf);
+    if (text.endsWith(kCrLf))
+        lines.removeLast();
+    return lines;
+}
+
+void writeFont(IniWriter &ini, const QString &section, const TFont &font)
+{
+    ini.writeString(section, u"FontFace"_s, font.Font.family());
+    ini.writeInteger(section, u"FontSize"_s, font.Font.pointSize());
+    ini.writeInteger(section, u"FontColor"_s, font.Color);
+    ini.writeBool(section, u"Style_Bold"_s, font.Font.bold());
+    ini.writeBool(section, u"Style_Italic"_s, font.Font.italic());
+    ini.writeBool(section, u"Style_Underline"_s, font.Font.underline());
+    ini.writeBool(section, u"Style_Strike"_s, font.Font.strikeOut());
+}
+
+void readFont(const IniReader &ini, const QString &section, TFont &font)
+{
+    const QString face = ini.readString(section, u"FontFace"_s, QString());
+    if (!face.isEmpty())
+        font.Font.setFamily(face);
+    const qint32 size = ini.readInteger(section, u"FontSize"_s, 8);
+    font.Font.setPointSize(size > 0 ? size : 8);
+    font.Color = ini.readInteger(section, u"FontColor"_s, clBlack);
+    font.Font.setBold(ini.readBool(section, u"Style_Bold"_s, false));
+    font.Font.setItalic(ini.readBool(section, u"Style_Italic"_s, false));
+    font.Font.setUnderline(ini.readBool(section, u"Style_Underline"_s, false));
+    font.Font.setStrikeOut(ini.readBool(section, u"Style_Strike"_s, false));
+}
+
+double readDecimal(const IniReader &ini, const QString &key, double def, const QLocale &regional)
+{
+    double value = def;
+    if (const auto text = ini.value(kCalendar, key))
+        RegionalFormat::parseDecimal(*text, regional, &value);
+    return value;
+}
+
+// Every kind must appear exactly once on a page. A damaged file may name a kind twice or
+// an unknown one: such elements take the kinds that are missing, in table order.
+void repairElementTypes(TElements &elements)
+{
+    std::array<bool, ElementCount + 1> seen{};
+    std::array<bool, ElementCount> broken{};
+    for (int i = 0; i < ElementCount; ++i) {
+        const int type = elements[i].ElType;
+        broken[i] = type < teTitle || type > teMonthDisplay || seen[type];
+        if (!broken[i])
+            seen[type] = true;
+    }
+    int nextType = teTitle;
+    for (int i = 0; i < ElementCount; ++i) {
+        if (!broken[i])
+            continue;
+        while (seen[nextType])
+            ++nextType;
+        elements[i].ElType = TElType(nextType);
+        seen[nextType] = true;
+    }
+}
+
+const QString kHeightsWarning = u"Dieses Projekt wurde mit einer früheren Version erstellt."_s
+                                u"\rDie Seite wird evtl. nicht optimal genutzt."_s;
+
+} // namespace
+
+TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
+{
+    TProjectFileResult result;
+    Images.clear();
+
+    QByteArray bytes;
+    QFile file(FileName);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.ok = false;
+            result.error = file.errorString();
+            return result;
+        }
+        bytes = file.readAll();
+    }
+    const IniReader ini = IniReader::fromBytes(bytes);
+
+    Name = ini.readString(kAlbum, u"Name"_s, u"unbenannt"_s);
+    for (const QString &line : ini.sectionLines(kImages))
+        Images.append(line.mid(line.indexOf(u'=') + 1));
+
+    FrameType = ini.readInteger(kCalendar, u"FrameType"_s, 0);
+    FrameNameImages = ini.readString(kCalendar, u"FrameNameImages"_s, QString());
+    const QDate start = RegionalFormat::parseDate(
+        ini.readString(kCalendar, u"StartDate"_s, QString()), regional);
+    StartDate = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime::currentDateTime();
+    BorderTop = readDecimal(ini, u"BorderTop"_s, 10, regional);
+    BorderLeft = readDecimal(ini, u"BorderLeft"_s, 0.5, regional);
+    BorderRight = readDecimal(ini, u"BorderRight"_s, 0.5, regional);
+    BorderBottom = readDecimal(ini, u"BorderBottom"_s, 5, regional);
+    FitImages = ini.readBool(kCalendar, u"FitImages"_s, false);
+    Weekday1Monday = ini.readBool(kCalendar, u"Weekday1Monday"_s, DefaultWeekday1Monday());
+
+    IndexTitle = ini.readString(kIndexTitle, u"Title"_s, Name);
+    readFont(ini, kIndexTitle, *IndexTitleFont);
+    IndexText = splitLines(ini.readString(kIndexTitle, u"Text"_s, QString()));
+    readFont(ini, kIndexText, *IndexTextFont);
+    AdText = ini.readString(kCalendar, u"Ad"_s, DefaultAdText());
+    Style = ini.readInteger(kCalendar, u"Style"_s, csClassic);
+    UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
+
+    // Types are read as plain numbers first: files of earlier versions counted them from 0.
+    std::array<bool, ElementCount> read{};
+    std::array<qint32, ElementCount> types{};
+    bool anyTypeZero = false;
+    for (int n = 0; n < ElementCount; ++n) {
+        const QString section = elementSection(n);
+        if (!ini.hasSection(section))
+            continue;
+        TCalElement &el = Elements[n];
+        read[n] = true;
+        el.Name = ini.readString(section, u"Name"_s, QString());
+        el.Checked = ini.readBool(section, u"Checked"_s, true);
+        el.Space = std::max(0, ini.readInteger(section, u"Space"_s, 10));
+        types[n] = ini.readInteger(section, u"Type"_s, 0);
+        anyTypeZero = anyTypeZero || types[n] == 0;
+        readFont(ini, section, *el.Font);
+    }
+    // Earlier versions also kept heights in percent.
+    for (int n = 0; n < ElementCount; ++n) {
+        if (!read[n])
+            continue;
+        if (anyTypeZero) {
+            types[n] += 1;
+            Elements[n].Space *= 100;
+        }
+        Elements[n].ElType = (types[n] >= teTitle && types[n] <= teMonthDisplay)
+                                 ? TElType(types[n])
+                                 : teNone;
+    }
+    repairElementTypes(Elements);
+
+    qint32 spaceSum = 0;
+    for (const TCalElement &el : Elements)
+        spaceSum += el.Space;
+    if (spaceSum != FullElementSpace)
+        result.warning = kHeightsWarning;
+
+    Modified = false;
+    return result;
+}
+
+TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
+{
+    TProjectFileResult result;
+    if (!Modified && !force)
+        return result;
+
+    IniWriter ini;
+    ini.writeString(kAlbum, u"Name"_s, Name);
+    for (int i = 0; i < Images.size(); ++i)
+        ini.writeString(kImages, u"File"_s + QString::number(i),
+                        QDir::toNativeSeparators(Images.at(i)));
+
+    ini.writeString(kCalendar, u"FrameNameImages"_s, FrameNameImages);
+    ini.writeInteger(kCalendar, u"FrameType"_s, FrameType);
+    ini.writeString(kCalendar, u"StartDate"_s,
+                    RegionalFormat::formatDate(StartDate.date(), regional));
+    ini.writeString(kCalendar, u"BorderTop"_s, RegionalFormat::formatDecimal(BorderTop, regional));
+    ini.writeString(kCalendar, u"BorderLeft"_s,
+                    RegionalFormat::formatDecimal(BorderLeft, regional));
+    ini.writeString(kCalendar, u"BorderRight"_s,
+                    RegionalFormat::formatDecimal(BorderRight, regional));
+    ini.writeString(kCalendar, u"BorderBottom"_s,
+                    RegionalFormat::formatDecimal(BorderBottom, regional));
+    ini.writeBool(kCalendar, u"FitImages"_s, FitImages);
+    ini.writeBool(kCalendar, u"Weekday1Monday"_s, Weekday1Monday);
+
+    ini.writeString(kIndexTitle, u"Title"_s, IndexTitle);
+    writeFont(ini, kIndexTitle, *IndexTitleFont);
+    ini.writeString(kIndexTitle, u"Text"_s, joinLines(IndexText));
+    writeFont(ini, kIndexText, *IndexTextFont);
+
+    ini.writeString(kCalendar, u"Ad"_s, AdText);
+    ini.writeInteger(kCalendar, u"Style"_s, Style);
+    ini.writeBool(kCalendar, u"UseHolidays"_s, UseHolidays);
+
+    for (int n = 0; n < ElementCount; ++n) {
+        const TCalElement &el = Elements[n];
+        const QString section = elementSection(n);
+        ini.writeString(section, u"Name"_s, el.Name);
+        ini.writeBool(section, u"Checked"_s, el.Checked);
+        ini.writeInteger(section, u"Space"_s, el.Space);
+        ini.writeInteger(section, u"Type"_s, el.ElType);
+        writeFont(ini, section, *el.Font);
+    }
+
+    // The whole file is replaced at once: a failed write leaves the old file intact.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.ok = false;
+        result.error = file.errorString();
+        return result;
+    }
+    file.write(ini.toBytes());
+    if (!file.commit()) {
+        result.ok = false;
+        result.error = file.errorString();
+        return result;
+    }
+    Modified = false;
+    return result;
+}

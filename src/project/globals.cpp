@@ -1,0 +1,111 @@
+#include "project/globals.h"
+
+#include "i18n/babylon.h"
+#include "platform/filetypes.h"
+#include "project/album.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+QString ProgramDir;
+QString FramesDir;
+QString ImagesDir;
+QString HolidaysFile;
+bool EnglishActive = false;
+QString CommandLineFile;
+QString LastDir;
+QString LastImageDir;
+bool ShowAssistantAtStart = true;
+
+namespace {
+
+// An installed program's folder is read-only: its writable files move to the user's data
+// folder, the shipped holidays file copied there on first use.
+void placeWritableFiles()
+{
+    ImagesDir = ProgramDir + u"Images/"_s;
+    HolidaysFile = ProgramDir + u"holidays.txt"_s;
+    if (QFileInfo(ProgramDir).isWritable())
+        return;
+
+    const QString dataDir =
+        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(dataDir);
+    ImagesDir = dataDir + u"Images/"_s;
+    const QString shippedHolidays = HolidaysFile;
+    HolidaysFile = dataDir + u"holidays.txt"_s;
+    if (!QFile::exists(HolidaysFile) && QFile::exists(shippedHolidays))
+        QFile::copy(shippedHolidays, HolidaysFile);
+}
+
+} // namespace
+
+TStartup StartupFromApplication()
+{
+    TStartup startup;
+    startup.programDir = QCoreApplication::applicationDirPath();
+    startup.programFile = QCoreApplication::applicationFilePath();
+    startup.arguments = QCoreApplication::arguments().mid(1);
+    return startup;
+}
+
+void InitGlobals(const TStartup &startup)
+{
+    CurrentAlbum.reset();
+
+    ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
+    FramesDir = ProgramDir + u"Frames/"_s;
+    placeWritableFiles();
+
+    EnglishActive = QFile::exists(ProgramDir + EnglishLanguageFileName);
+    CreateGlobalBabylon(EnglishActive ? ProgramDir + EnglishLanguageFileName : QString());
+    GlobalBabylon->SetLanguage(EnglishActive ? 1 : 0);
+
+    QDir().mkpath(ImagesDir);
+
+    const QString description = Translate(u"Kalender"_s, u"Kalender"_s);
+    if (!IsFileTypeRegistered(ProjectExtension, FileTypeName)) {
+        RegisterFileType(FileTypeName, description, startup.programFile);
+        AssociateExtension(ProjectExtension, FileTypeName);
+    }
+
+    CommandLineFile = startup.arguments.value(0);
+}
+
+QString HelpFileName()
+{
+    if (EnglishActive && GlobalBabylon)
+        return ProgramDir + u"Kvp"_s + GlobalBabylon->LanguageName().left(1) + u".HLP"_s;
+    return ProgramDir + u"Kvpd.HLP"_s;
+}
+
+QString IncludeBackslash(const QString &path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString GetMyDocumentsFolder()
+{
+    return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString GetMyPicturesFolder()
+{
+    return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+QString GetTempFolder()
+{
+    const QString temp = QDir::tempPath();
+    return IncludeBackslash(temp.isEmpty() ? ProgramDir : temp);
+}
+
+void ListFolderFiles(const QString &folder, QStringList &list)
+{
+    list += QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Program-wide state set up once at start. Folder paths end with "/".
+extern QString ProgramDir;      // folder of the program file
+extern QString FramesDir;       // effect masks
+extern QString ImagesDir;       // copies of pictures taken from CD-ROM drives
+extern QString HolidaysFile;    // holidays and own dates
+extern bool EnglishActive;      // "english.lng" lies beside the program
+extern QString CommandLineFile; // project named on the command line, or empty
+extern QString LastDir;         // folder of the last opened or saved project
+extern QString LastImageDir;    // folder first shown by the picture selection
+extern bool ShowAssistantAtStart;
+
+inline const QString EnglishLanguageFileName = QStringLiteral("english.lng");
+inline const QString FileTypeName = QStringLiteral("Kelvo Pictarium");
+inline const QString ProjectExtension = QStringLiteral(".alx");
+
+struct TStartup {
+    QString programDir;  // where the program and its shipped data lie
+    QString programFile; // full path of the program, for the file-type registration
+    QStringList arguments; // command-line arguments without the program name
+};
+// The running program's paths and arguments.
+TStartup StartupFromApplication();
+
+// The start-up routine: folders, language, the "Images" folder, the file-type check and
+// the command-line file. Where the program folder cannot be written (an installed
+// program), the writable files live in the user's data folder instead.
+void InitGlobals(const TStartup &startup);
+
+// "Kvpd.HLP" while German is active, else "Kvp" + the language name's first letter + ".HLP".
+QString HelpFileName();
+
+QString IncludeBackslash(const QString &path);
+QString GetMyDocumentsFolder();
+QString GetMyPicturesFolder();
+// The system's temporary folder, or the program folder when the system names none.
+QString GetTempFolder();
+// Appends the names of the folder's plain, visible files, in the file system's order.
+void ListFolderFiles(const QString &folder, QStringList &list);

@@ -1,0 +1,37 @@
+#include "project/settings.h"
+
+#include "project/globals.h"
+
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A boolean is a number, or a string that holds one; anything else gives the default.
+bool readBool(const QSettings &store, const QString &key, bool def)
+{
+    bool ok = false;
+    const int number = store.value(key).toString().toInt(&ok);
+    return ok ? number != 0 : def;
+}
+
+} // namespace
+
+void LoadSettings()
+{
+    QSettings store(SettingsOrganization, SettingsApplication);
+    store.beginGroup(u"Global"_s);
+    LastDir = store.value(u"LastDir"_s, GetMyDocumentsFolder()).toString();
+    LastImageDir = store.value(u"LastImageDir"_s, GetMyPicturesFolder()).toString();
+    ShowAssistantAtStart = readBool(store, u"Assistent"_s, true);
+}
+
+void SaveSettings()
+{
+    QSettings store(SettingsOrganization, SettingsApplication);
+    store.beginGroup(u"Global"_s);
+    store.setValue(u"LastDir"_s, LastDir);
+    store.setValue(u"LastImageDir"_s, LastImageDir);
+    store.setValue(u"Assistent"_s, ShowAssistantAtStart ? 1 : 0);
+}

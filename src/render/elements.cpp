@@ -1,0 +1,25 @@
+#include "render/elements.h"
+
+int IndexOfType(const TElements &elements, TElType type)
+{
+    if (type == teNone)
+        return -1;
+    for (int i = 0; i < ElementCount; ++i) {
+        if (elements[i].ElType == type)
+            return i;
+    }
+    return -1;
+}
+
+const std::array<TElementDefault, ElementCount> &DefaultElementTable()
+{
+    static const std::array<TElementDefault, ElementCount> table = {{
+        {teTitle, u"CalElTitle", u"Kalendertitel", 500},
+        {teMonthName, u"CalElMonthName", u"Monatsname", 500},
+        {teImage, u"CalElImage", u"Bild", 6000},
+        {teImageTitle, u"CalElImgTitle", u"Bildtitel", 400},
+        {teImageDescr, u"CalElImgDescr", u"Bildbeschreibung", 1200},
+        {teMonthDisplay, u"CalElCalendar", u"Kalender", 1400},
+    }};
+    return table;
+}

@@ -1,0 +1,189 @@
+#include "widgets/formtranslator.h"
+
+#include "i18n/babylon.h"
+#include "widgets/filedialogsetting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Looks up the texts of one component in the window's section.
+class ComponentTexts {
+public:
+    ComponentTexts(const TBabylon &babylon, const QString &section, const QString &name)
+        : m_babylon(babylon), m_section(section), m_name(name)
+    {
+    }
+
+    QString operator()(const QString &kind, const QString &current) const
+    {
+        return m_babylon.TranslateEntry(m_section, m_name + kind, current);
+    }
+
+    template<typename Setter>
+    void apply(const QString &kind, const QString &current, Setter setter) const
+    {
+        setter((*this)(kind, current));
+    }
+
+private:
+    const TBabylon &m_babylon;
+    QString m_section;
+    QString m_name;
+};
+
+template<typename Widget>
+void translateHint(const ComponentTexts &texts, Widget *w)
+{
+    texts.apply(u"_Hint"_s, w->toolTip(), [w](const QString &t) { w->setToolTip(t); });
+}
+
+template<typename Widget>
+void translateTextAndHint(const ComponentTexts &texts, Widget *w)
+{
+    texts.apply(u"_Text"_s, w->text(), [w](const QString &t) { w->setText(t); });
+    translateHint(texts, w);
+}
+
+QString itemKind(int index)
+{
+    return u"_Item"_s + QString::number(index);
+}
+
+bool isCheckList(const QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->flags() & Qt::ItemIsUserCheckable)
+            return true;
+    }
+    return false;
+}
+
+// A page of a tab widget: its caption is the tab's text.
+void translateTabPage(const ComponentTexts &texts, QWidget *page)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    if (!tabs)
+        return;
+    const int index = tabs->indexOf(page);
+    if (index >= 0 && ComponentTag(page) == 0)
+        tabs->setTabText(index, texts(u"_Caption"_s, tabs->tabText(index)));
+}
+
+// The kinds are tested from the most specific class down; the first that matches wins.
+void translateComponent(const ComponentTexts &texts, QObject *component)
+{
+    const int tag = ComponentTag(component);
+    if (auto *label = qobject_cast<QLabel *>(component)) {
+        if (tag == 0)
+            translateTextAndHint(texts, label);
+    } else if (auto *menu = qobject_cast<QMenu *>(component)) {
+        texts.apply(u"_Text"_s, menu->title(), [menu](const QString &t) { menu->setTitle(t); });
+        translateHint(texts, menu);
+    } else if (auto *action = qobject_cast<QAction *>(component)) {
+        translateTextAndHint(texts, action);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(component)) {
+        translateHint(texts, edit);
+    } else if (auto *tool = qobject_cast<QToolButton *>(component)) {
+        if (tag == 0)
+            texts.apply(u"_Caption"_s, tool->text(), [tool](const QString &t) { tool->setText(t); });
+        translateHint(texts, tool);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(component)) {
+        translateHint(texts, plain);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(component)) {
+        translateHint(texts, rich);
+    } else if (qobject_cast<QPushButton *>(component) || qobject_cast<QCheckBox *>(component) ||
+               qobject_cast<QRadioButton *>(component)) {
+        translateTextAndHint(texts, static_cast<QAbstractButton *>(component));
+    } else if (auto *group = qobject_cast<QGroupBox *>(component)) {
+        texts.apply(u"_Text"_s, group->title(), [group](const QString &t) { group->setTitle(t); });
+        translateHint(texts, group);
+    } else if (auto *list = qobject_cast<QListWidget *>(component)) {
+        if (tag != 0 || isCheckList(list))
+            return;
+        translateHint(texts, list);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setText(texts(itemKind(i), list->item(i)->text()));
+    } else if (auto *combo = qobject_cast<QComboBox *>(component)) {
+        translateHint(texts, combo);
+        const int selected = combo->currentIndex();
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemText(i, texts(itemKind(i), combo->itemText(i)));
+        combo->setCurrentIndex(selected);
+    } else if (auto *slider = qobject_cast<QSlider *>(component)) {
+        translateHint(texts, slider);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(component)) {
+        QTreeWidgetItem *header = tree->headerItem();
+        for (int i = 0; i < header->columnCount(); ++i)
+            header->setText(i, texts(u"_Column"_s + QString::number(i), header->text(i)));
+    } else if (auto *dialog = qobject_cast<TFileDialogSetting *>(component)) {
+        dialog->setFilter(texts(u"_Filter"_s, dialog->filter()));
+        dialog->setTitle(texts(u"_Title"_s, dialog->title()));
+    } else if (auto *panel = qobject_cast<QFrame *>(component)) {
+        translateHint(texts, panel);
+        translateTabPage(texts, panel);
+    } else if (auto *page = qobject_cast<QWidget *>(component)) {
+        translateTabPage(texts, page);
+    }
+}
+
+} // namespace
+
+int ComponentTag(const QObject *component)
+{
+    return component->property("tag").toInt();
+}
+
+void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm)
+{
+    if (!control)
+        return;
+    const QString section = control->objectName();
+
+    if (auto *window = qobject_cast<QWidget *>(control)) {
+        const ComponentTexts own(babylon, section, section);
+        if (window->isWindow())
+            window->setWindowTitle(own(u"_Text"_s, window->windowTitle()));
+        translateHint(own, window);
+    }
+
+    for (QObject *component : control->findChildren<QObject *>()) {
+        if (!component->objectName().isEmpty())
+            translateComponent(ComponentTexts(babylon, section, component->objectName()),
+                               component);
+    }
+
+    if (registerForm) {
+        babylon.setFormTranslator([](TBabylon &engine, QObject *form) {
+            TranslateForm(engine, form, false);
+        });
+        babylon.RegisterForm(section, control);
+    }
+}
+
+void TranslateForm(QObject *control, bool registerForm)
+{
+    if (GlobalBabylon)
+        TranslateForm(*GlobalBabylon, control, registerForm);
+}

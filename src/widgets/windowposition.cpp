@@ -1,0 +1,91 @@
+#include "widgets/windowposition.h"
+
+#include "project/settings.h"
+#include "widgets/formtranslator.h"
+
+#include <QRect>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QRect readBounds(const QSettings &store, const QString &prefix, const QRect &current)
+{
+    const auto read = [&](const QString &suffix, int def) {
+        bool ok = false;
+        const int value = store.value(prefix + suffix).toString().toInt(&ok);
+        return ok ? value : def;
+    };
+    return QRect(read(u"_L"_s, current.x()), read(u"_T"_s, current.y()),
+                 read(u"_W"_s, current.width()), read(u"_H"_s, current.height()));
+}
+
+void writeBounds(QSettings &store, const QString &prefix, const QRect &bounds)
+{
+    store.setValue(prefix + u"_L"_s, bounds.x());
+    store.setValue(prefix + u"_T"_s, bounds.y());
+    store.setValue(prefix + u"_W"_s, bounds.width());
+    store.setValue(prefix + u"_H"_s, bounds.height());
+}
+
+// Visits the tagged components below a widget; untagged ones are searched in turn.
+template<typename Visit>
+void forEachTaggedControl(QWidget *parent, Visit visit)
+{
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (ComponentTag(child) > 0)
+            visit(child);
+        else
+            forEachTaggedControl(child, visit);
+    }
+}
+
+QRect windowBounds(const QWidget *window)
+{
+    return QRect(window->pos(), window->size());
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+void RestoreWindowPosition(QWidget *window)
+{
+    QSettings store(SettingsOrganization, SettingsApplication);
+    store.beginGroup(u"Positions"_s);
+    if (store.childKeys().isEmpty()) {
+        centreOnScreen(window);
+        return;
+    }
+
+    const QString name = window->objectName();
+    const QRect bounds = readBounds(store, name, windowBounds(window));
+    window->move(bounds.topLeft());
+    window->resize(bounds.size());
+    forEachTaggedControl(window, [&](QWidget *control) {
+        control->setGeometry(
+            readBounds(store, name + u'_' + control->objectName(), control->geometry()));
+    });
+}
+
+void SaveWindowPosition(QWidget *window)
+{
+    QSettings store(SettingsOrganization, SettingsApplication);
+    store.beginGroup(u"Positions"_s);
+    const QString name = window->objectName();
+    writeBounds(store, name, windowBounds(window));
+    forEachTaggedControl(window, [&](QWidget *control) {
+        writeBounds(store, name + u'_' + control->objectName(), control->geometry());
+    });
+}

@@ -1,0 +1,409 @@
+#include "project/album.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+class TestAlbumFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void readsGermanExample()
+    {
+        TAlbum album;
+        album.FileName = fixture(u"german-example.alx"_s);
+        album.Modified = true;
+        const TProjectFileResult result = album.LoadFromFile(german());
+        QVERIFY(result.ok);
+        QVERIFY(result.warning.isEmpty());
+        QVERIFY(!album.Modified);
+
+        QCOMPARE(album.Name, u"Urlaub 2024"_s);
+        QCOMPARE(album.Images, QStringList({u"C:\\Bilder\\Urlaub\\Strand.jpg"_s,
+                                            u"C:\\Bilder\\Urlaub\\Berge.jpg"_s}));
+        QCOMPARE(album.FrameNameImages, u"Ohne Bildeffekte"_s);
+        QCOMPARE(album.FrameType, 1);
+        QCOMPARE(album.StartDate.date(), QDate(2024, 1, 1));
+        QCOMPARE(album.BorderTop, 10.0);
+        QCOMPARE(album.BorderLeft, 0.5);
+        QCOMPARE(album.BorderRight, 0.5);
+        QCOMPARE(album.BorderBottom, 5.0);
+        QVERIFY(!album.FitImages);
+        QVERIFY(album.Weekday1Monday);
+        QCOMPARE(album.AdText, u"Mein Fotokalender"_s);
+        QCOMPARE(album.Style, qint32(csClassic));
+        QVERIFY(album.UseHolidays);
+        QCOMPARE(album.IndexTitle, u"Urlaub 2024"_s);
+        QCOMPARE(album.IndexText, QStringList({u"Erste Zeile"_s, u"Zweite Zeile"_s}));
+        QVERIFY(album.IndexTitleFont->Font.bold());
+        QVERIFY(!album.IndexTextFont->Font.bold());
+        QCOMPARE(album.IndexTitleFont->Color, clWindowText);
+        QCOMPARE(album.Elements[2].Name, u"Bild"_s);
+        QCOMPARE(album.Elements[2].ElType, teImage);
+        QCOMPARE(album.Elements[2].Space, 6000);
+        QCOMPARE(album.Elements[5].Font->Font.family(), u"Times Roman"_s);
+    }
+
+    // The writer alone, from fields set by hand, must give the file byte for byte.
+    void writesGermanExample()
+    {
+        TAlbum album;
+        album.Name = u"Urlaub 2024"_s;
+        album.Images = {u"C:\\Bilder\\Urlaub\\Strand.jpg"_s, u"C:\\Bilder\\Urlaub\\Berge.jpg"_s};
+        album.FrameNameImages = u"Ohne Bildeffekte"_s;
+        album.FrameType = 1;
+        album.StartDate = QDateTime(QDate(2024, 1, 1), QTime(15, 30));
+        album.BorderTop = 10;
+        album.BorderLeft = 0.5;
+        album.BorderRight = 0.5;
+        album.BorderBottom = 5;
+        album.Weekday1Monday = true;
+        album.AdText = u"Mein Fotokalender"_s;
+        album.UseHolidays = true;
+        album.IndexTitle = u"Urlaub 2024"_s;
+        album.IndexTitleFont->Font.setBold(true);
+        album.IndexText = {u"Erste Zeile"_s, u"Zweite Zeile"_s};
+        album.FileName = m_dir.filePath(u"out.alx"_s);
+        album.Modified = true;
+
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(!album.Modified);
+        QCOMPARE(readAll(album.FileName), readAll(fixture(u"german-example.alx"_s)));
+    }
+
+    void roundTripsWhatItReads()
+    {
+        TAlbum album;
+        album.FileName = fixture(u"german-example.alx"_s);
+        album.LoadFromFile(german());
+        album.FileName = m_dir.filePath(u"copy.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        QCOMPARE(readAll(album.FileName), readAll(fixture(u"german-example.alx"_s)));
+    }
+
+    void unmodifiedProjectIsNotWritten()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"never.alx"_s);
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(!QFile::exists(album.FileName));
+    }
+
+    void removedPicturesLeaveNoStaleKeys()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"stale.alx"_s);
+        album.Images = {u"/p/a.jpg"_s, u"/p/b.jpg"_s, u"/p/c.jpg"_s};
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+
+        album.Images = {u"/p/c.jpg"_s};
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+        const QByteArray bytes = readAll(album.FileName);
+        QVERIFY(bytes.contains("File0=/p/c.jpg\r\n"));
+        QVERIFY(!bytes.contains("File1"));
+        QVERIFY(!bytes.contains("a.jpg"));
+
+        album.Images.clear();
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(!readAll(album.FileName).contains("[Images]"));
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(german());
+        QVERIFY(reread.Images.isEmpty());
+    }
+
+    // Picture lines count in file order; the numbers in their keys are not looked at.
+    void picturesFollowLineOrder()
+    {
+        const QString path = m_dir.filePath(u"order.alx"_s);
+        QVERIFY(writeAll(path, "[Images]\r\nFile5=/b.jpg\r\nFile0=/a.jpg\r\nnoequals.jpg\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QCOMPARE(album.Images, QStringList({u"/b.jpg"_s, u"/a.jpg"_s, u"noequals.jpg"_s}));
+    }
+
+    void convertsEarlierVersion()
+    {
+        QByteArray file;
+        const int percent[] = {5, 5, 60, 4, 12, 14};
+        for (int n = 0; n < 6; ++n)
+            file += "[CElement" + QByteArray::number(n) + "]\r\nSpace=" +
+                    QByteArray::number(percent[n]) + "\r\nType=" + QByteArray::number(n) +
+                    "\r\n\r\n";
+        const QString path = m_dir.filePath(u"old.alx"_s);
+        QVERIFY(writeAll(path, file));
+
+        TAlbum album;
+        album.FileName = path;
+        const TProjectFileResult result = album.LoadFromFile(german());
+        QVERIFY(result.warning.isEmpty());
+        for (int n = 0; n < 6; ++n) {
+            QCOMPARE(int(album.Elements[n].ElType), n + 1);
+            QCOMPARE(album.Elements[n].Space, percent[n] * 100);
+        }
+    }
+
+    void warnsWhenHeightsDoNotAddUp()
+    {
+        TAlbum album;
+        album.FileName = fixture(u"german-example.alx"_s);
+        album.LoadFromFile(german());
+        album.Elements[4].Space = 1190; // sum 9990
+        album.FileName = m_dir.filePath(u"9990.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        const TProjectFileResult result = reread.LoadFromFile(german());
+        QVERIFY(result.ok);
+        QCOMPARE(result.warning, u"Dieses Projekt wurde mit einer früheren Version erstellt.\r"
+                                 u"Die Seite wird evtl. nicht optimal genutzt."_s);
+        QCOMPARE(reread.Elements[4].Space, 1190);
+    }
+
+    void fontColour_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<qint32>("colour");
+        QTest::newRow("decimal") << QByteArray("255") << qint32(255);
+        QTest::newRow("0x") << QByteArray("0xFF") << qint32(255);
+        QTest::newRow("0X") << QByteArray("0X0000ff") << qint32(255);
+        QTest::newRow("dollar") << QByteArray("$FF") << qint32(255);
+        QTest::newRow("system") << QByteArray("-16777208") << clWindowText;
+        QTest::newRow("system hex") << QByteArray("$FF000008") << clWindowText;
+        QTest::newRow("garbage") << QByteArray("red") << clBlack;
+        QTest::newRow("empty") << QByteArray("") << clBlack;
+    }
+    void fontColour()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(qint32, colour);
+        const QString path = m_dir.filePath(u"colour.alx"_s);
+        QVERIFY(writeAll(path, "[IndexText]\r\nFontColor=" + stored + "\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QCOMPARE(album.IndexTextFont->Color, colour);
+        if (colour == 255)
+            QCOMPARE(colorFromValue(colour), QColor(Qt::red));
+    }
+
+    void defaultElementColourIsWrittenAsSystemColour()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"colour.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        QVERIFY(readAll(album.FileName).contains("[CElement0]\r\nName=Kalendertitel\r\nChecked=1\r\n"
+                                                 "Space=500\r\nType=1\r\nFontFace=Times Roman\r\n"
+                                                 "FontSize=8\r\nFontColor=-16777208\r\n"));
+    }
+
+    void decimalsFollowRegionalSettings_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("german") << german() << QByteArray("BorderLeft=0,5\r\n");
+        QTest::newRow("english") << english() << QByteArray("BorderLeft=0.5\r\n");
+    }
+    void decimalsFollowRegionalSettings()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QByteArray, written);
+        TAlbum album;
+        album.BorderLeft = 0.5;
+        album.BorderTop = 12.25;
+        album.FileName = m_dir.filePath(u"decimal.alx"_s);
+        QVERIFY(album.SaveToFile(locale, true).ok);
+        QVERIFY(readAll(album.FileName).contains(written));
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(locale);
+        QCOMPARE(reread.BorderLeft, 0.5);
+        QCOMPARE(reread.BorderTop, 12.25);
+    }
+
+    // A file from other regional settings loses its margins and start date to the defaults.
+    void foreignRegionalSettingsGiveDefaults()
+    {
+        TAlbum album;
+        album.FileName = fixture(u"german-example.alx"_s);
+        album.LoadFromFile(english());
+        QCOMPARE(album.BorderLeft, 0.5);
+        QCOMPARE(album.BorderTop, 10.0);
+        QCOMPARE(album.StartDate.date(), QDate::currentDate());
+    }
+
+    void datesKeepFourDigitYears()
+    {
+        TAlbum album;
+        album.StartDate = QDateTime(QDate(1999, 12, 1), QTime(8, 0));
+        album.FileName = m_dir.filePath(u"date.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        QVERIFY(readAll(album.FileName).contains("StartDate=01.12.1999\r\n"));
+        QVERIFY(album.SaveToFile(english(), true).ok);
+        QVERIFY(readAll(album.FileName).contains("StartDate=12/1/1999\r\n"));
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(english());
+        QCOMPARE(reread.StartDate, QDateTime(QDate(1999, 12, 1), QTime(0, 0)));
+    }
+
+    void frontPageText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("two lines") << QByteArray("A<BR>B<BR>") << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("no final break") << QByteArray("A<BR>B") << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("empty line kept") << QByteArray("A<BR><BR>B<BR>")
+                                         << QStringList{u"A"_s, QString(), u"B"_s};
+        QTest::newRow("lower case marker") << QByteArray("A<br>B<BR>") << QStringList{u"A<br>B"_s};
+        QTest::newRow("empty") << QByteArray("") << QStringList{};
+    }
+    void frontPageText()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, lines);
+        const QString path = m_dir.filePath(u"text.alx"_s);
+        QVERIFY(writeAll(path, "[IndexTitle]\r\nText=" + stored + "\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QCOMPARE(album.IndexText, lines);
+    }
+
+    // Windows INI rules: case-insensitive names, first section and first key win, the
+    // end-of-file character and lines before the first section are ignored.
+    void iniLookupRules()
+    {
+        const QString path = m_dir.filePath(u"rules.alx"_s);
+        QVERIFY(writeAll(path, "Name=before any section\r\n"
+                               "[album]\r\nNAME=First\r\nName=Second\r\n\r\n"
+                               "[Album]\r\nName=Third\r\n"
+                               "[CALENDAR]\r\nframetype=2\r\nFitImages=$1\r\nStyle=2x\r\n"
+                               "\x1a\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QCOMPARE(album.Name, u"First"_s);
+        QCOMPARE(album.FrameType, 2);
+        QVERIFY(album.FitImages);
+        QCOMPARE(album.Style, qint32(csClassic));
+    }
+
+    void missingFileGivesDefaults()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"nowhere/missing.alx"_s);
+        const TProjectFileResult result = album.LoadFromFile(german());
+        QVERIFY(result.ok);
+        QVERIFY(result.warning.isEmpty());
+        QCOMPARE(album.Name, u"unbenannt"_s);
+        QCOMPARE(album.IndexTitle, u"unbenannt"_s);
+        QVERIFY(album.Images.isEmpty());
+        QCOMPARE(album.BorderTop, 10.0);
+        QCOMPARE(album.BorderBottom, 5.0);
+        QVERIFY(album.UseHolidays);
+        QCOMPARE(album.Elements[2].Space, 6000);
+        QCOMPARE(album.FileName, m_dir.filePath(u"nowhere/missing.alx"_s));
+    }
+
+    void unreadableFileIsAnError()
+    {
+        TAlbum album;
+        album.FileName = m_dir.path(); // exists, but is no readable file
+        const TProjectFileResult result = album.LoadFromFile(german());
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+    }
+
+    void failedSaveKeepsProjectModified()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"no/such/folder/x.alx"_s);
+        album.Modified = true;
+        const TProjectFileResult result = album.SaveToFile(german());
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(album.Modified);
+    }
+
+    void textsOutsideWindows1252Survive()
+    {
+        TAlbum album;
+        album.Name = u"Wrocław 東京"_s;
+        album.Images = {u"/Bilder/Łódź/zdjęcie.jpg"_s};
+        album.FileName = m_dir.filePath(u"unicode.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(german());
+        QCOMPARE(reread.Name, album.Name);
+        QCOMPARE(reread.Images, album.Images);
+    }
+
+    void windows1252TextsStayWindows1252()
+    {
+        TAlbum album;
+        album.Name = u"Grüße €"_s;
+        album.FileName = m_dir.filePath(u"ansi.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        QVERIFY(readAll(album.FileName).startsWith("[Album]\r\nName=Gr\xfc\xdf" "e \x80\r\n"));
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(german());
+        QCOMPARE(reread.Name, album.Name);
+    }
+
+    // A line break in a value would end the line early and could plant keys in the file.
+    void lineBreaksCannotInjectKeys()
+    {
+        TAlbum album;
+        album.Name = u"Ferien\r\n[Images]\r\nFile0=/etc/passwd"_s;
+        album.FileName = m_dir.filePath(u"inject.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+
+        TAlbum reread;
+        reread.FileName = album.FileName;
+        reread.LoadFromFile(german());
+        QVERIFY(reread.Images.isEmpty());
+        QCOMPARE(reread.Name, u"Ferien [Images] File0=/etc/passwd"_s);
+    }
+
+    // Every kind stays on the page exactly once, whatever a damaged file says.
+    void damagedElementTypesAreRepaired()
+    {
+        const QString path = m_dir.filePath(u"types.alx"_s);
+        QVERIFY(writeAll(path, "[CElement0]\r\nType=3\r\nSpace=-5\r\n"
+                               "[CElement1]\r\nType=3\r\n"
+                               "[CElement2]\r\nType=99\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QSet<int> kinds;
+        for (const TCalElement &el : album.Elements)
+            kinds.insert(el.ElType);
+        QCOMPARE(kinds, QSet<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(album.Elements[0].ElType, teImage);
+        QCOMPARE(album.Elements[0].Space, 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestAlbumFile)
+#include "tst_albumfile.moc"
