@@ -220,3 +220,13 @@ bool AssociateExtension(const QString &extension, const QString &typeName)
     }
     return list.save();
 }
+
+void EnsureFileTypeRegistered(const QString &extension, const QString &typeName,
+                              const QString &description, const QString &programPath)
+{
+    if (IsFileTypeRegistered(extension, typeName))
+        return;
+    // Failures are left for the next start to try again.
+    RegisterFileType(typeName, description, programPath);
+    AssociateExtension(extension, typeName);
+}

@@ -16,6 +16,11 @@ bool RegisterFileType(const QString &typeName, const QString &description,
 // previous default application behind it.
 bool AssociateExtension(const QString &extension, const QString &typeName);
 
+// The check made at every start: registers and associates only when the extension does
+// not yet open with the program (a program that was moved keeps its old registration).
+void EnsureFileTypeRegistered(const QString &extension, const QString &typeName,
+                              const QString &description, const QString &programPath);
+
 // The names the registration uses, derived from the type name ("Kelvo Pictarium").
 QString MimeTypeForFileType(const QString &typeName);   // application/x-kelvo-pictarium
 QString DesktopIdForFileType(const QString &typeName);  // kelvo-pictarium.desktop

@@ -68,11 +68,8 @@ void InitGlobals(const TStartup &startup)
 
     QDir().mkpath(ImagesDir);
 
-    const QString description = Translate(u"Kalender"_s, u"Kalender"_s);
-    if (!IsFileTypeRegistered(ProjectExtension, FileTypeName)) {
-        RegisterFileType(FileTypeName, description, startup.programFile);
-        AssociateExtension(ProjectExtension, FileTypeName);
-    }
+    EnsureFileTypeRegistered(ProjectExtension, FileTypeName,
+                             Translate(u"Kalender"_s, u"Kalender"_s), startup.programFile);
 
     CommandLineFile = startup.arguments.value(0);
 }

@@ -70,10 +70,12 @@ QString itemKind(int index)
     return u"_Item"_s + QString::number(index);
 }
 
+// A list whose items carry tick boxes stands for a check list box, whose entries the
+// window's code sets.
 bool isCheckList(const QListWidget *list)
 {
     for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->flags() & Qt::ItemIsUserCheckable)
+        if (list->item(i)->data(Qt::CheckStateRole).isValid())
             return true;
     }
     return false;

@@ -1,0 +1,99 @@
+#include "common/regionalformat.h"
+#include "common/textcodec.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTextCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QByteArray("Urlaub") << u"Urlaub"_s;
+        QTest::newRow("windows-1252") << QByteArray("Gr\xfc\xdf" "e \x80 \x85") << u"Grüße € …"_s;
+        QTest::newRow("undefined byte") << QByteArray("\x81") << QString(QChar(0x81));
+        QTest::newRow("utf-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe6\x9d\xb1") << u"Grüße 東"_s;
+        QTest::newRow("broken utf-8 is 1252") << QByteArray("\xc3\x28") << u"Ã("_s;
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(TextCodec::decode(bytes), text);
+    }
+
+    void encodeChoosesWindows1252WhenEverythingFits()
+    {
+        QCOMPARE(TextCodec::encode(u"Grüße € “x”"_s), QByteArray("Gr\xfc\xdf" "e \x80 \x93x\x94"));
+        QCOMPARE(TextCodec::encode(u"Łódź"_s), u"Łódź"_s.toUtf8());
+    }
+
+    void everyWindows1252ByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            all += char(b);
+        const QString text = TextCodec::fromWindows1252(all);
+        QByteArray back;
+        QVERIFY(TextCodec::toWindows1252(text, &back));
+        QCOMPARE(back, all);
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("decimal") << u"42"_s << true << 42;
+        QTest::newRow("negative") << u"-16777208"_s << true << -16777208;
+        QTest::newRow("0x") << u"0x1A"_s << true << 26;
+        QTest::newRow("dollar") << u"$ff"_s << true << 255;
+        QTest::newRow("32 bits") << u"$FFFFFFFF"_s << true << -1;
+        QTest::newRow("too wide") << u"$1FFFFFFFF"_s << false << 0;
+        QTest::newRow("out of range") << u"4294967296"_s << false << 0;
+        QTest::newRow("bare prefix") << u"0x"_s << false << 0;
+        QTest::newRow("text") << u"abc"_s << false << 0;
+        QTest::newRow("decimal point") << u"1.5"_s << false << 0;
+    }
+    void integers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint32, value);
+        qint32 parsed = 0;
+        QCOMPARE(RegionalFormat::parseInteger(text, &parsed), valid);
+        if (valid)
+            QCOMPARE(parsed, value);
+    }
+
+    void shortDateFormatsHaveFourDigitYears_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << u"dd.MM.yyyy"_s;
+        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates) << u"M/d/yyyy"_s;
+        QTest::newRow("british") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"dd/MM/yyyy"_s;
+    }
+    void shortDateFormatsHaveFourDigitYears()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, format);
+        QCOMPARE(RegionalFormat::shortDateFormat(locale), format);
+        QCOMPARE(RegionalFormat::parseDate(RegionalFormat::formatDate(QDate(1987, 3, 4), locale), locale),
+                 QDate(1987, 3, 4));
+    }
+
+    void datesWithoutLeadingZeros()
+    {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(RegionalFormat::parseDate(u"1.3.2024"_s, german), QDate(2024, 3, 1));
+        QVERIFY(!RegionalFormat::parseDate(u"2024-03-01"_s, german).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextCodec)
+#include "tst_textcodec.moc"

@@ -1,0 +1,137 @@
+#include "i18n/babylon.h"
+#include "platform/filetypes.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "project/settings.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"settings"_s));
+    }
+
+    void init() { QSettings(SettingsOrganization, SettingsApplication).clear(); }
+
+    void firstStartDefaults()
+    {
+        LoadSettings();
+        QCOMPARE(LastDir, GetMyDocumentsFolder());
+        QCOMPARE(LastImageDir, GetMyPicturesFolder());
+        QVERIFY(LastDir.endsWith(u'/'));
+        QVERIFY(ShowAssistantAtStart);
+    }
+
+    void roundTrip()
+    {
+        LastDir = u"/home/user/Kalender/"_s;
+        LastImageDir = u"/media/cdrom/Bilder/"_s;
+        ShowAssistantAtStart = false;
+        SaveSettings();
+
+        LastDir.clear();
+        LastImageDir.clear();
+        ShowAssistantAtStart = true;
+        LoadSettings();
+        QCOMPARE(LastDir, u"/home/user/Kalender/"_s);
+        QCOMPARE(LastImageDir, u"/media/cdrom/Bilder/"_s);
+        QVERIFY(!ShowAssistantAtStart);
+        QCOMPARE(QSettings(SettingsOrganization, SettingsApplication)
+                     .value(u"Global/Assistent"_s).toInt(), 0);
+    }
+
+    void assistantSwitchAsNumberOrString_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("show");
+        QTest::newRow("zero") << QVariant(0) << false;
+        QTest::newRow("one") << QVariant(1) << true;
+        QTest::newRow("string seven") << QVariant(u"7"_s) << true;
+        QTest::newRow("string zero") << QVariant(u"0"_s) << false;
+        QTest::newRow("not a number") << QVariant(u"ja"_s) << true;
+    }
+    void assistantSwitchAsNumberOrString()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, show);
+        QSettings(SettingsOrganization, SettingsApplication).setValue(u"Global/Assistent"_s, stored);
+        LoadSettings();
+        QCOMPARE(ShowAssistantAtStart, show);
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("helpFile");
+        QTest::addColumn<QString>("firstElement");
+        QTest::newRow("german") << false << u"Kvpd.HLP"_s << u"Kalendertitel"_s;
+        QTest::newRow("english") << true << u"KvpE.HLP"_s << u"Calendar title"_s;
+    }
+    void startUp()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, helpFile);
+        QFETCH(QString, firstElement);
+        QTemporaryDir programDir;
+        if (english)
+            QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
+                                programDir.filePath(u"english.lng"_s)));
+        CurrentAlbum = std::make_unique<TAlbum>();
+
+        InitGlobals({programDir.path(), programDir.filePath(u"kelvo-pictarium"_s),
+                     {u"/home/user/Urlaub.alx"_s, u"ignored"_s}});
+
+        QVERIFY(!CurrentAlbum);
+        QCOMPARE(ProgramDir, programDir.path() + u'/');
+        QCOMPARE(FramesDir, ProgramDir + u"Frames/"_s);
+        QCOMPARE(ImagesDir, ProgramDir + u"Images/"_s);
+        QCOMPARE(HolidaysFile, ProgramDir + u"holidays.txt"_s);
+        QVERIFY(QDir(ImagesDir).exists());
+        QCOMPARE(EnglishActive, english);
+        QCOMPARE(GlobalBabylon->LanguageIndex(), english ? 1 : 0);
+        QCOMPARE(HelpFileName(), ProgramDir + helpFile);
+        QCOMPARE(DefaultWeekday1Monday(), !english);
+        QCOMPARE(TAlbum().Elements[0].Name, firstElement);
+        QCOMPARE(CommandLineFile, u"/home/user/Urlaub.alx"_s);
+        QVERIFY(IsFileTypeRegistered(ProjectExtension, FileTypeName));
+
+        InitGlobals({programDir.path(), QString(), {}});
+        QVERIFY(CommandLineFile.isEmpty());
+    }
+
+    void folderHelpers()
+    {
+        QCOMPARE(IncludeBackslash(u"/a/b"_s), u"/a/b/"_s);
+        QCOMPARE(IncludeBackslash(u"/a/b/"_s), u"/a/b/"_s);
+        QVERIFY(GetTempFolder().endsWith(u'/'));
+
+        QTemporaryDir dir;
+        TestSupport::writeAll(dir.filePath(u"b.jpg"_s), "x");
+        TestSupport::writeAll(dir.filePath(u"a.txt"_s), "x");
+        TestSupport::writeAll(dir.filePath(u".hidden"_s), "x");
+        QDir(dir.path()).mkdir(u"sub"_s);
+        QStringList files{u"kept"_s};
+        ListFolderFiles(dir.path(), files);
+        files.sort();
+        QCOMPARE(files, QStringList({u"a.txt"_s, u"b.jpg"_s, u"kept"_s}));
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
