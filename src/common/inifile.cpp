@@ -74,8 +74,7 @@ std::optional<QString> IniReader::value(const QString &section, const QString &k
     return std::nullopt;
 }
 
-QString IniReader::readString(const QString &section, const QString &key,
-                              const QString &def) const
+QString IniReader::readString(const QString &section, const QString &key, const QString &def) const
 {
     return value(section, key).value_or(def);
 }

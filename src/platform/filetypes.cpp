@@ -102,8 +102,7 @@ public:
         return value.split(u';', Qt::SkipEmptyParts);
     }
 
-    void setApplications(const QString &section, const QString &mimeType,
-                         const QStringList &apps)
+    void setApplications(const QString &section, const QString &mimeType, const QStringList &apps)
     {
         const QString entry = mimeType + u'=' + apps.join(u';') + u';';
         const qsizetype line = find(section, mimeType);
@@ -158,9 +157,9 @@ bool IsFileTypeRegistered(const QString &extension, const QString &typeName)
 {
     if (!QFile::exists(globPackagePath(extension, typeName)))
         return false;
-    const QStringList defaults = MimeAppsList(mimeAppsListPath())
-                                     .applications(kDefaultApplications,
-                                                   MimeTypeForFileType(typeName));
+    const QStringList defaults =
+        MimeAppsList(mimeAppsListPath())
+            .applications(kDefaultApplications, MimeTypeForFileType(typeName));
     return !defaults.isEmpty() && defaults.first() == DesktopIdForFileType(typeName);
 }
 
@@ -171,7 +170,8 @@ bool RegisterFileType(const QString &typeName, const QString &description,
     const QString typePackage =
         u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         u"<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        u"  <mime-type type=\""_s + mimeType + u"\">\n    <comment>"_s + xmlEscaped(description) +
+        u"  <mime-type type=\""_s +
+        mimeType + u"\">\n    <comment>"_s + xmlEscaped(description) +
         u"</comment>\n  </mime-type>\n</mime-info>\n"_s;
     if (!writeFile(mimePackagesDir() + typeId(typeName) + u".xml"_s, typePackage.toUtf8()))
         return false;
@@ -179,8 +179,9 @@ bool RegisterFileType(const QString &typeName, const QString &description,
     const QString command = execArgument(programPath) + u" %f"_s;
     const QString desktopEntry = u"[Desktop Entry]\n"
                                  u"Type=Application\n"
-                                 u"Name="_s + typeName + u"\nComment="_s + description +
-                                 u"\nExec="_s + command + u"\nMimeType="_s + mimeType +
+                                 u"Name="_s +
+                                 typeName + u"\nComment="_s + description + u"\nExec="_s + command +
+                                 u"\nMimeType="_s + mimeType +
                                  u";\n"
                                  u"Categories=Graphics;Photography;\n"
                                  u"Terminal=false\n"
@@ -188,7 +189,8 @@ bool RegisterFileType(const QString &typeName, const QString &description,
                                  u"\n"
                                  u"[Desktop Action Preview]\n"
                                  u"Name=Preview\n"
-                                 u"Exec="_s + command + u'\n';
+                                 u"Exec="_s +
+                                 command + u'\n';
     const QString applications = XdgDataHome() + u"/applications"_s;
     if (!writeFile(applications + u'/' + DesktopIdForFileType(typeName), desktopEntry.toUtf8()))
         return false;
@@ -202,8 +204,9 @@ bool AssociateExtension(const QString &extension, const QString &typeName)
     const QString globPackage =
         u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         u"<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        u"  <mime-type type=\""_s + mimeType + u"\">\n    <glob pattern=\"*"_s +
-        xmlEscaped(extension) + u"\"/>\n  </mime-type>\n</mime-info>\n"_s;
+        u"  <mime-type type=\""_s +
+        mimeType + u"\">\n    <glob pattern=\"*"_s + xmlEscaped(extension) +
+        u"\"/>\n  </mime-type>\n</mime-info>\n"_s;
     if (!writeFile(globPackagePath(extension, typeName), globPackage.toUtf8()))
         return false;
     refreshCache(u"update-mime-database"_s, XdgDataHome() + u"/mime"_s);

@@ -22,5 +22,5 @@ void EnsureFileTypeRegistered(const QString &extension, const QString &typeName,
                               const QString &description, const QString &programPath);
 
 // The names the registration uses, derived from the type name ("Kelvo Pictarium").
-QString MimeTypeForFileType(const QString &typeName);   // application/x-kelvo-pictarium
-QString DesktopIdForFileType(const QString &typeName);  // kelvo-pictarium.desktop
+QString MimeTypeForFileType(const QString &typeName);  // application/x-kelvo-pictarium
+QString DesktopIdForFileType(const QString &typeName); // kelvo-pictarium.desktop

@@ -135,8 +135,8 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
 
     FrameType = ini.readInteger(kCalendar, u"FrameType"_s, 0);
     FrameNameImages = ini.readString(kCalendar, u"FrameNameImages"_s, QString());
-    const QDate start = RegionalFormat::parseDate(
-        ini.readString(kCalendar, u"StartDate"_s, QString()), regional);
+    const QDate start =
+        RegionalFormat::parseDate(ini.readString(kCalendar, u"StartDate"_s, QString()), regional);
     StartDate = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime::currentDateTime();
     BorderTop = readDecimal(ini, u"BorderTop"_s, 10, regional);
     BorderLeft = readDecimal(ini, u"BorderLeft"_s, 0.5, regional);
@@ -178,9 +178,8 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
             types[n] += 1;
             Elements[n].Space *= 100;
         }
-        Elements[n].ElType = (types[n] >= teTitle && types[n] <= teMonthDisplay)
-                                 ? TElType(types[n])
-                                 : teNone;
+        Elements[n].ElType =
+            (types[n] >= teTitle && types[n] <= teMonthDisplay) ? TElType(types[n]) : teNone;
     }
     repairElementTypes(Elements);
 

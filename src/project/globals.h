@@ -19,8 +19,8 @@ inline const QString FileTypeName = QStringLiteral("Kelvo Pictarium");
 inline const QString ProjectExtension = QStringLiteral(".alx");
 
 struct TStartup {
-    QString programDir;  // where the program and its shipped data lie
-    QString programFile; // full path of the program, for the file-type registration
+    QString programDir;    // where the program and its shipped data lie
+    QString programFile;   // full path of the program, for the file-type registration
     QStringList arguments; // command-line arguments without the program name
 };
 // The running program's paths and arguments.

@@ -20,12 +20,12 @@ enum TElType : std::uint8_t {
 
 // One band of a calendar page.
 struct TCalElement {
-    QString Name;       // display name, also used to recognise an element on resetting sizes
-    TFontRef Font;      // shared with copies of the element array
+    QString Name;  // display name, also used to recognise an element on resetting sizes
+    TFontRef Font; // shared with copies of the element array
     TElType ElType = teNone;
-    qint32 Space = 0;   // share of the elements' height in 1/10000
+    qint32 Space = 0;    // share of the elements' height in 1/10000
     bool Checked = true; // shown; a hidden element keeps its (empty) band
-    QString Text;       // content for the page being drawn; not stored in project files
+    QString Text;        // content for the page being drawn; not stored in project files
 };
 
 // The six elements from the top band (index 0) to the bottom band (index 5).

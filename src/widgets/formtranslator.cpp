@@ -52,14 +52,12 @@ private:
     QString m_name;
 };
 
-template<typename Widget>
-void translateHint(const ComponentTexts &texts, Widget *w)
+template<typename Widget> void translateHint(const ComponentTexts &texts, Widget *w)
 {
     texts.apply(u"_Hint"_s, w->toolTip(), [w](const QString &t) { w->setToolTip(t); });
 }
 
-template<typename Widget>
-void translateTextAndHint(const ComponentTexts &texts, Widget *w)
+template<typename Widget> void translateTextAndHint(const ComponentTexts &texts, Widget *w)
 {
     texts.apply(u"_Text"_s, w->text(), [w](const QString &t) { w->setText(t); });
     translateHint(texts, w);
@@ -109,7 +107,8 @@ void translateComponent(const ComponentTexts &texts, QObject *component)
         translateHint(texts, edit);
     } else if (auto *tool = qobject_cast<QToolButton *>(component)) {
         if (tag == 0)
-            texts.apply(u"_Caption"_s, tool->text(), [tool](const QString &t) { tool->setText(t); });
+            texts.apply(u"_Caption"_s, tool->text(),
+                        [tool](const QString &t) { tool->setText(t); });
         translateHint(texts, tool);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(component)) {
         translateHint(texts, plain);
@@ -177,9 +176,8 @@ void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm)
     }
 
     if (registerForm) {
-        babylon.setFormTranslator([](TBabylon &engine, QObject *form) {
-            TranslateForm(engine, form, false);
-        });
+        babylon.setFormTranslator(
+            [](TBabylon &engine, QObject *form) { TranslateForm(engine, form, false); });
         babylon.RegisterForm(section, control);
     }
 }

@@ -32,8 +32,7 @@ void writeBounds(QSettings &store, const QString &prefix, const QRect &bounds)
 }
 
 // Visits the tagged components below a widget; untagged ones are searched in turn.
-template<typename Visit>
-void forEachTaggedControl(QWidget *parent, Visit visit)
+template<typename Visit> void forEachTaggedControl(QWidget *parent, Visit visit)
 {
     for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (ComponentTag(child) > 0)

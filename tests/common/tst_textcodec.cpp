@@ -14,9 +14,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << QByteArray("Urlaub") << u"Urlaub"_s;
-        QTest::newRow("windows-1252") << QByteArray("Gr\xfc\xdf" "e \x80 \x85") << u"Grüße € …"_s;
+        QTest::newRow("windows-1252") << QByteArray("Gr\xfc\xdf"
+                                                    "e \x80 \x85")
+                                      << u"Grüße € …"_s;
         QTest::newRow("undefined byte") << QByteArray("\x81") << QString(QChar(0x81));
-        QTest::newRow("utf-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe6\x9d\xb1") << u"Grüße 東"_s;
+        QTest::newRow("utf-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                             "e \xe6\x9d\xb1")
+                               << u"Grüße 東"_s;
         QTest::newRow("broken utf-8 is 1252") << QByteArray("\xc3\x28") << u"Ã("_s;
     }
     void decode()
@@ -28,7 +32,8 @@ private slots:
 
     void encodeChoosesWindows1252WhenEverythingFits()
     {
-        QCOMPARE(TextCodec::encode(u"Grüße € “x”"_s), QByteArray("Gr\xfc\xdf" "e \x80 \x93x\x94"));
+        QCOMPARE(TextCodec::encode(u"Grüße € “x”"_s), QByteArray("Gr\xfc\xdf"
+                                                                 "e \x80 \x93x\x94"));
         QCOMPARE(TextCodec::encode(u"Łódź"_s), u"Łódź"_s.toUtf8());
     }
 
@@ -75,15 +80,18 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("format");
         QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << u"dd.MM.yyyy"_s;
-        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates) << u"M/d/yyyy"_s;
-        QTest::newRow("british") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"dd/MM/yyyy"_s;
+        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << u"M/d/yyyy"_s;
+        QTest::newRow("british") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                 << u"dd/MM/yyyy"_s;
     }
     void shortDateFormatsHaveFourDigitYears()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, format);
         QCOMPARE(RegionalFormat::shortDateFormat(locale), format);
-        QCOMPARE(RegionalFormat::parseDate(RegionalFormat::formatDate(QDate(1987, 3, 4), locale), locale),
+        QCOMPARE(RegionalFormat::parseDate(RegionalFormat::formatDate(QDate(1987, 3, 4), locale),
+                                           locale),
                  QDate(1987, 3, 4));
     }
 

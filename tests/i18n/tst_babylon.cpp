@@ -71,12 +71,12 @@ private slots:
         QTest::newRow("no trimming") << u"Babylon"_s << u"Spaced"_s << g << g;
         QTest::newRow("windows-1252") << u"Babylon"_s << u"Umlaut"_s << g << u"März"_s;
         QTest::newRow("case-insensitive") << u"mainform"_s << u"btnok_text"_s << g << u"OK!"_s;
-        QTest::newRow("numbered window") << u"MotiveForm_1"_s << u"ETitle_Hint"_s << g
-                                         << u"Title hint"_s;
-        QTest::newRow("numbered window caption") << u"MotiveForm_1"_s << u"MotiveForm_1_Text"_s
-                                                 << g << u"Motive one"_s;
-        QTest::newRow("two-digit number kept") << u"DateEntryForm_12"_s << u"Caption"_s << g
-                                               << u"twelve"_s;
+        QTest::newRow("numbered window")
+            << u"MotiveForm_1"_s << u"ETitle_Hint"_s << g << u"Title hint"_s;
+        QTest::newRow("numbered window caption")
+            << u"MotiveForm_1"_s << u"MotiveForm_1_Text"_s << g << u"Motive one"_s;
+        QTest::newRow("two-digit number kept")
+            << u"DateEntryForm_12"_s << u"Caption"_s << g << u"twelve"_s;
         QTest::newRow("header with trailing text") << u"Trailing"_s << u"Lost"_s << g << g;
         QTest::newRow("line before first section") << QString() << u"Stray"_s << g << g;
     }
@@ -137,7 +137,8 @@ private slots:
     void switchedEngineLooksUpGermanKeys()
     {
         QTemporaryDir dir;
-        TBabylon babylon(writeLanguageFile(dir, {u"[Babylon]"_s, u"Info_X=Note"_s, u"Info_D=Notiz"_s}));
+        TBabylon babylon(
+            writeLanguageFile(dir, {u"[Babylon]"_s, u"Info_X=Note"_s, u"Info_D=Notiz"_s}));
         babylon.SetLanguage(1);
         babylon.SetLanguage(0);
         QVERIFY(babylon.Switched());
@@ -151,17 +152,17 @@ private slots:
         babylon.SetLanguage(1);
         QCOMPARE(babylon.LanguageName(), u"English"_s);
         const QStringList keys = {
-            u"CalElTitle"_s,    u"CalElMonthName"_s, u"CalElImage"_s,      u"CalElImgTitle"_s,
-            u"CalElImgDescr"_s, u"CalElCalendar"_s,  u"Kalender"_s,        u"BtnOK"_s,
-            u"BtnCancel"_s,     u"ImgSelInfo"_s,     u"ImgNumberOf"_s,     u"Info"_s,
-            u"UpdateMsg"_s,     u"NoUpdateMsg"_s,    u"VCheckError"_s,     u"SelMonthOnly"_s,
-            u"NoName"_s,        u"Printing"_s,       u"BtnMoreColors"_s,   u"InfoMotives"_s,
-            u"InfoLayout"_s,    u"InfoData"_s,       u"InfoHolidays"_s,    u"PanelCaptMotives"_s,
-            u"PanelCaptDesign"_s, u"PanelCaptData"_s, u"CalEndAfter"_s,    u"SaveChanges"_s,
-            u"SaveCaption"_s,   u"NewCalendar"_s,    u"NewCalName"_s,      u"Name"_s,
-            u"LoadProject"_s,   u"DelCalProject"_s,  u"DelCaption"_s,      u"NoMotivesYet"_s,
-            u"OneMotive"_s,     u"nMotives"_s,       u"ImageTitle"_s,      u"ImageDescr"_s,
-            u"ResetSizesQ"_s,   u"ResetSizesQCapt"_s, u"DelDateEntry"_s,   u"DelDateEntryCapt"_s,
+            u"CalElTitle"_s,      u"CalElMonthName"_s,  u"CalElImage"_s,    u"CalElImgTitle"_s,
+            u"CalElImgDescr"_s,   u"CalElCalendar"_s,   u"Kalender"_s,      u"BtnOK"_s,
+            u"BtnCancel"_s,       u"ImgSelInfo"_s,      u"ImgNumberOf"_s,   u"Info"_s,
+            u"UpdateMsg"_s,       u"NoUpdateMsg"_s,     u"VCheckError"_s,   u"SelMonthOnly"_s,
+            u"NoName"_s,          u"Printing"_s,        u"BtnMoreColors"_s, u"InfoMotives"_s,
+            u"InfoLayout"_s,      u"InfoData"_s,        u"InfoHolidays"_s,  u"PanelCaptMotives"_s,
+            u"PanelCaptDesign"_s, u"PanelCaptData"_s,   u"CalEndAfter"_s,   u"SaveChanges"_s,
+            u"SaveCaption"_s,     u"NewCalendar"_s,     u"NewCalName"_s,    u"Name"_s,
+            u"LoadProject"_s,     u"DelCalProject"_s,   u"DelCaption"_s,    u"NoMotivesYet"_s,
+            u"OneMotive"_s,       u"nMotives"_s,        u"ImageTitle"_s,    u"ImageDescr"_s,
+            u"ResetSizesQ"_s,     u"ResetSizesQCapt"_s, u"DelDateEntry"_s,  u"DelDateEntryCapt"_s,
         };
         for (const QString &key : keys)
             QVERIFY2(!babylon.FindEntry(u"[Babylon]"_s + key + u"_X"_s).trimmed().isEmpty(),

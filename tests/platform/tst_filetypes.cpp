@@ -22,7 +22,8 @@ private slots:
     void registersIntoXdgFolders()
     {
         QVERIFY(!IsFileTypeRegistered(u".alx"_s, u"Kelvo Pictarium"_s));
-        QVERIFY(RegisterFileType(u"Kelvo Pictarium"_s, u"Kalender"_s, u"/opt/kvp 1/kelvo-pictarium"_s));
+        QVERIFY(
+            RegisterFileType(u"Kelvo Pictarium"_s, u"Kalender"_s, u"/opt/kvp 1/kelvo-pictarium"_s));
         QVERIFY(!IsFileTypeRegistered(u".alx"_s, u"Kelvo Pictarium"_s));
         QVERIFY(AssociateExtension(u".alx"_s, u"Kelvo Pictarium"_s));
         QVERIFY(IsFileTypeRegistered(u".alx"_s, u"Kelvo Pictarium"_s));
@@ -36,11 +37,12 @@ private slots:
                     .contains("<glob pattern=\"*.alx\"/>"));
         QVERIFY(readAll(dataFile(u"mime/packages/kelvo-pictarium.xml"_s))
                     .contains("<comment>Kalender</comment>"));
-        QCOMPARE(readAll(mimeApps()), QByteArray("[Default Applications]\n"
-                                                 "application/x-kelvo-pictarium=kelvo-pictarium.desktop;\n"
-                                                 "\n"
-                                                 "[Added Associations]\n"
-                                                 "application/x-kelvo-pictarium=kelvo-pictarium.desktop;\n"));
+        QCOMPARE(readAll(mimeApps()),
+                 QByteArray("[Default Applications]\n"
+                            "application/x-kelvo-pictarium=kelvo-pictarium.desktop;\n"
+                            "\n"
+                            "[Added Associations]\n"
+                            "application/x-kelvo-pictarium=kelvo-pictarium.desktop;\n"));
     }
 
     // A previous default application stays listed behind the program; the rest of the

@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(album.IndexTitleFont->Color, clWindowText);
         QVERIFY(album.IndexTitleFont != album.IndexTextFont);
 
-        const QStringList names{u"Kalendertitel"_s, u"Monatsname"_s, u"Bild"_s,
+        const QStringList names{u"Kalendertitel"_s, u"Monatsname"_s,       u"Bild"_s,
                                 u"Bildtitel"_s,     u"Bildbeschreibung"_s, u"Kalender"_s};
         const int spaces[] = {500, 500, 6000, 400, 1200, 1400};
         for (int i = 0; i < ElementCount; ++i) {

@@ -137,9 +137,9 @@ private slots:
         QByteArray file;
         const int percent[] = {5, 5, 60, 4, 12, 14};
         for (int n = 0; n < 6; ++n)
-            file += "[CElement" + QByteArray::number(n) + "]\r\nSpace=" +
-                    QByteArray::number(percent[n]) + "\r\nType=" + QByteArray::number(n) +
-                    "\r\n\r\n";
+            file += "[CElement" + QByteArray::number(n) +
+                    "]\r\nSpace=" + QByteArray::number(percent[n]) +
+                    "\r\nType=" + QByteArray::number(n) + "\r\n\r\n";
         const QString path = m_dir.filePath(u"old.alx"_s);
         QVERIFY(writeAll(path, file));
 
@@ -203,9 +203,10 @@ private slots:
         TAlbum album;
         album.FileName = m_dir.filePath(u"colour.alx"_s);
         QVERIFY(album.SaveToFile(german(), true).ok);
-        QVERIFY(readAll(album.FileName).contains("[CElement0]\r\nName=Kalendertitel\r\nChecked=1\r\n"
-                                                 "Space=500\r\nType=1\r\nFontFace=Times Roman\r\n"
-                                                 "FontSize=8\r\nFontColor=-16777208\r\n"));
+        QVERIFY(readAll(album.FileName)
+                    .contains("[CElement0]\r\nName=Kalendertitel\r\nChecked=1\r\n"
+                              "Space=500\r\nType=1\r\nFontFace=Times Roman\r\n"
+                              "FontSize=8\r\nFontColor=-16777208\r\n"));
     }
 
     void decimalsFollowRegionalSettings_data()
@@ -266,8 +267,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("two lines") << QByteArray("A<BR>B<BR>") << QStringList{u"A"_s, u"B"_s};
         QTest::newRow("no final break") << QByteArray("A<BR>B") << QStringList{u"A"_s, u"B"_s};
-        QTest::newRow("empty line kept") << QByteArray("A<BR><BR>B<BR>")
-                                         << QStringList{u"A"_s, QString(), u"B"_s};
+        QTest::newRow("empty line kept")
+            << QByteArray("A<BR><BR>B<BR>") << QStringList{u"A"_s, QString(), u"B"_s};
         QTest::newRow("lower case marker") << QByteArray("A<br>B<BR>") << QStringList{u"A<br>B"_s};
         QTest::newRow("empty") << QByteArray("") << QStringList{};
     }
@@ -360,7 +361,9 @@ private slots:
         album.Name = u"Grüße €"_s;
         album.FileName = m_dir.filePath(u"ansi.alx"_s);
         QVERIFY(album.SaveToFile(german(), true).ok);
-        QVERIFY(readAll(album.FileName).startsWith("[Album]\r\nName=Gr\xfc\xdf" "e \x80\r\n"));
+        QVERIFY(readAll(album.FileName)
+                    .startsWith("[Album]\r\nName=Gr\xfc\xdf"
+                                "e \x80\r\n"));
 
         TAlbum reread;
         reread.FileName = album.FileName;

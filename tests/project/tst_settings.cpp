@@ -21,7 +21,8 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"settings"_s));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           m_home.filePath(u"settings"_s));
     }
 
     void init() { QSettings(SettingsOrganization, SettingsApplication).clear(); }
@@ -50,7 +51,9 @@ private slots:
         QCOMPARE(LastImageDir, u"/media/cdrom/Bilder/"_s);
         QVERIFY(!ShowAssistantAtStart);
         QCOMPARE(QSettings(SettingsOrganization, SettingsApplication)
-                     .value(u"Global/Assistent"_s).toInt(), 0);
+                     .value(u"Global/Assistent"_s)
+                     .toInt(),
+                 0);
     }
 
     void assistantSwitchAsNumberOrString_data()
@@ -67,7 +70,8 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, show);
-        QSettings(SettingsOrganization, SettingsApplication).setValue(u"Global/Assistent"_s, stored);
+        QSettings(SettingsOrganization, SettingsApplication)
+            .setValue(u"Global/Assistent"_s, stored);
         LoadSettings();
         QCOMPARE(ShowAssistantAtStart, show);
     }
@@ -91,7 +95,8 @@ private slots:
                                 programDir.filePath(u"english.lng"_s)));
         CurrentAlbum = std::make_unique<TAlbum>();
 
-        InitGlobals({programDir.path(), programDir.filePath(u"kelvo-pictarium"_s),
+        InitGlobals({programDir.path(),
+                     programDir.filePath(u"kelvo-pictarium"_s),
                      {u"/home/user/Urlaub.alx"_s, u"ignored"_s}});
 
         QVERIFY(!CurrentAlbum);

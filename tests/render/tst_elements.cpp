@@ -9,7 +9,8 @@ private slots:
     void defaultShares()
     {
         const TAlbum album;
-        QCOMPARE(album.Elements[IndexOfType(album.Elements, teImage)].Space * 100 / FullElementSpace,
+        QCOMPARE(album.Elements[IndexOfType(album.Elements, teImage)].Space * 100 /
+                     FullElementSpace,
                  60);
         QCOMPARE(album.Elements[IndexOfType(album.Elements, teMonthDisplay)].Space * 100 /
                      FullElementSpace,

@@ -23,8 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename W>
-W *named(QWidget *parent, const QString &name, int tag = 0)
+template<typename W> W *named(QWidget *parent, const QString &name, int tag = 0)
 {
     auto *w = new W(parent);
     w->setObjectName(name);

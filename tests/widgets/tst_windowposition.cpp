@@ -89,7 +89,8 @@ private slots:
     // Values missing from the store leave the window's current ones.
     void missingValuesKeepCurrentBounds()
     {
-        QSettings(SettingsOrganization, SettingsApplication).setValue(u"Positions/ImgSelForm_W"_s, 700);
+        QSettings(SettingsOrganization, SettingsApplication)
+            .setValue(u"Positions/ImgSelForm_W"_s, 700);
         Window w;
         w.form.move(3, 4);
         w.form.resize(200, 150);
