@@ -1,0 +1,412 @@
+#include "thumbs/filesystem.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
+#include <QtEndian>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The table of open stores, by file name without regard to case. Stores live on the
+// user-interface thread only.
+QHash<QString, std::shared_ptr<TEntryRec>> &openFiles()
+{
+    static QHash<QString, std::shared_ptr<TEntryRec>> table;
+    return table;
+}
+
+QString tableKey(const QString &fileName)
+{
+    return fileName.toLower();
+}
+
+// Compaction wants this much room beyond the file's own size.
+constexpr qint64 kCompactReserve = 1'000'000;
+
+} // namespace
+
+// Guards the writing of header and index against other store objects on the same file.
+// Alone on a file the lock is free at once; shared, it waits (letting events run) while
+// another object writes.
+class TFileSystem::Lock {
+public:
+    explicit Lock(TEntryRec &entry) : m_entry(entry)
+    {
+        while (m_entry.RefCount > 1 && m_entry.Busy)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_entry.Busy = true;
+    }
+    ~Lock() { m_entry.Busy = false; }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    TEntryRec &m_entry;
+};
+
+TFileSystem::TFileSystem(const QString &fileName) : m_fileName(fileName), m_file(fileName)
+{
+    auto &table = openFiles();
+    auto &entry = table[tableKey(fileName)];
+    if (entry) {
+        ++entry->RefCount;
+        entry->Shared = true;
+    } else {
+        entry = std::make_shared<TEntryRec>();
+        entry->FileName = fileName;
+        entry->RefCount = 1;
+    }
+    m_entry = entry;
+
+    Lock lock(*m_entry);
+    openOrCreate();
+    if (IsOpen()) {
+        readHeaderAndChain();
+        if (!m_damaged)
+            loadBlock(1);
+    }
+    Cursor = 0;
+}
+
+TFileSystem::~TFileSystem()
+{
+    const bool empty = IsOpen() && !m_damaged && m_recordCount == 0 && !m_readOnly;
+    m_file.close();
+    const bool last = m_entry->RefCount <= 1;
+    if (--m_entry->RefCount <= 0)
+        openFiles().remove(tableKey(m_fileName));
+    // Another object on the file would lose what it writes next.
+    if (empty && last)
+        QFile::remove(m_fileName);
+}
+
+qint32 TFileSystem::OpenCount(const QString &fileName)
+{
+    const auto entry = openFiles().value(tableKey(fileName));
+    return entry ? entry->RefCount : 0;
+}
+
+void TFileSystem::openOrCreate()
+{
+    if (m_file.exists()) {
+        if (!m_file.open(QIODevice::ReadWrite)) {
+            m_readOnly = m_file.open(QIODevice::ReadOnly);
+        }
+        return;
+    }
+    if (!m_file.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray empty(HeaderSize + BlockSize, '\0');
+    if (m_file.write(empty) != empty.size() || !m_file.flush()) {
+        m_file.close();
+        QFile::remove(m_fileName);
+    }
+}
+
+bool TFileSystem::readAt(qint64 pos, char *data, qint64 size)
+{
+    return m_file.seek(pos) && m_file.read(data, size) == size;
+}
+
+bool TFileSystem::writeAt(qint64 pos, const char *data, qint64 size)
+{
+    return m_file.seek(pos) && m_file.write(data, size) == size;
+}
+
+void TFileSystem::readHeaderAndChain()
+{
+    m_blockPositions.clear();
+    const qint64 fileSize = m_file.size();
+    qint32 header[2] = {};
+    if (fileSize < HeaderSize + BlockSize ||
+        !readAt(0, reinterpret_cast<char *>(header), sizeof header)) {
+        m_damaged = true;
+        return;
+    }
+    m_recordCount = qFromLittleEndian(header[0]);
+    m_deletedCount = qFromLittleEndian(header[1]);
+
+    // Follow the links; a link that leaves the file, points back into the chain or
+    // exceeds the block table ends the reading and marks the store damaged.
+    qint64 position = HeaderSize;
+    while (true) {
+        m_blockPositions.append(position);
+        qint32 link = 0;
+        if (!readAt(position, reinterpret_cast<char *>(&link), sizeof link)) {
+            m_damaged = true;
+            break;
+        }
+        link = qFromLittleEndian(link);
+        if (link == 0)
+            break;
+        if (link <= position || link > fileSize - BlockSize || BlockCount() >= MaxBlocks) {
+            m_damaged = true;
+            break;
+        }
+        position = link;
+    }
+    const qint64 capacity = qint64(BlockCount()) * SlotsPerBlock;
+    if (m_recordCount < 0 || m_recordCount > capacity || m_deletedCount < 0 ||
+        m_deletedCount > m_recordCount)
+        m_damaged = true;
+    m_loadedBlock = 0;
+}
+
+void TFileSystem::loadBlock(qint32 block)
+{
+    if (block == m_loadedBlock && !m_entry->Shared)
+        return;
+    if (m_entry->Shared)
+        readHeaderAndChain();
+    if (m_damaged || block < 1 || block > BlockCount())
+        throw TStoreDamaged("index block missing");
+    if (!readAt(m_blockPositions[block - 1], reinterpret_cast<char *>(m_block.data()), BlockSize))
+        throw TStoreDamaged("index block cannot be read");
+    for (qint32 &value : m_block)
+        value = qFromLittleEndian(value);
+    m_loadedBlock = block;
+}
+
+void TFileSystem::writeCurrentBlock()
+{
+    if (m_readOnly || m_loadedBlock == 0)
+        return;
+    Block out;
+    for (std::size_t i = 0; i < m_block.size(); ++i)
+        out[i] = qToLittleEndian(m_block[i]);
+    writeAt(m_blockPositions[m_loadedBlock - 1], reinterpret_cast<const char *>(out.data()),
+            BlockSize);
+}
+
+void TFileSystem::writeHeader()
+{
+    if (m_readOnly)
+        return;
+    const qint32 header[2] = {qToLittleEndian(m_recordCount), qToLittleEndian(m_deletedCount)};
+    writeAt(0, reinterpret_cast<const char *>(header), sizeof header);
+}
+
+void TFileSystem::addBlock()
+{
+    loadBlock(BlockCount());
+    const qint64 end = m_file.size();
+    m_block[0] = qint32(end); // link of the old last block
+    writeCurrentBlock();
+    m_blockPositions.append(end);
+    m_loadedBlock = BlockCount();
+    m_block.fill(0);
+    const QByteArray zeros(BlockSize, '\0');
+    writeAt(end, zeros.constData(), BlockSize);
+}
+
+qint32 *TFileSystem::locate(qint32 recordNo)
+{
+    if (m_damaged || recordNo < 1 || recordNo > m_recordCount)
+        return nullptr;
+    loadBlock((recordNo - 1) / SlotsPerBlock + 1);
+    if (recordNo > m_recordCount) // re-read from a shared file
+        return nullptr;
+    return &m_block[2 * ((recordNo - 1) % SlotsPerBlock + 1)];
+}
+
+bool TFileSystem::SlotOf(qint32 recordNo, Slot *slot)
+{
+    const qint32 *entry = locate(recordNo);
+    if (!entry)
+        return false;
+    *slot = Slot{entry[0], entry[1]};
+    return true;
+}
+
+bool TFileSystem::Append(const SaveRecordProc &save)
+{
+    if (m_readOnly || !IsOpen() || m_damaged)
+        return false;
+    if (!save)
+        throw std::logic_error("SaveRecord procedure not assigned.");
+    // The record is built first: an error in the writer leaves the file untouched.
+    TRecordWriter writer;
+    save(writer);
+
+    Lock lock(*m_entry);
+    loadBlock(BlockCount());
+    qint32 slot = 1;
+    while (slot <= SlotsPerBlock && m_block[2 * slot] != 0)
+        ++slot;
+    if (slot > SlotsPerBlock) {
+        if (BlockCount() >= MaxBlocks)
+            return false;
+        addBlock();
+        slot = 1;
+    }
+    const qint64 position = m_file.size();
+    const QByteArray &bytes = writer.bytes();
+    if (position > std::numeric_limits<qint32>::max() - bytes.size() ||
+        !writeAt(position, bytes.constData(), bytes.size()))
+        return false;
+    m_block[2 * slot] = qint32(position);
+    m_block[2 * slot + 1] = qint32(bytes.size());
+    writeCurrentBlock();
+    ++m_recordCount;
+    writeHeader();
+    m_file.flush();
+    Cursor = m_recordCount;
+    return true;
+}
+
+bool TFileSystem::Read(qint32 recordNo, const LoadRecordProc &load)
+{
+    const qint32 *entry = locate(recordNo);
+    if (!entry)
+        return false;
+    Cursor = recordNo;
+    const qint32 offset = entry[0];
+    const qint32 length = entry[1];
+    if (offset == -1)
+        return false;
+    if (!load)
+        throw std::logic_error("LoadRecord procedure not assigned.");
+    if (offset < HeaderSize + BlockSize || length < 0 || qint64(offset) + length > m_file.size())
+        throw TStoreDamaged("record lies outside the file");
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (!readAt(offset, bytes.data(), length))
+        throw TStoreDamaged("record cannot be read");
+    TRecordReader reader(bytes);
+    load(reader);
+    return true;
+}
+
+void TFileSystem::Delete(qint32 recordNo)
+{
+    if (m_readOnly) {
+        Cursor = recordNo;
+        return;
+    }
+    qint32 *entry = locate(recordNo);
+    if (!entry)
+        return;
+    Cursor = recordNo;
+    if (entry[0] == -1)
+        return;
+    entry[0] = -1;
+    Lock lock(*m_entry);
+    writeCurrentBlock();
+    ++m_deletedCount;
+    writeHeader();
+    m_file.flush();
+}
+
+qint32 TFileSystem::First(const LoadRecordProc &load)
+{
+    Cursor = 0;
+    return Next(load);
+}
+
+qint32 TFileSystem::Next(const LoadRecordProc &load)
+{
+    ++Cursor;
+    while (Cursor <= m_recordCount) {
+        const qint32 *entry = locate(Cursor);
+        if (entry && entry[0] != -1)
+            break;
+        ++Cursor;
+    }
+    if (Cursor <= m_recordCount && Read(Cursor, load))
+        return Cursor;
+    return -1;
+}
+
+bool TFileSystem::enoughSpaceToCompact() const
+{
+    const QStorageInfo storage(QFileInfo(m_fileName).absolutePath());
+    return storage.bytesAvailable() >= m_file.size() + kCompactReserve;
+}
+
+void TFileSystem::Compact()
+{
+    if (m_readOnly || !IsOpen() || m_damaged || m_recordCount <= 0 || m_deletedCount <= 0 ||
+        m_entry->RefCount > 1 || !enoughSpaceToCompact())
+        return;
+    Lock lock(*m_entry);
+
+    const QFileInfo info(m_fileName);
+    const QString tempName = info.path() + u'/' + info.completeBaseName() + u".TMP"_s;
+    if (QFile::exists(tempName) && !QFile::remove(tempName))
+        return;
+
+    QFile temp(tempName);
+    if (!temp.open(QIODevice::WriteOnly))
+        return;
+    const auto abandon = [&]() {
+        temp.close();
+        QFile::remove(tempName);
+    };
+    const auto writeBlockAt = [&](qint64 position, const Block &block) {
+        Block out;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            out[i] = qToLittleEndian(block[i]);
+        return temp.seek(position) &&
+               temp.write(reinterpret_cast<const char *>(out.data()), BlockSize) == BlockSize &&
+               temp.seek(temp.size());
+    };
+    if (temp.write(QByteArray(HeaderSize + BlockSize, '\0')) != HeaderSize + BlockSize)
+        return abandon();
+
+    qint64 blockAt = HeaderSize;
+    Block block{};
+    qint32 live = 0;
+    QByteArray record;
+    for (qint32 n = 1; n <= m_recordCount; ++n) {
+        const qint32 *entry = locate(n);
+        if (!entry || entry[0] <= 0)
+            continue;
+        const qint32 offset = entry[0];
+        const qint32 length = entry[1];
+        record.resize(length < 0 ? 0 : length);
+        if (length < 0 || qint64(offset) + length > m_file.size() ||
+            !readAt(offset, record.data(), length))
+            return abandon(); // damaged: leave the library as it is
+        ++live;
+        if (live > 1 && (live - 1) % SlotsPerBlock == 0) {
+            block[0] = qint32(temp.size());
+            const qint64 next = temp.size();
+            if (!writeBlockAt(blockAt, block) ||
+                temp.write(QByteArray(BlockSize, '\0')) != BlockSize)
+                return abandon();
+            blockAt = next;
+            block.fill(0);
+        }
+        const qint32 slot = (live - 1) % SlotsPerBlock + 1;
+        block[2 * slot] = qint32(temp.size());
+        block[2 * slot + 1] = length;
+        if (temp.write(record) != record.size())
+            return abandon();
+    }
+    const qint32 header[2] = {qToLittleEndian(live), 0};
+    if (!writeBlockAt(blockAt, block) || !temp.seek(0) ||
+        temp.write(reinterpret_cast<const char *>(header), sizeof header) != sizeof header ||
+        !temp.flush())
+        return abandon();
+    temp.close();
+
+    // The rename replaces the library in one step: a crash leaves either file whole.
+    m_file.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(tempName.toStdU16String()),
+                            std::filesystem::path(m_fileName.toStdU16String()), error);
+    if (error)
+        QFile::remove(tempName);
+    m_file.setFileName(m_fileName);
+    if (!m_file.open(QIODevice::ReadWrite))
+        m_readOnly = m_file.open(QIODevice::ReadOnly);
+    readHeaderAndChain();
+    if (!m_damaged)
+        loadBlock(1);
+    Cursor = 0;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "thumbs/recordio.h"
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// One entry per file name in the process-wide table of open stores, so that several
+// store objects on the same file stay consistent.
+struct TEntryRec {
+    QString FileName; // as the first opener passed it
+    qint32 RefCount = 0;
+    bool Shared = false; // a second object opened the file; stays set
+    bool Busy = false;   // an object is writing the header or index
+};
+
+// The store was found damaged: its header, index chain or a record's place in the file
+// cannot be right. The owner replaces the file.
+struct TStoreDamaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A numbered collection of variable-length records in one file: a header (record count,
+// deleted count), a chain of 800-byte index blocks of 99 slots plus a link, and the
+// records appended at the end. Records are deleted by marking their slot and reclaimed by
+// compaction, which renumbers the live records 1..n.
+//
+// The store knows nothing of the records' contents: the owner writes and reads each
+// record through a TRecordWriter or TRecordReader given to the callback of the call.
+class TFileSystem {
+public:
+    using SaveRecordProc = std::function<void(TRecordWriter &)>;
+    using LoadRecordProc = std::function<void(TRecordReader &)>;
+
+    static constexpr qint32 HeaderSize = 8;
+    static constexpr qint32 BlockSize = 800;
+    static constexpr qint32 SlotsPerBlock = 99;
+    static constexpr qint32 MaxBlocks = 1000;
+
+    // Opens the file, creates it when it does not exist, or falls back to reading only.
+    explicit TFileSystem(const QString &fileName);
+    // Closes the file; a store without records deletes its file when it was the last
+    // object to hold it.
+    ~TFileSystem();
+    TFileSystem(const TFileSystem &) = delete;
+    TFileSystem &operator=(const TFileSystem &) = delete;
+
+    // False when the file could be opened neither for writing nor for reading.
+    bool IsOpen() const { return m_file.isOpen(); }
+    // Header or index chain cannot be right (truncated file, looping chain ...).
+    bool Damaged() const { return m_damaged; }
+    bool ReadOnly() const { return m_readOnly; }
+    QString FileName() const { return m_fileName; }
+
+    qint32 RecordCount() const { return m_recordCount; }
+    qint32 DeletedCount() const { return m_deletedCount; }
+    qint32 BlockCount() const { return qint32(m_blockPositions.size()); }
+    // Current record number: set by every read, append and delete; 0 before the first.
+    qint32 Cursor = 0;
+
+    // Appends one record written by save. False on a read-only store or when the index
+    // is full; an exception from save leaves the store unchanged.
+    bool Append(const SaveRecordProc &save);
+    // False for a number outside 1..RecordCount or a deleted record. Throws
+    // TStoreDamaged when the record's place lies outside the file.
+    bool Read(qint32 recordNo, const LoadRecordProc &load);
+    void Delete(qint32 recordNo);
+    // Iterate over the live records in number order: the record number, or -1 at the end.
+    qint32 First(const LoadRecordProc &load);
+    qint32 Next(const LoadRecordProc &load);
+    // Removes deleted records by writing a new file beside this one and renaming it over.
+    void Compact();
+
+    // The slot of a record (for tests and diagnostics): offset and length, or nothing.
+    struct Slot {
+        qint32 offset = 0;
+        qint32 length = 0;
+    };
+    bool SlotOf(qint32 recordNo, Slot *slot);
+    qint64 BlockPosition(qint32 block) const { return m_blockPositions.value(block - 1); }
+
+    // Number of stores holding the file (0 when none).
+    static qint32 OpenCount(const QString &fileName);
+
+private:
+    class Lock;
+    using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
+
+    void openOrCreate();
+    void readHeaderAndChain();
+    void loadBlock(qint32 block);
+    void writeCurrentBlock();
+    void writeHeader();
+    void addBlock();
+    qint32 *locate(qint32 recordNo);
+    bool readAt(qint64 pos, char *data, qint64 size);
+    bool writeAt(qint64 pos, const char *data, qint64 size);
+    bool enoughSpaceToCompact() const;
+
+    QString m_fileName;
+    QFile m_file;
+    std::shared_ptr<TEntryRec> m_entry;
+    bool m_readOnly = false;
+    bool m_damaged = false;
+    qint32 m_recordCount = 0;
+    qint32 m_deletedCount = 0;
+    QList<qint64> m_blockPositions;
+    Block m_block{};
+    qint32 m_loadedBlock = 0;
+};

@@ -1,0 +1,319 @@
+#include "testsupport.h"
+#include "thumbs/filesystem.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// Records of the tests: one string each.
+TFileSystem::SaveRecordProc text(const QString &value)
+{
+    return [value](TRecordWriter &w) { w.WriteString(value); };
+}
+
+QString readText(TFileSystem &store, qint32 recordNo, bool *found = nullptr)
+{
+    QString value;
+    const bool ok = store.Read(recordNo, [&](TRecordReader &r) { value = r.ReadString(); });
+    if (found)
+        *found = ok;
+    return value;
+}
+
+QStringList liveTexts(TFileSystem &store)
+{
+    QStringList texts;
+    QString value;
+    const auto load = [&](TRecordReader &r) { value = r.ReadString(); };
+    for (qint32 n = store.First(load); n != -1; n = store.Next(load))
+        texts.append(value);
+    return texts;
+}
+
+// Root ignores permissions; the immutable attribute stops it too.
+bool makeReadOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    if (QFile(path).open(QIODevice::ReadWrite))
+        QProcess::execute(u"chattr"_s, {u"+i"_s, path});
+    return !QFile(path).open(QIODevice::ReadWrite);
+}
+
+void undoReadOnly(const QString &path)
+{
+    QProcess::execute(u"chattr"_s, {u"-i"_s, path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+qint32 intAt(const QByteArray &bytes, qsizetype offset)
+{
+    return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+
+} // namespace
+
+class TestFileSystem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_lib = m_dir->filePath(u"Thumbs.Lib"_s);
+    }
+
+    void newFileIsHeaderAndOneBlockAndVanishesWhenEmpty()
+    {
+        {
+            TFileSystem store(m_lib);
+            QVERIFY(store.IsOpen());
+            QVERIFY(!store.ReadOnly());
+            QCOMPARE(store.Cursor, 0);
+            QCOMPARE(readAll(m_lib), QByteArray(808, '\0'));
+        }
+        QVERIFY(!QFile::exists(m_lib));
+    }
+
+    void secondBlockStartsAtRecord100()
+    {
+        {
+            TFileSystem store(m_lib);
+            for (int i = 1; i <= 100; ++i) {
+                QVERIFY(store.Append(text(QString::number(i))));
+                QCOMPARE(store.Cursor, i);
+            }
+            QCOMPARE(store.BlockCount(), 2);
+            TFileSystem::Slot slot;
+            QVERIFY(store.SlotOf(100, &slot));
+            QVERIFY(slot.offset > store.BlockPosition(2));
+            QCOMPARE(readText(store, 100), u"100"_s);
+        }
+        const QByteArray bytes = readAll(m_lib);
+        QCOMPARE(intAt(bytes, 0), 100);
+        QCOMPARE(intAt(bytes, 4), 0);
+        const qint32 secondBlock = intAt(bytes, 8);
+        QVERIFY(secondBlock > 808);
+        QCOMPARE(intAt(bytes, 12), 0);
+        // Record 100 sits in slot 1 of the second block: 4-byte length, then "100".
+        const qint32 offset = intAt(bytes, secondBlock + 8);
+        QCOMPARE(intAt(bytes, secondBlock + 12), 7);
+        QCOMPARE(bytes.mid(offset + 4, 3), QByteArray("100"));
+
+        TFileSystem reopened(m_lib);
+        QCOMPARE(reopened.RecordCount(), 100);
+        QCOMPARE(liveTexts(reopened).size(), 100);
+    }
+
+    void deletedRecordsAreSkipped()
+    {
+        TFileSystem store(m_lib);
+        for (int i = 1; i <= 6; ++i)
+            store.Append(text(QString::number(i)));
+        store.Delete(5);
+        store.Delete(5);
+        QCOMPARE(store.DeletedCount(), 1);
+        QCOMPARE(store.Cursor, 5);
+        bool found = true;
+        readText(store, 5, &found);
+        QVERIFY(!found);
+        QCOMPARE(liveTexts(store), QStringList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s}));
+        TFileSystem::Slot slot;
+        QVERIFY(store.SlotOf(5, &slot));
+        QCOMPARE(slot.offset, -1);
+        QCOMPARE(slot.length, 5);
+    }
+
+    void readOutsideTheRecordsFails_data()
+    {
+        QTest::addColumn<qint32>("recordNo");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -3;
+        QTest::newRow("beyond") << 3;
+    }
+    void readOutsideTheRecordsFails()
+    {
+        QFETCH(qint32, recordNo);
+        TFileSystem store(m_lib);
+        store.Append(text(u"a"_s));
+        store.Append(text(u"b"_s));
+        bool called = false;
+        QVERIFY(!store.Read(recordNo, [&](TRecordReader &) { called = true; }));
+        QVERIFY(!called);
+    }
+
+    void compactionRenumbers()
+    {
+        {
+            TFileSystem store(m_lib);
+            for (int i = 1; i <= 10; ++i)
+                store.Append(text(QString::number(i)));
+            store.Delete(3);
+            store.Delete(7);
+            store.Compact();
+            QCOMPARE(store.RecordCount(), 8);
+            QCOMPARE(store.DeletedCount(), 0);
+            QCOMPARE(readText(store, 6), u"8"_s);
+            QCOMPARE(store.Cursor, 6);
+        }
+        QVERIFY(!QFile::exists(m_dir->filePath(u"Thumbs.TMP"_s)));
+        const QByteArray bytes = readAll(m_lib);
+        QCOMPARE(intAt(bytes, 0), 8);
+        QCOMPARE(intAt(bytes, 4), 0);
+        QCOMPARE(bytes.size(), 808 + 7 * (4 + 1) + (4 + 2));
+    }
+
+    void compactionAcrossBlocks()
+    {
+        TFileSystem store(m_lib);
+        for (int i = 1; i <= 250; ++i)
+            store.Append(text(QString::number(i)));
+        for (int i = 1; i <= 250; i += 5)
+            store.Delete(i);
+        store.Compact();
+        QCOMPARE(store.RecordCount(), 200);
+        QCOMPARE(store.BlockCount(), 3);
+        const QStringList texts = liveTexts(store);
+        QCOMPARE(texts.size(), 200);
+        QCOMPARE(texts.first(), u"2"_s);
+        QCOMPARE(texts.at(99), u"125"_s);
+        QCOMPARE(texts.last(), u"250"_s);
+        QVERIFY(store.Append(text(u"new"_s)));
+        QCOMPARE(readText(store, 201), u"new"_s);
+    }
+
+    void noCompactionWhileSharedOrWithoutDeletions()
+    {
+        TFileSystem store(m_lib);
+        store.Append(text(u"a"_s));
+        store.Append(text(u"b"_s));
+        const QByteArray before = readAll(m_lib);
+        store.Compact();
+        QCOMPARE(readAll(m_lib), before);
+
+        store.Delete(1);
+        {
+            TFileSystem second(m_lib);
+            QCOMPARE(TFileSystem::OpenCount(m_lib), 2);
+            store.Compact();
+            QCOMPARE(store.RecordCount(), 2);
+            QCOMPARE(second.RecordCount(), 2);
+        }
+        store.Compact();
+        QCOMPARE(store.RecordCount(), 1);
+    }
+
+    // Two objects on one file see each other's appends and deletes.
+    void sharedStoresStayConsistent()
+    {
+        TFileSystem first(m_lib);
+        TFileSystem second(m_dir->filePath(u"THUMBS.LIB"_s).left(m_lib.size() - 10) +
+                           u"Thumbs.Lib"_s);
+        first.Append(text(u"one"_s));
+        second.Append(text(u"two"_s));
+        QCOMPARE(second.Cursor, 2);
+        QCOMPARE(liveTexts(first), QStringList({u"one"_s, u"two"_s}));
+        first.Delete(1);
+        QCOMPARE(liveTexts(second), QStringList({u"two"_s}));
+    }
+
+    void readOnlyStoreWritesNothing()
+    {
+        {
+            TFileSystem store(m_lib);
+            store.Append(text(u"kept"_s));
+        }
+        if (!makeReadOnly(m_lib))
+            QSKIP("the file cannot be made read-only here");
+        const auto restore = qScopeGuard([this] { undoReadOnly(m_lib); });
+        const QByteArray before = readAll(m_lib);
+        TFileSystem store(m_lib);
+        QVERIFY(store.ReadOnly());
+        QCOMPARE(readText(store, 1), u"kept"_s);
+        QVERIFY(!store.Append(text(u"lost"_s)));
+        QCOMPARE(store.Cursor, 1);
+        store.Delete(1);
+        store.Compact();
+        QCOMPARE(readAll(m_lib), before);
+    }
+
+    void writerErrorLeavesStoreUnchanged()
+    {
+        TFileSystem store(m_lib);
+        store.Append(text(u"a"_s));
+        const QByteArray before = readAll(m_lib);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.Append([](TRecordWriter &w) {
+            w.WriteInt(1);
+            throw std::runtime_error("writer failed");
+        }));
+        QCOMPARE(store.Cursor, 1);
+        QCOMPARE(store.RecordCount(), 1);
+        QCOMPARE(readAll(m_lib), before);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, store.Append({}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, store.Read(1, {}));
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray loop(808 + 800, '\0');
+        qToLittleEndian<qint32>(1, loop.data());
+        qToLittleEndian<qint32>(808, loop.data() + 8);   // block 1 -> block 2
+        qToLittleEndian<qint32>(808, loop.data() + 808); // block 2 -> itself
+        QTest::newRow("looping chain") << loop;
+        QTest::newRow("truncated header") << QByteArray(5, '\0');
+        QByteArray counts(808, '\0');
+        qToLittleEndian<qint32>(500, counts.data());
+        QTest::newRow("more records than slots") << counts;
+        QByteArray link(808, '\0');
+        qToLittleEndian<qint32>(1 << 30, link.data() + 8);
+        QTest::newRow("link beyond the file") << link;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(writeAll(m_lib, bytes));
+        TFileSystem store(m_lib);
+        QVERIFY(store.Damaged());
+        QCOMPARE(store.First([](TRecordReader &) {}), -1);
+        QVERIFY(!store.Append(text(u"x"_s)));
+    }
+
+    void recordOutsideTheFileIsReported()
+    {
+        {
+            TFileSystem store(m_lib);
+            store.Append(text(u"a long enough record"_s));
+        }
+        QFile file(m_lib);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(812); // the record's bytes are gone
+        file.close();
+        TFileSystem store(m_lib);
+        QVERIFY(!store.Damaged());
+        QVERIFY_THROWS_EXCEPTION(TStoreDamaged, readText(store, 1));
+    }
+
+    void absurdStringLengthEndsTheRecord()
+    {
+        TFileSystem store(m_lib);
+        store.Append([](TRecordWriter &w) {
+            w.WriteInt(0x7FFFFFF0);
+            w.WriteInt(1);
+        });
+        QVERIFY_THROWS_EXCEPTION(TRecordError, readText(store, 1));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_lib;
+};
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"
