@@ -10,12 +10,17 @@ struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Show this help and exit."_s};
     QCommandLineOption version{{u"v"_s, u"version"_s}, u"Show the program's version and exit."_s};
+    QCommandLineOption scan{u"scan"_s,
+                            u"Build or refresh the thumbnail library of FOLDER and list its "
+                            u"entries (index, kind, name, size, title; tab-separated)."_s,
+                            u"FOLDER"_s};
 
     Parser()
     {
         parser.setApplicationDescription(u"Kelvo Pictarium composes and prints photo calendars."_s);
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(scan);
         parser.addPositionalArgument(u"project"_s, u"A calendar project (*.alx) to open."_s,
                                      u"[PROJECT.alx]"_s);
     }
@@ -36,6 +41,10 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         result.action = TCommandLine::Action::ShowHelp;
     else if (p.parser.isSet(p.version))
         result.action = TCommandLine::Action::ShowVersion;
+    else if (p.parser.isSet(p.scan)) {
+        result.action = TCommandLine::Action::Scan;
+        result.folder = p.parser.value(p.scan);
+    }
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() > 1 && result.action == TCommandLine::Action::OpenWindow) {
         result.action = TCommandLine::Action::Error;

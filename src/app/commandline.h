@@ -5,9 +5,10 @@
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class Action { ShowHelp, ShowVersion, OpenWindow, Error };
+    enum class Action { ShowHelp, ShowVersion, OpenWindow, Scan, Error };
     Action action = Action::OpenWindow;
     QString projectFile; // the project to open, empty when none was named
+    QString folder;      // the folder to scan
     QString error;       // why the command line was not understood
 };
 

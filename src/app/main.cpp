@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/scancommand.h"
 #include "project/settings.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     case TCommandLine::Action::Error:
         err << command.error << '\n' << UsageText();
         return 2;
+    case TCommandLine::Action::Scan:
+        return RunScanCommand(command.folder, out, err);
     case TCommandLine::Action::OpenWindow:
         break;
     }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The picture formats the program decodes.
+enum class TPictureFormat { Unknown, Jpeg, Png, Gif, Bmp, Ico, Tiff, Pcx, Jpeg2000 };
+
+// The format a file's first bytes show (at least 12 bytes are looked at when present).
+TPictureFormat DetectPictureFormat(QByteArrayView header);
+// The format an extension (lower case, no dot) promises.
+TPictureFormat FormatForExtension(const QString &extension);

@@ -1,0 +1,140 @@
+#include "imaging/pictureloader.h"
+
+#include "imaging/jp2reader.h"
+#include "imaging/limits.h"
+#include "imaging/pcxreader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray qtFormatName(TPictureFormat format)
+{
+    switch (format) {
+    case TPictureFormat::Jpeg:
+        return "jpeg";
+    case TPictureFormat::Png:
+        return "png";
+    case TPictureFormat::Gif:
+        return "gif";
+    case TPictureFormat::Bmp:
+        return "bmp";
+    case TPictureFormat::Ico:
+        return "ico";
+    case TPictureFormat::Tiff:
+        return "tiff";
+    default:
+        return {};
+    }
+}
+
+bool swapsSides(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The largest power-of-two reduction (up to 8) that keeps the long side at least as long
+// as the target's: a picture scaled down from it loses nothing.
+int reductionFor(QSize full, QSize target)
+{
+    const int longSide = std::max(full.width(), full.height());
+    const int targetSide = std::max(target.width(), target.height());
+    int factor = 8;
+    while (factor > 1 && (longSide / factor < targetSide || full.width() / factor == 0 ||
+                          full.height() / factor == 0))
+        factor /= 2;
+    return factor;
+}
+
+TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
+                             const TLoadOptions &options)
+{
+    TLoadedPicture result;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormatName(format));
+    reader.setAllocationLimit(DecodeAllocationLimitMB);
+    reader.setAutoTransform(true);
+
+    const QSize stored = reader.size();
+    if (stored.isValid() && !PictureSizeAllowed(stored)) {
+        result.error = u"picture too large"_s;
+        return result;
+    }
+    const bool swap = swapsSides(reader.transformation());
+    if (stored.isValid())
+        result.fullSize = swap ? stored.transposed() : stored;
+
+    // Qt's JPEG reader decodes at M/8 scale when asked for a smaller size. Asking for
+    // the rounded-down size keeps libjpeg at the intended scale.
+    if (format == TPictureFormat::Jpeg && options.reduceFor.isValid() && stored.isValid()) {
+        const int factor = reductionFor(stored, options.reduceFor);
+        if (factor > 1)
+            reader.setScaledSize(QSize(stored.width() / factor, stored.height() / factor));
+    }
+    if (!reader.read(&result.image)) {
+        result.error = reader.errorString();
+        result.image = QImage();
+        return result;
+    }
+    if (!result.fullSize.isValid())
+        result.fullSize = result.image.size();
+    return result;
+}
+
+} // namespace
+
+TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
+                           const TLoadOptions &options)
+{
+    TLoadedPicture result;
+    switch (format) {
+    case TPictureFormat::Unknown:
+        result.error = u"unknown picture format"_s;
+        return result;
+    case TPictureFormat::Pcx:
+        result.image = ReadPcx(data);
+        result.fullSize = result.image.size();
+        break;
+    case TPictureFormat::Jpeg2000: {
+        result.fullSize = Jpeg2000Size(data);
+        int reduction = 0;
+        if (options.reduceFor.isValid() && result.fullSize.isValid()) {
+            for (int factor = reductionFor(result.fullSize, options.reduceFor); factor > 1;
+                 factor /= 2)
+                ++reduction;
+        }
+        result.image = ReadJpeg2000(data, reduction);
+        break;
+    }
+    default:
+        return loadThroughQt(data, format, options);
+    }
+    if (result.image.isNull())
+        result.error = u"the picture cannot be decoded"_s;
+    return result;
+}
+
+QSize PictureSize(const QByteArray &data, TPictureFormat format)
+{
+    switch (format) {
+    case TPictureFormat::Unknown:
+        return {};
+    case TPictureFormat::Pcx:
+        return PcxSize(data);
+    case TPictureFormat::Jpeg2000:
+        return Jpeg2000Size(data);
+    default: {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, qtFormatName(format));
+        const QSize stored = reader.size();
+        return swapsSides(reader.transformation()) ? stored.transposed() : stored;
+    }
+    }
+}

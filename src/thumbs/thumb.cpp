@@ -1,0 +1,43 @@
+#include "thumbs/thumb.h"
+
+#include "thumbs/thumblist.h"
+
+void TThumb::Assign(const TThumb &source)
+{
+    FileName = source.FileName;
+    FileSize = source.FileSize;
+    FileDate = source.FileDate;
+    Kind = source.Kind;
+    Origin = source.Origin;
+    Title = source.Title;
+    Width = source.Width;
+    Height = source.Height;
+    Image = source.Image.copy();
+    Description = source.Description;
+    DateText = source.DateText;
+    Country = source.Country;
+    Notice = source.Notice;
+    Comment = source.Comment;
+    Order = source.Order;
+    Category = source.Category;
+    RecordNo = -1;
+}
+
+std::unique_ptr<TThumb> TThumb::Clone(TThumbList *newOwner) const
+{
+    auto copy = std::make_unique<TThumb>(newOwner);
+    copy->Assign(*this);
+    copy->Order = -1;
+    return copy;
+}
+
+void TThumb::LoadThumbnail()
+{
+    if (Owner)
+        Owner->LoadThumbnail(*this);
+}
+
+int TThumb::IndexInOwner() const
+{
+    return Owner ? Owner->IndexOfEntry(this) : -1;
+}

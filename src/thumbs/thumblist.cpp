@@ -1,0 +1,449 @@
+#include "thumbs/thumblist.h"
+
+#include "common/regionalformat.h"
+#include "project/globals.h"
+#include "thumbs/scanthread.h"
+#include "thumbs/thumbrecord.h"
+
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSemaphore>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Compares the way file names sort here: case is ignored for A to Z only.
+int compareAsciiCaseInsensitive(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+QSet<QString> filesOf(const QString &folder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+// An icon of the file's type on the button-face colour, as a stand-in thumbnail.
+QImage fileTypeIcon(const QString &path)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return {};
+    const QIcon icon = QAbstractFileIconProvider().icon(QFileInfo(path));
+    const QPixmap pixmap = icon.pixmap(32, 32);
+    if (pixmap.isNull())
+        return {};
+    QImage image(pixmap.size(), QImage::Format_RGB32);
+    image.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, pixmap);
+    return image;
+}
+
+} // namespace
+
+TThumbList::TThumbList(bool keepImages, QObject *parent)
+    : QObject(parent), KeepImages(keepImages), Regional(RegionalFormat::startupLocale()),
+      m_handOverSlots(std::make_shared<QSemaphore>(TScanDirectoryThread::HandOverSlots))
+{
+}
+
+TThumbList::~TThumbList()
+{
+    OnListChange = nullptr;
+    OnProgress = nullptr;
+    Clear();
+    // A stopped scan ends within one picture's decoding; it never waits for this thread.
+    for (TScanDirectoryThread *thread : m_scanThreads) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+bool TThumbList::IsPlainFileName(const QString &fileName)
+{
+    return !fileName.isEmpty() && !fileName.contains(u'/') && !fileName.contains(u'\\') &&
+           fileName != u"."_s && fileName != u".."_s;
+}
+
+void TThumbList::notify(TThumbNotifyType type, int index)
+{
+    if (OnListChange)
+        OnListChange(type, index);
+}
+
+TThumb *TThumbList::Thumbs(int index) const
+{
+    return index >= 0 && index < Count() ? m_entries[index].get() : nullptr;
+}
+
+TThumb *TThumbList::AddedThumbs(int n) const
+{
+    for (const auto &thumb : m_entries) {
+        if (thumb->Added && n-- == 0)
+            return thumb.get();
+    }
+    return nullptr;
+}
+
+int TThumbList::CountAdded()
+{
+    m_addedCount = int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                     [](const auto &t) { return t->Added; }));
+    return m_addedCount;
+}
+
+bool TThumbList::Selected(int index) const
+{
+    const TThumb *thumb = Thumbs(index);
+    return thumb && thumb->Selected;
+}
+
+void TThumbList::SetSelected(int index, bool selected)
+{
+    if (TThumb *thumb = Thumbs(index))
+        thumb->Selected = selected;
+}
+
+int TThumbList::IndexOf(const QString &fileName) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[i]->FileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TThumbList::IndexOfEntry(const TThumb *thumb) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[i].get() == thumb)
+            return i;
+    }
+    return -1;
+}
+
+void TThumbList::SetExtensions(const QStringList &specification)
+{
+    m_extensions = TExtensionLists::FromSpecification(specification);
+}
+
+// --- store -----------------------------------------------------------------------------
+
+void TThumbList::openStore(const QString &fileName)
+{
+    m_store = std::make_unique<TFileSystem>(fileName);
+}
+
+void TThumbList::createStore()
+{
+    m_tempStore = false;
+    openStore(m_folder + LibraryName);
+    if (m_store->IsOpen() && !m_store->Damaged())
+        return;
+    // The folder cannot hold a library (a read-only medium): use a temporary file that
+    // goes away when the folder is closed.
+    m_store.reset();
+    QTemporaryFile reserve(GetTempFolder() + u"THBSXXXXXX"_s);
+    reserve.setAutoRemove(true);
+    if (!reserve.open())
+        return;
+    const QString name = reserve.fileName();
+    reserve.close();
+    QFile::remove(name);
+    openStore(name);
+    m_tempStore = true;
+}
+
+void TThumbList::closeStore()
+{
+    if (!m_store)
+        return;
+    const QString name = m_store->FileName();
+    m_store.reset();
+    if (m_tempStore)
+        QFile::remove(name);
+    m_tempStore = false;
+}
+
+void TThumbList::ReopenStore()
+{
+    if (!m_store || m_tempStore || m_folder.isEmpty())
+        return;
+    m_store.reset();
+    openStore(m_folder + LibraryName);
+}
+
+bool TThumbList::appendRecord(TThumb &thumb)
+{
+    if (m_store && m_store->Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); })) {
+        thumb.RecordNo = m_store->Cursor;
+        return true;
+    }
+    // Nothing could be stored (read-only library): the entry owns no record, so it can
+    // never show another entry's thumbnail, and it keeps its image in memory.
+    thumb.RecordNo = -1;
+    return false;
+}
+
+void TThumbList::deleteRecord(const TThumb &thumb)
+{
+    if (m_store && thumb.RecordNo > 0)
+        m_store->Delete(thumb.RecordNo);
+}
+
+void TThumbList::releaseImage(TThumb &thumb) const
+{
+    if (!KeepImages && thumb.RecordNo > 0)
+        thumb.Image = QImage();
+}
+
+// --- opening and closing ---------------------------------------------------------------
+
+void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
+                            const QStringList *extensions)
+{
+    StopScan();
+    const QString path = IncludeBackslash(QDir::fromNativeSeparators(folder));
+    if (path == m_folder)
+        return;
+    Clear();
+    m_extensions =
+        extensions ? TExtensionLists::FromSpecification(*extensions) : TExtensionLists::Defaults();
+    m_folder = path;
+    m_compactOnClose = compactOnClose;
+
+    if (QFile::exists(m_folder + LibraryName)) {
+        openStore(m_folder + LibraryName);
+        if (!m_store->IsOpen())
+            createStore();
+        else
+            loadLibrary();
+    } else {
+        createStore();
+    }
+    if (Category.isEmpty())
+        StartScan(m_folder);
+}
+
+void TThumbList::loadLibrary()
+{
+    const QSet<QString> present = filesOf(m_folder);
+    const QString filter = u',' + Category.toLower() + u',';
+    bool unordered = false;
+    bool damaged = m_store->Damaged();
+    try {
+        auto thumb = std::make_unique<TThumb>(this);
+        bool complete = true;
+        const auto load = [&](TRecordReader &r) { complete = ReadThumbRecordInfo(r, *thumb); };
+        for (qint32 n = damaged ? -1 : m_store->First(load); n != -1; n = m_store->Next(load)) {
+            if (!complete) {
+                damaged = true;
+                break;
+            }
+            thumb->RecordNo = n;
+            if (!IsPlainFileName(thumb->FileName) || !present.contains(thumb->FileName)) {
+                m_store->Delete(n);
+            } else {
+                unordered = unordered || thumb->Order < 0;
+                if (Category.isEmpty() ||
+                    (u',' + thumb->Category.toLower() + u',').contains(filter))
+                    m_entries.push_back(std::move(thumb));
+            }
+            thumb = std::make_unique<TThumb>(this);
+        }
+    } catch (const TStoreDamaged &) {
+        damaged = true;
+    }
+    if (damaged) {
+        replaceDamagedLibrary();
+        return;
+    }
+    if (unordered) {
+        for (int i = 0; i < Count(); ++i) {
+            if (m_entries[i]->Order != i) {
+                m_entries[i]->Order = i;
+                UpdateThumb(*m_entries[i]);
+            }
+        }
+    }
+    Sort();
+    NormalizeOrder();
+}
+
+// A library that cannot be read right is replaced by a new one. The entries read so far
+// keep their texts in the new library; their size is forgotten, so that the scan makes
+// their thumbnails again.
+void TThumbList::replaceDamagedLibrary()
+{
+    m_store.reset();
+    QFile::remove(m_folder + LibraryName);
+    createStore();
+    for (const auto &thumb : m_entries) {
+        thumb->Image = QImage();
+        thumb->FileSize = -1;
+        appendRecord(*thumb);
+    }
+}
+
+void TThumbList::Clear()
+{
+    StopScan();
+    m_entries.clear();
+    m_addedCount = 0;
+    if (m_store && !m_tempStore && m_compactOnClose &&
+        m_store->RecordCount() / 2 < m_store->DeletedCount())
+        m_store->Compact();
+    closeStore();
+    m_folder.clear();
+}
+
+// --- entries ---------------------------------------------------------------------------
+
+void TThumbList::insertEntry(int index, std::unique_ptr<TThumb> thumb)
+{
+    m_entries.insert(m_entries.begin() + index, std::move(thumb));
+}
+
+void TThumbList::eraseEntry(int index)
+{
+    m_entries.erase(m_entries.begin() + index);
+}
+
+int TThumbList::AddThumb(std::unique_ptr<TThumb> &thumb)
+{
+    const int existing = IndexOf(thumb->FileName);
+    if (existing >= 0)
+        return existing;
+    thumb->Owner = this;
+    thumb->Order = Count();
+    int index = Count();
+    if (m_sortOrder != soNone) {
+        const auto at = std::lower_bound(
+            m_entries.begin(), m_entries.end(), thumb,
+            [this](const auto &entry, const auto &added) { return lessThan(*entry, *added); });
+        index = int(at - m_entries.begin());
+    }
+    appendRecord(*thumb);
+    releaseImage(*thumb);
+    insertEntry(index, std::move(thumb));
+    return index;
+}
+
+void TThumbList::Delete(int index)
+{
+    TThumb *thumb = Thumbs(index);
+    if (!thumb)
+        return;
+    if (thumb->Added && m_addedCount > 0)
+        --m_addedCount;
+    deleteRecord(*thumb);
+    eraseEntry(index);
+    NormalizeOrder();
+}
+
+void TThumbList::UpdateThumb(TThumb &thumb)
+{
+    if (IndexOfEntry(&thumb) < 0)
+        throw std::logic_error("Update before Add :-(");
+    if (thumb.Image.isNull() && !thumb.NoPicture && m_store && thumb.RecordNo > 0) {
+        TThumb stored;
+        m_store->Read(thumb.RecordNo, [&](TRecordReader &r) { ReadThumbRecord(r, stored); });
+        thumb.Image = stored.Image;
+    }
+    deleteRecord(thumb);
+    appendRecord(thumb);
+    releaseImage(thumb);
+}
+
+void TThumbList::LoadThumbnail(TThumb &thumb)
+{
+    if (!thumb.Image.isNull())
+        return;
+    if (thumb.NoPicture) {
+        const int icon = int(thumb.Kind) - 1;
+        if (icon >= 0 && icon < MediaThumbs.size())
+            thumb.Image = MediaThumbs[icon];
+        else if (IsPlainFileName(thumb.FileName))
+            thumb.Image = fileTypeIcon(m_folder + thumb.FileName);
+        return;
+    }
+    if (!m_store || thumb.RecordNo <= 0)
+        return;
+    try {
+        TThumb stored;
+        if (m_store->Read(thumb.RecordNo, [&](TRecordReader &r) { ReadThumbRecord(r, stored); }))
+            thumb.Image = stored.Image;
+    } catch (const TStoreDamaged &) {
+        // The picture stays empty; the library is replaced the next time it is opened.
+    }
+}
+
+// --- order -----------------------------------------------------------------------------
+
+bool TThumbList::lessThan(const TThumb &a, const TThumb &b) const
+{
+    switch (m_sortOrder) {
+    case soNone:
+        return a.Order < b.Order;
+    case soFileName:
+        return compareAsciiCaseInsensitive(a.FileName, b.FileName) < 0;
+    case soFileSize:
+        return a.FileSize < b.FileSize;
+    case soFileDate:
+        return a.FileDate < b.FileDate;
+    case soPicSize:
+        return qint64(a.Width) * a.Height < qint64(b.Width) * b.Height;
+    case soOrigin:
+        return compareAsciiCaseInsensitive(a.Origin, b.Origin) < 0;
+    }
+    return false;
+}
+
+void TThumbList::Sort()
+{
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [this](const auto &a, const auto &b) { return lessThan(*a, *b); });
+}
+
+void TThumbList::SetSortOrder(TSortOrder order)
+{
+    if (order == m_sortOrder)
+        return;
+    m_sortOrder = order;
+    Sort();
+}
+
+void TThumbList::NormalizeOrder()
+{
+    if (m_sortOrder != soNone)
+        return;
+    Sort();
+    for (int i = 0; i < Count(); ++i) {
+        TThumb &thumb = *m_entries[i];
+        if (thumb.Order != i) {
+            thumb.Order = i;
+            UpdateThumb(thumb);
+        }
+    }
+}

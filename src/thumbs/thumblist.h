@@ -1,0 +1,157 @@
+#pragma once
+
+#include "thumbs/filekinds.h"
+#include "thumbs/filesystem.h"
+#include "thumbs/thumb.h"
+#include "thumbs/thumbmaker.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TScanDirectoryThread;
+class QSemaphore;
+
+enum TThumbNotifyType { tnNewFile, tnUpdateFile, tnStartDirScan, tnEndDirScan };
+enum TSortOrder { soNone, soFileName, soFileSize, soFileDate, soPicSize, soOrigin };
+
+// One file of a folder as the file system lists it.
+struct TDirEntry {
+    QString name;
+    qint64 size = 0;
+    QDateTime lastWrite;
+};
+
+// The thumbnail entries of one folder, kept in the folder's "Thumbs.Lib" so that the
+// folder shows its thumbnails at once when opened again. A background scan adds new
+// files and refreshes changed ones.
+//
+// Everything here runs on the thread that owns the list (the user-interface thread).
+// The scan enumerates and decodes elsewhere, and hands each file back to this thread in
+// the folder's order; a scan that was stopped never reaches the list again.
+class TThumbList : public QObject {
+    Q_OBJECT
+public:
+    // The library file in each folder, and the file its compaction writes.
+    static inline const QString LibraryName = QStringLiteral("Thumbs.Lib");
+    static inline const QString CompactionName = QStringLiteral("Thumbs.TMP");
+
+    explicit TThumbList(bool keepImages = false, QObject *parent = nullptr);
+    ~TThumbList() override;
+
+    // Events: a file was added or updated, a scan started or ended (index -1).
+    std::function<void(TThumbNotifyType, int index)> OnListChange;
+    std::function<void(int percent)> OnProgress;
+
+    bool KeepImages = false;  // added or rewritten entries keep their decoded image
+    bool FastResample = true; // false: Lanczos-3
+    bool ReadIPTC = true;
+    bool ReadEXIF = true;
+    QList<QImage> MediaThumbs; // icons for sound, video and other entries (kind - 1)
+    QString Category;          // filter, taking effect at the next OpenFolder
+    int ScanWorkers = 2;       // pictures decoded at once during a scan
+    QLocale Regional;          // for the picture date text
+
+    QString Folder() const { return m_folder; }
+    bool CompactOnClose() const { return m_compactOnClose; }
+
+    // Closes what is open and opens the folder's library, then scans the folder unless
+    // a category filter is set. extensions: see TExtensionLists::FromSpecification.
+    void OpenFolder(const QString &folder, bool compactOnClose,
+                    const QStringList *extensions = nullptr);
+    // Stops the scan, frees the entries and closes the store (compacting it first when
+    // asked to and more than half of its records are deleted).
+    void Clear();
+
+    void StartScan(const QString &folder);
+    void StopScan();
+    bool Scanning() const { return m_scanning; }
+
+    // Adds or refreshes the entry of one file of any folder, marked as added.
+    int AddFile(const QString &path, const QString &origin, const QString &comment,
+                qint32 minWidth = 0, qint32 minHeight = 0);
+    // Inserts a prepared entry and stores it. When an entry of that name exists, its
+    // index is returned and the caller keeps the entry.
+    int AddThumb(std::unique_ptr<TThumb> &thumb);
+    void Delete(int index);
+
+    int IndexOf(const QString &fileName) const;
+    int IndexOfEntry(const TThumb *thumb) const;
+    int Count() const { return int(m_entries.size()); }
+    TThumb *Thumbs(int index) const;
+    TThumb *AddedThumbs(int n) const;
+    int AddedCount() const { return m_addedCount; }
+    int CountAdded();
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+
+    TFileKind FileKind(const QString &fileName) const { return m_extensions.FileKind(fileName); }
+    void SetExtensions(const QStringList &specification);
+
+    TSortOrder SortOrder() const { return m_sortOrder; }
+    void SetSortOrder(TSortOrder order);
+    void Sort();
+    // With no sort order, the order numbers become 0, 1, 2 ... in list order.
+    void NormalizeOrder();
+
+    void LoadThumbnail(TThumb &thumb);
+    // Rewrites an entry's record after its texts or order changed.
+    void UpdateThumb(TThumb &thumb);
+    void RefreshThumb(TThumb &thumb, bool readMetadata);
+    void ReopenStore();
+
+    TFileSystem *Store() const { return m_store.get(); }
+    bool TempStore() const { return m_tempStore; }
+
+    // A file name from a record names a file of the folder only when it holds no path.
+    static bool IsPlainFileName(const QString &fileName);
+
+private:
+    friend class TScanDirectoryThread;
+    struct FoundFile;
+
+    void createStore();
+    void openStore(const QString &fileName);
+    void closeStore();
+    void loadLibrary();
+    void replaceDamagedLibrary();
+    bool appendRecord(TThumb &thumb);
+    void deleteRecord(const TThumb &thumb);
+    void releaseImage(TThumb &thumb) const;
+    void notify(TThumbNotifyType type, int index);
+    bool lessThan(const TThumb &a, const TThumb &b) const;
+    void eraseEntry(int index);
+    void insertEntry(int index, std::unique_ptr<TThumb> thumb);
+
+    // Adding files (thumblistfiles.cpp).
+    int addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
+                     const QString &comment, qint32 minWidth, qint32 minHeight, bool fromScan,
+                     const TThumbnailResult *prepared);
+    int refreshIfChanged(int index, const QString &folder, const TDirEntry &entry,
+                         const TThumbnailResult *prepared);
+    bool makeThumbnail(TThumb &thumb, const QString &folder, qint32 minWidth, qint32 minHeight,
+                       bool readMetadata, const TThumbnailResult *prepared);
+    void applyFound(quint64 generation, const FoundFile &found);
+    void applyProgress(quint64 generation, int percent);
+    void applyScanEnd(quint64 generation);
+    void endScan();
+    TThumbnailOptions thumbnailOptions(bool readMetadata, qint32 minWidth, qint32 minHeight) const;
+
+    std::vector<std::unique_ptr<TThumb>> m_entries;
+    QString m_folder;
+    bool m_compactOnClose = false;
+    TExtensionLists m_extensions = TExtensionLists::Defaults();
+    TSortOrder m_sortOrder = soNone;
+    std::unique_ptr<TFileSystem> m_store;
+    bool m_tempStore = false;
+    int m_addedCount = 0;
+
+    bool m_scanning = false;
+    quint64 m_scanGeneration = 0;
+    std::vector<TScanDirectoryThread *> m_scanThreads; // running or finishing
+    std::shared_ptr<QSemaphore> m_handOverSlots;
+};

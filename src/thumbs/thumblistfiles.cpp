@@ -1,0 +1,249 @@
+// Adding files to a thumbnail list: single files, and the files a folder scan finds.
+
+#include "thumbs/scanthread.h"
+#include "thumbs/thumblist.h"
+
+#include "common/datetimevalue.h"
+#include "project/globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSemaphore>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint32 storedSize(qint64 size)
+{
+    return qint32(std::min<qint64>(size, std::numeric_limits<qint32>::max()));
+}
+
+} // namespace
+
+TThumbnailOptions TThumbList::thumbnailOptions(bool readMetadata, qint32 minWidth,
+                                               qint32 minHeight) const
+{
+    TThumbnailOptions options;
+    options.readMetadata = readMetadata;
+    options.fastResample = FastResample;
+    options.minWidth = minWidth;
+    options.minHeight = minHeight;
+    return options;
+}
+
+// Gives the entry its thumbnail (or marks it as having none). False when the picture
+// cannot be used; the caller then drops the entry.
+bool TThumbList::makeThumbnail(TThumb &thumb, const QString &folder, qint32 minWidth,
+                               qint32 minHeight, bool readMetadata,
+                               const TThumbnailResult *prepared)
+{
+    thumb.Image = QImage();
+    if (!IsDecodablePicture(thumb.FileName)) {
+        thumb.NoPicture = true;
+        return true;
+    }
+    thumb.NoPicture = false;
+    const bool meta = readMetadata && (ReadIPTC || ReadEXIF);
+    const TThumbnailResult result =
+        prepared
+            ? *prepared
+            : MakeThumbnail(folder + thumb.FileName, thumbnailOptions(meta, minWidth, minHeight));
+    if (result.width < minWidth || result.height < minHeight || !result.ok)
+        return false;
+    thumb.Width = result.width;
+    thumb.Height = result.height;
+    thumb.Image = result.image;
+    if (meta && result.metadata)
+        ApplyMetadata(thumb, *result.metadata, ReadIPTC, ReadEXIF, Regional);
+    return true;
+}
+
+int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
+                             const QString &comment, qint32 minWidth, qint32 minHeight,
+                             bool fromScan, const TThumbnailResult *prepared)
+{
+    const int existing = IndexOf(entry.name);
+    if (existing >= 0) {
+        const int index = refreshIfChanged(existing, folder, entry, prepared);
+        if (!fromScan && index >= 0 && !m_entries[index]->Added) {
+            m_entries[index]->Added = true;
+            ++m_addedCount;
+        }
+        return index;
+    }
+
+    auto thumb = std::make_unique<TThumb>(this);
+    thumb->FileName = entry.name;
+    thumb->FileSize = storedSize(entry.size);
+    thumb->FileDate = DateTimeToValue(entry.lastWrite);
+    thumb->Origin = origin;
+    thumb->Comment = comment;
+    thumb->Kind = FileKind(entry.name);
+    thumb->RecordNo = 0;
+    thumb->Added = !fromScan;
+    switch (thumb->Kind) {
+    case fkPicture:
+        if (!makeThumbnail(*thumb, folder, minWidth, minHeight, true, prepared))
+            return -1;
+        break;
+    case fkSound:
+    case fkVideo:
+    case fkOther:
+        thumb->Image = QImage();
+        thumb->NoPicture = true;
+        break;
+    case fkNone:
+        return -1;
+    }
+
+    const bool added = thumb->Added;
+    TThumb *stored = thumb.get();
+    const int index = AddThumb(thumb);
+    if (added)
+        ++m_addedCount;
+    notify(tnNewFile, index);
+    if (stored->RecordNo > 0)
+        stored->Image = QImage();
+    return index;
+}
+
+int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEntry &entry,
+                                 const TThumbnailResult *prepared)
+{
+    TThumb &thumb = *m_entries[index];
+    if (thumb.FileSize == storedSize(entry.size))
+        return index;
+    thumb.Kind = FileKind(entry.name);
+    thumb.FileName = entry.name;
+    thumb.FileSize = storedSize(entry.size);
+    thumb.FileDate = DateTimeToValue(entry.lastWrite);
+    switch (thumb.Kind) {
+    case fkPicture:
+        deleteRecord(thumb);
+        thumb.RecordNo = -1;
+        if (!makeThumbnail(thumb, folder, 0, 0, false, prepared)) {
+            eraseEntry(index);
+            return -1;
+        }
+        break;
+    case fkSound:
+    case fkVideo:
+    case fkOther:
+        deleteRecord(thumb);
+        thumb.Image = QImage();
+        thumb.NoPicture = true;
+        break;
+    case fkNone:
+        return index;
+    }
+    appendRecord(thumb);
+    releaseImage(thumb);
+    notify(tnUpdateFile, index);
+    return index;
+}
+
+int TThumbList::AddFile(const QString &path, const QString &origin, const QString &comment,
+                        qint32 minWidth, qint32 minHeight)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    if (!info.isFile())
+        return -1;
+    const TDirEntry entry{info.fileName(), info.size(), info.lastModified()};
+    try {
+        return addFoundFile(IncludeBackslash(info.absolutePath()), entry, origin, comment, minWidth,
+                            minHeight, false, nullptr);
+    } catch (const TStoreDamaged &) {
+        return -1;
+    }
+}
+
+void TThumbList::RefreshThumb(TThumb &thumb, bool readMetadata)
+{
+    const QString path = m_folder + thumb.FileName;
+    if (thumb.Kind == fkPicture && IsPlainFileName(thumb.FileName) && QFile::exists(path)) {
+        thumb.Image = QImage();
+        const TThumbnailResult result = MakeThumbnail(path, thumbnailOptions(readMetadata, 0, 0));
+        if (result.ok) {
+            thumb.Width = result.width;
+            thumb.Height = result.height;
+            thumb.Image = result.image;
+            if (readMetadata && result.metadata)
+                ApplyMetadata(thumb, *result.metadata, true, true, Regional);
+        }
+    }
+    UpdateThumb(thumb);
+}
+
+// --- scanning --------------------------------------------------------------------------
+
+void TThumbList::StartScan(const QString &folder)
+{
+    StopScan();
+    TScanDirectoryThread::Job job;
+    job.list = this;
+    job.generation = ++m_scanGeneration;
+    job.folder = IncludeBackslash(QDir::fromNativeSeparators(folder));
+    job.extensions = m_extensions;
+    for (const auto &thumb : m_entries)
+        job.knownSizes.insert(thumb->FileName.toLower(), thumb->FileSize);
+    job.options = thumbnailOptions(ReadIPTC || ReadEXIF, 0, 0);
+    job.workers = ScanWorkers;
+    job.reportProgress = bool(OnProgress);
+    job.handOverSlots = m_handOverSlots;
+
+    auto *thread = new TScanDirectoryThread(std::move(job));
+    connect(thread, &QThread::finished, this, [this, thread] {
+        std::erase(m_scanThreads, thread);
+        thread->deleteLater();
+    });
+    m_scanThreads.push_back(thread);
+    m_scanning = true;
+    thread->start();
+    notify(tnStartDirScan, -1);
+}
+
+void TThumbList::StopScan()
+{
+    if (!m_scanning)
+        return;
+    for (TScanDirectoryThread *thread : m_scanThreads)
+        thread->requestStop();
+    // Everything the stopped scan still sends is dropped from here on.
+    ++m_scanGeneration;
+    endScan();
+}
+
+void TThumbList::endScan()
+{
+    m_scanning = false;
+    if (OnProgress)
+        OnProgress(100);
+    notify(tnEndDirScan, -1);
+}
+
+void TThumbList::applyProgress(quint64 generation, int percent)
+{
+    m_handOverSlots->release();
+    if (generation == m_scanGeneration && m_scanning && OnProgress)
+        OnProgress(percent);
+}
+
+void TThumbList::applyFound(quint64 generation, const FoundFile &found)
+{
+    m_handOverSlots->release();
+    if (generation != m_scanGeneration || !m_scanning)
+        return;
+    // An error while adding one file leaves the scan going with the next.
+    try {
+        addFoundFile(m_folder, found.entry, m_folder, QString(), 0, 0, true,
+                     found.thumbnail ? &*found.thumbnail : nullptr);
+    } catch (const std::exception &) {
+    }
+}
+
+void TThumbList::applyScanEnd(quint64 generation)
+{
+    if (generation == m_scanGeneration && m_scanning)
+        endScan();
+}

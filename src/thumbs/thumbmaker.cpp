@@ -1,0 +1,104 @@
+#include "thumbs/thumbmaker.h"
+
+#include "common/regionalformat.h"
+#include "imaging/pictureformat.h"
+#include "imaging/pictureloader.h"
+#include "imaging/resample.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+TThumbnailResult MakeThumbnail(const QString &path, const TThumbnailOptions &options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TThumbnailResult result;
+        result.error = file.errorString();
+        return result;
+    }
+    return MakeThumbnailFromData(path, file.readAll(), options);
+}
+
+TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray &data,
+                                       const TThumbnailOptions &options)
+{
+    TThumbnailResult result;
+    const TPictureFormat expected = FormatForExtension(LowerExtension(fileName));
+    const TPictureFormat actual =
+        DetectPictureFormat(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 16)));
+    if (expected == TPictureFormat::Unknown || actual != expected) {
+        result.error = u"the file is not a picture of the kind its name says"_s;
+        return result;
+    }
+
+    const bool jpeg = expected == TPictureFormat::Jpeg;
+    TLoadOptions load;
+    if (jpeg)
+        load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
+    const TLoadedPicture picture = LoadPicture(data, expected, load);
+    if (picture.image.isNull()) {
+        result.error = picture.error;
+        return result;
+    }
+    result.width = picture.fullSize.width();
+    result.height = picture.fullSize.height();
+    if (jpeg && options.readMetadata)
+        result.metadata = ReadPictureMetadata(data);
+
+    if (result.width < options.minWidth || result.height < options.minHeight) {
+        result.error = u"the picture is smaller than asked for"_s;
+        return result;
+    }
+    if (picture.image.width() == 0 || picture.image.height() == 0) {
+        result.error = u"corrupt image; unable to create thumb"_s;
+        return result;
+    }
+    const QSize size = FitIntoSquare(picture.image.size(), ThumbnailSide);
+    result.image = options.fastResample ? ResampleNearest(picture.image, size)
+                                        : ResampleLanczos3(picture.image, size);
+    result.ok = !result.image.isNull();
+    return result;
+}
+
+QString ExifDateText(const QString &text, const QLocale &regional)
+{
+    if (text.size() <= 10 || text.at(4) != u':' || text.at(7) != u':')
+        return text;
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = text.mid(0, 4).toInt(&okYear);
+    const int month = text.mid(5, 2).toInt(&okMonth);
+    const int day = text.mid(8, 2).toInt(&okDay);
+    const QDate date(year, month, day);
+    if (!okYear || !okMonth || !okDay || !date.isValid())
+        return QString();
+    return RegionalFormat::formatDate(date, regional) + u"  "_s + text.mid(11);
+}
+
+void ApplyMetadata(TThumb &thumb, const TPictureMetadata &meta, bool readIptc, bool readExif,
+                   const QLocale &regional)
+{
+    if (readIptc && meta.hasIptc) {
+        if (thumb.Title.isEmpty())
+            thumb.Title = meta.headline;
+        if (!thumb.Description) {
+            static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
+            thumb.Description =
+                meta.caption.isEmpty() ? QStringList() : meta.caption.split(lineBreak);
+        }
+        if (thumb.Country.isEmpty())
+            thumb.Country = meta.country;
+        if (thumb.Notice.isEmpty())
+            thumb.Notice = meta.rightsNotice;
+    }
+    if (readExif && meta.hasExif) {
+        if (thumb.Notice.isEmpty()) {
+            const QString make = meta.make.trimmed();
+            const QString model = meta.model.trimmed();
+            thumb.Notice = make.isEmpty() ? model : make + u' ' + model;
+        }
+        if (thumb.DateText.isEmpty())
+            thumb.DateText = ExifDateText(meta.dateTime, regional);
+    }
+}

@@ -1,0 +1,152 @@
+#include "support/picturefactory.h"
+
+#include <QFile>
+#include <QImageWriter>
+
+#include <exiv2/exiv2.hpp>
+#include <openjpeg.h>
+
+#include <memory>
+
+namespace PictureFactory {
+
+QImage gradient(int width, int height, QColor base)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y,
+                           qRgb((base.red() + 255 * x / width) % 256,
+                                (base.green() + 255 * y / height) % 256, base.blue()));
+        }
+    }
+    return image;
+}
+
+bool writeQt(const QImage &image, const QString &path, const char *format, int quality)
+{
+    QImageWriter writer(path, format);
+    writer.setQuality(quality);
+    return writer.write(image);
+}
+
+// 24-bit PCX in three run-length coded planes.
+bool writePcx(const QImage &source, const QString &path)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int bytesPerLine = (image.width() + 1) & ~1;
+    QByteArray data(128, '\0');
+    data[0] = 0x0A;
+    data[1] = 5;
+    data[2] = 1;
+    data[3] = 8;
+    const auto put16 = [&](int at, int value) {
+        data[at] = char(value & 0xFF);
+        data[at + 1] = char(value >> 8);
+    };
+    put16(8, image.width() - 1);
+    put16(10, image.height() - 1);
+    put16(12, 72);
+    put16(14, 72);
+    data[65] = 3;
+    put16(66, bytesPerLine);
+    put16(68, 1);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int plane = 0; plane < 3; ++plane) {
+            QByteArray raw(bytesPerLine, '\0');
+            for (int x = 0; x < image.width(); ++x)
+                raw[x] = char(plane == 0   ? qRed(line[x])
+                              : plane == 1 ? qGreen(line[x])
+                                           : qBlue(line[x]));
+            for (int x = 0; x < bytesPerLine;) {
+                int run = 1;
+                while (x + run < bytesPerLine && run < 63 && raw[x + run] == raw[x])
+                    ++run;
+                if (run > 1 || (quint8(raw[x]) & 0xC0) == 0xC0)
+                    data.append(char(0xC0 | run));
+                data.append(raw[x]);
+                x += run;
+            }
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+bool writeJpeg2000(const QImage &source, const QString &path)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    opj_image_cmptparm_t params[3] = {};
+    for (auto &p : params) {
+        p.dx = p.dy = 1;
+        p.w = OPJ_UINT32(image.width());
+        p.h = OPJ_UINT32(image.height());
+        p.prec = 8;
+        p.sgnd = 0;
+    }
+    std::unique_ptr<opj_image_t, decltype(&opj_image_destroy)> img(
+        opj_image_create(3, params, OPJ_CLRSPC_SRGB), opj_image_destroy);
+    if (!img)
+        return false;
+    img->x1 = OPJ_UINT32(image.width());
+    img->y1 = OPJ_UINT32(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int i = y * image.width() + x;
+            img->comps[0].data[i] = qRed(p);
+            img->comps[1].data[i] = qGreen(p);
+            img->comps[2].data[i] = qBlue(p);
+        }
+    }
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = 0;
+    parameters.cp_disto_alloc = 1;
+    std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)> codec(
+        opj_create_compress(OPJ_CODEC_J2K), opj_destroy_codec);
+    if (!opj_setup_encoder(codec.get(), &parameters, img.get()))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(
+        opj_stream_create_default_file_stream(name.constData(), OPJ_FALSE), opj_stream_destroy);
+    return stream && opj_start_compress(codec.get(), img.get(), stream.get()) &&
+           opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+}
+
+bool writeMetadata(const QString &path, const Metadata &m)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::IptcData iptc;
+        const auto setIptc = [&](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                iptc[key] = value.toStdString();
+        };
+        setIptc("Iptc.Application2.Headline", m.headline);
+        setIptc("Iptc.Application2.Caption", m.caption);
+        setIptc("Iptc.Application2.CountryName", m.country);
+        setIptc("Iptc.Application2.Copyright", m.copyright);
+        Exiv2::ExifData exif;
+        const auto setExif = [&](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                exif[key] = value.toStdString();
+        };
+        setExif("Exif.Image.Make", m.make);
+        setExif("Exif.Image.Model", m.model);
+        setExif("Exif.Image.DateTime", m.dateTime);
+        if (m.orientation)
+            exif["Exif.Image.Orientation"] = uint16_t(m.orientation);
+        image->setIptcData(iptc);
+        image->setExifData(exif);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace PictureFactory

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Writes pictures for tests: every format the program reads, with IPTC and EXIF fields
+// where asked.
+namespace PictureFactory {
+
+// A picture with a colour gradient, so that scaled copies can be told apart.
+QImage gradient(int width, int height, QColor base = QColor(200, 120, 40));
+
+bool writeQt(const QImage &image, const QString &path, const char *format, int quality = 90);
+bool writePcx(const QImage &image, const QString &path);
+bool writeJpeg2000(const QImage &image, const QString &path);
+
+struct Metadata {
+    QString headline, caption, country, copyright;
+    QString make, model, dateTime;
+    int orientation = 0; // EXIF orientation, 0 = none
+};
+bool writeMetadata(const QString &path, const Metadata &metadata);
+
+} // namespace PictureFactory

@@ -1,0 +1,532 @@
+#include "project/globals.h"
+#include "support/picturefactory.h"
+#include "testsupport.h"
+#include "thumbs/thumblist.h"
+#include "thumbs/thumbrecord.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+namespace PF = PictureFactory;
+
+namespace {
+
+void scanToEnd(TThumbList &list)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!list.Scanning(), 30000);
+}
+
+QString lib(const QTemporaryDir &dir)
+{
+    return dir.filePath(u"Thumbs.Lib"_s);
+}
+
+void touch(const QString &path, const QByteArray &bytes = "data")
+{
+    QVERIFY(writeAll(path, bytes));
+}
+
+// The stored image block length of an entry's record.
+qint32 imageBlockLength(TFileSystem &store, qint32 recordNo)
+{
+    qint32 length = -1;
+    store.Read(recordNo, [&](TRecordReader &r) {
+        r.ReadInt();
+        r.ReadString();
+        r.ReadInt();
+        r.ReadDouble();
+        r.ReadByte();
+        r.ReadString();
+        r.ReadString();
+        r.ReadInt();
+        r.ReadInt();
+        r.ReadByte();
+        length = r.ReadInt();
+    });
+    return length;
+}
+
+} // namespace
+
+class TestThumbList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    // Every format gets its kind and a thumbnail of the right size; other files are
+    // sounds and videos without picture, or nothing at all.
+    void folderOfAllKinds()
+    {
+        const QTemporaryDir &d = *m_dir;
+        QVERIFY(PF::writeQt(PF::gradient(400, 200), d.filePath(u"a.JPG"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(200, 400), d.filePath(u"b.png"_s), "png"));
+        QVERIFY(PF::writeQt(PF::gradient(300, 300), d.filePath(u"c.jpeg"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(160, 40), d.filePath(u"d.bmp"_s), "bmp"));
+        QVERIFY(PF::writeQt(PF::gradient(64, 64), d.filePath(u"e.ico"_s), "ico"));
+        QVERIFY(PF::writeQt(PF::gradient(120, 240), d.filePath(u"f.tif"_s), "tiff"));
+        QVERIFY(PF::writePcx(PF::gradient(100, 50), d.filePath(u"g.pcx"_s)));
+        QVERIFY(PF::writeJpeg2000(PF::gradient(90, 180), d.filePath(u"h.j2k"_s)));
+        QVERIFY(QFile::copy(fixture(u"stripes.gif"_s), d.filePath(u"i.gif"_s)));
+        touch(d.filePath(u"s.mp3"_s));
+        touch(d.filePath(u"v.avi"_s));
+        touch(d.filePath(u"t.txt"_s));
+        touch(d.filePath(u"fake.png"_s), "not a picture at all");
+
+        TThumbList list;
+        list.OpenFolder(d.path(), false);
+        scanToEnd(list);
+
+        struct Expected {
+            QString name;
+            TFileKind kind;
+            QSize full;
+            QSize thumb;
+        };
+        const QList<Expected> expected = {
+            {u"a.JPG"_s, fkPicture, {400, 200}, {80, 40}},
+            {u"b.png"_s, fkPicture, {200, 400}, {40, 80}},
+            {u"c.jpeg"_s, fkPicture, {300, 300}, {80, 80}},
+            {u"d.bmp"_s, fkPicture, {160, 40}, {80, 20}},
+            {u"e.ico"_s, fkPicture, {64, 64}, {80, 80}},
+            {u"f.tif"_s, fkPicture, {120, 240}, {40, 80}},
+            {u"g.pcx"_s, fkPicture, {100, 50}, {80, 40}},
+            {u"h.j2k"_s, fkPicture, {90, 180}, {40, 80}},
+            {u"i.gif"_s, fkPicture, {60, 30}, {80, 40}},
+            {u"s.mp3"_s, fkSound, {0, 0}, {}},
+            {u"v.avi"_s, fkVideo, {0, 0}, {}},
+        };
+        QCOMPARE(list.Count(), expected.size());
+        for (const Expected &e : expected) {
+            const int index = list.IndexOf(e.name);
+            QVERIFY2(index >= 0, qPrintable(e.name));
+            TThumb &thumb = *list.Thumbs(index);
+            QCOMPARE(thumb.Kind, e.kind);
+            QCOMPARE(QSize(thumb.Width, thumb.Height), e.full);
+            QVERIFY(thumb.Image.isNull()); // released once stored
+            QVERIFY(thumb.RecordNo > 0);
+            if (e.kind == fkPicture) {
+                QVERIFY(!thumb.NoPicture);
+                thumb.LoadThumbnail();
+                QCOMPARE(thumb.Image.size(), e.thumb);
+            } else {
+                QVERIFY(thumb.NoPicture);
+                QCOMPARE(imageBlockLength(*list.Store(), thumb.RecordNo), 0);
+            }
+        }
+        // The thumbnail shows the picture: the GIF's left stripe is red.
+        TThumb &gif = *list.Thumbs(list.IndexOf(u"i.gif"_s));
+        QCOMPARE(QColor(gif.Image.pixel(2, 20)).red() > 200, true);
+        QCOMPARE(QColor(gif.Image.pixel(2, 20)).green() < 60, true);
+        QCOMPARE(list.IndexOf(u"A.jpg"_s), list.IndexOf(u"a.JPG"_s));
+    }
+
+    void libraryKeepsEntriesAndDropsVanishedFiles()
+    {
+        QVERIFY(PF::writeQt(PF::gradient(100, 80), m_dir->filePath(u"keep.jpg"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(100, 80), m_dir->filePath(u"gone.jpg"_s), "jpeg"));
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            list.Thumbs(list.IndexOf(u"keep.jpg"_s))->Title = u"Am Strand"_s;
+            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"keep.jpg"_s)));
+        }
+        QVERIFY(QFile::exists(lib(*m_dir)));
+        QVERIFY(QFile::remove(m_dir->filePath(u"gone.jpg"_s)));
+
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        // Read from the library before the scan got anywhere.
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.Thumbs(0)->Title, u"Am Strand"_s);
+        QCOMPARE(list.Store()->DeletedCount() >= 1, true);
+        list.Thumbs(0)->LoadThumbnail();
+        QCOMPARE(list.Thumbs(0)->Image.size(), QSize(80, 64));
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 1);
+    }
+
+    void addThumbOfExistingNameStoresNothing()
+    {
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        auto first = std::make_unique<TThumb>();
+        first->FileName = u"Bild.JPG"_s;
+        first->Kind = fkPicture;
+        QCOMPARE(list.AddThumb(first), 0);
+        QVERIFY(!first);
+        const qint32 records = list.Store()->RecordCount();
+        auto second = std::make_unique<TThumb>();
+        second->FileName = u"bild.jpg"_s;
+        QCOMPARE(list.AddThumb(second), 0);
+        QVERIFY(second);
+        QCOMPARE(list.Store()->RecordCount(), records);
+    }
+
+    void deletingRenumbersCustomOrder()
+    {
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        for (int i = 0; i < 5; ++i) {
+            auto thumb = std::make_unique<TThumb>();
+            thumb->FileName = u"f%1.mp3"_s.arg(i);
+            thumb->NoPicture = true;
+            list.AddThumb(thumb);
+        }
+        const qint32 records = list.Store()->RecordCount();
+        list.Delete(2);
+        QCOMPARE(list.Count(), 4);
+        QCOMPARE(list.Thumbs(2)->FileName, u"f3.mp3"_s);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(list.Thumbs(i)->Order, i);
+        QCOMPARE(list.Store()->RecordCount(), records + 2); // f3 and f4 rewritten
+        QCOMPARE(list.Store()->DeletedCount(), 3);
+    }
+
+    void sortOrders()
+    {
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        const QList<std::tuple<QString, qint32, qint32>> files = {
+            {u"b.wav"_s, 30, 4}, {u"A.wav"_s, 10, 9}, {u"c.wav"_s, 20, 1}};
+        for (const auto &[name, size, width] : files) {
+            auto thumb = std::make_unique<TThumb>();
+            thumb->FileName = name;
+            thumb->FileSize = size;
+            thumb->Width = width;
+            thumb->Height = 1;
+            list.AddThumb(thumb);
+        }
+        const auto names = [&] {
+            QStringList n;
+            for (int i = 0; i < list.Count(); ++i)
+                n << list.Thumbs(i)->FileName;
+            return n;
+        };
+        QCOMPARE(names(), QStringList({u"b.wav"_s, u"A.wav"_s, u"c.wav"_s}));
+        list.SetSortOrder(soFileName);
+        QCOMPARE(names(), QStringList({u"A.wav"_s, u"b.wav"_s, u"c.wav"_s}));
+        list.SetSortOrder(soFileSize);
+        QCOMPARE(names(), QStringList({u"A.wav"_s, u"c.wav"_s, u"b.wav"_s}));
+        list.SetSortOrder(soPicSize);
+        QCOMPARE(names(), QStringList({u"c.wav"_s, u"b.wav"_s, u"A.wav"_s}));
+        auto added = std::make_unique<TThumb>();
+        added->FileName = u"d.wav"_s;
+        added->Width = 5;
+        added->Height = 1;
+        QCOMPARE(list.AddThumb(added), 2);
+        list.SetSortOrder(soNone);
+        QCOMPARE(names(), QStringList({u"b.wav"_s, u"A.wav"_s, u"c.wav"_s, u"d.wav"_s}));
+    }
+
+    void categoryFilter()
+    {
+        touch(m_dir->filePath(u"family.mp3"_s));
+        touch(m_dir->filePath(u"plural.mp3"_s));
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            list.Thumbs(list.IndexOf(u"family.mp3"_s))->Category = u"Family,Holiday"_s;
+            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"family.mp3"_s)));
+            list.Thumbs(list.IndexOf(u"plural.mp3"_s))->Category = u"holidays"_s;
+            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"plural.mp3"_s)));
+        }
+        TThumbList list;
+        list.Category = u"holiday"_s;
+        list.OpenFolder(m_dir->path(), false);
+        QVERIFY(!list.Scanning());
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.Thumbs(0)->FileName, u"family.mp3"_s);
+    }
+
+    void metadataSeedsOnlyEmptyFields()
+    {
+        const QString path = m_dir->filePath(u"meta.jpg"_s);
+        QVERIFY(PF::writeQt(PF::gradient(400, 300), path, "jpeg"));
+        PF::Metadata meta;
+        meta.headline = u"Leuchtturm"_s;
+        meta.caption = u"Am Abend\nbei Flut"_s;
+        meta.country = u"Deutschland"_s;
+        meta.make = u"  Kamerawerk "_s;
+        meta.model = u" KW-1 "_s;
+        meta.dateTime = u"2005:07:14 18:30:05"_s;
+        QVERIFY(PF::writeMetadata(path, meta));
+
+        TThumbList list;
+        list.Regional = german();
+        QCOMPARE(list.AddFile(path, u"origin"_s, u"comment"_s), 0);
+        TThumb &thumb = *list.Thumbs(0);
+        QVERIFY(thumb.Added);
+        QCOMPARE(list.AddedCount(), 1);
+        QCOMPARE(thumb.Title, u"Leuchtturm"_s);
+        QCOMPARE(thumb.Description, QStringList({u"Am Abend"_s, u"bei Flut"_s}));
+        QCOMPARE(thumb.Country, u"Deutschland"_s);
+        QCOMPARE(thumb.Notice, u"Kamerawerk KW-1"_s);
+        QCOMPARE(thumb.DateText, u"14.07.2005  18:30:05"_s);
+        QCOMPARE(thumb.Comment, u"comment"_s);
+
+        thumb.Title = u"Mein Titel"_s;
+        thumb.Description = QStringList{u"Meine Zeile"_s};
+        list.UpdateThumb(thumb);
+        list.RefreshThumb(thumb, true);
+        QCOMPARE(thumb.Title, u"Mein Titel"_s);
+        QCOMPARE(thumb.Description, QStringList({u"Meine Zeile"_s}));
+        QCOMPARE(thumb.Width, 400);
+    }
+
+    void exifDateTexts_data()
+    {
+        QTest::addColumn<QString>("exif");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("camera form") << u"2005:07:14 18:30:05"_s << u"14.07.2005  18:30:05"_s;
+        QTest::newRow("no colons") << u"14.07.2005 18:30"_s << u"14.07.2005 18:30"_s;
+        QTest::newRow("bad date") << u"2005:13:45 10:00:00"_s << QString();
+        QTest::newRow("short") << u"2005:07:14"_s << u"2005:07:14"_s;
+    }
+    void exifDateTexts()
+    {
+        QFETCH(QString, exif);
+        QFETCH(QString, text);
+        QCOMPARE(ExifDateText(exif, german()), text);
+    }
+
+    // Width and Height are those of the upright picture.
+    void exifOrientationTurnsThePicture()
+    {
+        const QString path = m_dir->filePath(u"turned.jpg"_s);
+        QVERIFY(PF::writeQt(PF::gradient(400, 200), path, "jpeg"));
+        PF::Metadata meta;
+        meta.orientation = 6;
+        QVERIFY(PF::writeMetadata(path, meta));
+        TThumbList list(true);
+        QCOMPARE(list.AddFile(path, QString(), QString()), 0);
+        QCOMPARE(QSize(list.Thumbs(0)->Width, list.Thumbs(0)->Height), QSize(200, 400));
+        QCOMPARE(list.Thumbs(0)->Image.size(), QSize(40, 80));
+    }
+
+    void minimumSizeAndWrongContentsAreRefused()
+    {
+        QVERIFY(PF::writeQt(PF::gradient(100, 50), m_dir->filePath(u"small.jpg"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(100, 50), m_dir->filePath(u"png-inside.jpg"_s), "png"));
+        TThumbList list;
+        QCOMPARE(list.AddFile(m_dir->filePath(u"small.jpg"_s), QString(), QString(), 200, 10), -1);
+        QCOMPARE(list.AddFile(m_dir->filePath(u"png-inside.jpg"_s), QString(), QString()), -1);
+        QCOMPARE(list.AddFile(m_dir->filePath(u"missing.jpg"_s), QString(), QString()), -1);
+        QCOMPARE(list.Count(), 0);
+    }
+
+    void changedFileIsRefreshedKeepingItsTexts()
+    {
+        const QString path = m_dir->filePath(u"p.jpg"_s);
+        QVERIFY(PF::writeQt(PF::gradient(100, 100), path, "jpeg"));
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            TThumb &thumb = *list.Thumbs(0);
+            thumb.Title = u"Behalten"_s;
+            thumb.Description = QStringList{u"Zeile"_s};
+            list.UpdateThumb(thumb);
+        }
+        QVERIFY(PF::writeQt(PF::gradient(300, 150), path, "jpeg"));
+
+        TThumbList list;
+        QList<TThumbNotifyType> events;
+        list.OnListChange = [&](TThumbNotifyType type, int) { events << type; };
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(events, QList<TThumbNotifyType>({tnStartDirScan, tnUpdateFile, tnEndDirScan}));
+        const TThumb &thumb = *list.Thumbs(0);
+        QCOMPARE(thumb.Title, u"Behalten"_s);
+        QCOMPARE(thumb.Description, QStringList({u"Zeile"_s}));
+        QCOMPARE(QSize(thumb.Width, thumb.Height), QSize(300, 150));
+    }
+
+    void progressOfFourFiles()
+    {
+        for (int i = 0; i < 4; ++i)
+            touch(m_dir->filePath(u"%1.wav"_s.arg(i)));
+        TThumbList list;
+        QList<int> reports;
+        list.OnProgress = [&](int percent) { reports << percent; };
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(reports, QList<int>({25, 50, 75, 100, 100}));
+    }
+
+    // A scan stopped at any moment never adds to the list that follows.
+    void stoppedScansNeverReachTheList()
+    {
+        QTemporaryDir other;
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(
+                PF::writeQt(PF::gradient(800, 600), m_dir->filePath(u"p%1.jpg"_s.arg(i)), "jpeg"));
+            touch(other.filePath(u"s%1.wav"_s.arg(i)));
+        }
+        TThumbList list;
+        for (int round = 0; round < 40; ++round) {
+            list.OpenFolder(round % 2 ? other.path() : m_dir->path(), false);
+            QTest::qWait(round % 5);
+            switch (round % 3) {
+            case 0:
+                list.Clear();
+                QCOMPARE(list.Count(), 0);
+                break;
+            case 1:
+                list.OpenFolder(other.path(), false);
+                break;
+            default:
+                list.StopScan();
+                break;
+            }
+            const QString prefix =
+                list.Folder() == IncludeBackslash(other.path()) ? u"s"_s : u"p"_s;
+            QTest::qWait(2);
+            for (int i = 0; i < list.Count(); ++i)
+                QVERIFY(list.Thumbs(i)->FileName.startsWith(prefix));
+        }
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 12);
+        {
+            TThumbList shortLived;
+            shortLived.OpenFolder(m_dir->path(), false);
+        }
+    }
+
+    void damagedLibraryIsReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QByteArray loop(1608, '\0');
+        qToLittleEndian<qint32>(3, loop.data());
+        qToLittleEndian<qint32>(808, loop.data() + 8);
+        qToLittleEndian<qint32>(808, loop.data() + 808);
+        QTest::newRow("looping chain") << loop;
+        QTest::newRow("truncated") << QByteArray(300, '\x01');
+        TRecordWriter absurd;
+        absurd.WriteInt(106);
+        absurd.WriteInt(0x7FFFFF00); // file name length
+        QByteArray lengthy(808, '\0');
+        qToLittleEndian<qint32>(1, lengthy.data());
+        qToLittleEndian<qint32>(808, lengthy.data() + 16);
+        qToLittleEndian<qint32>(qint32(absurd.bytes().size()), lengthy.data() + 20);
+        lengthy += absurd.bytes();
+        QTest::newRow("absurd string length") << lengthy;
+    }
+    void damagedLibraryIsReplaced()
+    {
+        QFETCH(QByteArray, library);
+        QVERIFY(PF::writeQt(PF::gradient(100, 60), m_dir->filePath(u"p.jpg"_s), "jpeg"));
+        QVERIFY(writeAll(lib(*m_dir), library));
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            QCOMPARE(list.Count(), 1);
+            QVERIFY(!list.TempStore());
+            QVERIFY(!list.Store()->Damaged());
+        }
+        TFileSystem store(lib(*m_dir));
+        QVERIFY(!store.Damaged());
+        QCOMPARE(store.RecordCount(), 1);
+    }
+
+    // A record's file name that reaches outside the folder is never used.
+    void recordNamesWithPathsAreIgnored()
+    {
+        touch(m_dir->filePath(u"inside.wav"_s));
+        QDir(m_dir->path()).mkdir(u"sub"_s);
+        touch(m_dir->filePath(u"sub/x.wav"_s));
+        {
+            TFileSystem store(lib(*m_dir));
+            for (const QString &name : {u"../inside.wav"_s, u"sub/x.wav"_s, u".."_s}) {
+                TThumb thumb;
+                thumb.FileName = name;
+                thumb.Kind = fkSound;
+                store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+            }
+        }
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.Thumbs(0)->FileName, u"inside.wav"_s);
+        QCOMPARE(list.Store()->DeletedCount(), 3);
+    }
+
+    void readOnlyFolderUsesTemporaryLibrary()
+    {
+        QVERIFY(PF::writeQt(PF::gradient(100, 60), m_dir->filePath(u"p.jpg"_s), "jpeg"));
+        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFile f(m_dir->filePath(u"probe"_s)); f.open(QIODevice::WriteOnly)) {
+            f.close();
+            f.remove();
+            QProcess::execute(u"chattr"_s, {u"+i"_s, m_dir->path()});
+        }
+        const auto restore = qScopeGuard([this] {
+            QProcess::execute(u"chattr"_s, {u"-i"_s, m_dir->path()});
+            QFile::setPermissions(m_dir->path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (QFile f(m_dir->filePath(u"probe"_s)); f.open(QIODevice::WriteOnly))
+            QSKIP("the folder cannot be made read-only here");
+
+        QString tempLibrary;
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), true);
+            scanToEnd(list);
+            QVERIFY(list.TempStore());
+            tempLibrary = list.Store()->FileName();
+            QVERIFY(QFileInfo(tempLibrary).fileName().startsWith(u"THBS"_s));
+            QCOMPARE(list.Count(), 1);
+            list.Thumbs(0)->LoadThumbnail();
+            QCOMPARE(list.Thumbs(0)->Image.size(), QSize(80, 48));
+        }
+        QVERIFY(!QFile::exists(tempLibrary));
+        QVERIFY(!QFile::exists(lib(*m_dir)));
+    }
+
+    void closingCompactsWhenMostRecordsAreDeleted()
+    {
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), true);
+        scanToEnd(list);
+        for (int i = 0; i < 4; ++i) {
+            auto thumb = std::make_unique<TThumb>();
+            thumb->FileName = u"f%1.mp3"_s.arg(i);
+            list.AddThumb(thumb);
+        }
+        list.Delete(0);
+        list.Delete(0);
+        list.Delete(0); // 4 + 3 rewrites = 7 records, 6 deleted
+        list.Clear();
+        TFileSystem store(lib(*m_dir));
+        QCOMPARE(store.RecordCount(), 1);
+        QCOMPARE(store.DeletedCount(), 0);
+    }
+
+    void updateBeforeAddIsAnError()
+    {
+        TThumbList list;
+        TThumb stranger;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, list.UpdateThumb(stranger));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestThumbList)
+#include "tst_thumblist.moc"
