@@ -1,0 +1,245 @@
+#include "imaging/pcxreader.h"
+#include "imaging/pictureformat.h"
+#include "imaging/pictureloader.h"
+#include "imaging/resample.h"
+#include "support/picturefactory.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Straight from the definition: every target pixel is the normalised sum over the whole
+// source of the two-dimensional Lanczos-3 kernel, widened by the scale when shrinking.
+QImage referenceLanczos(const QImage &src, QSize size)
+{
+    const double sx = double(size.width()) / src.width();
+    const double sy = double(size.height()) / src.height();
+    const double wx = sx < 1 ? 1 / sx : 1;
+    const double wy = sy < 1 ? 1 / sy : 1;
+    QImage out(size, QImage::Format_RGB32);
+    for (int ty = 0; ty < size.height(); ++ty) {
+        for (int tx = 0; tx < size.width(); ++tx) {
+            const double cx = (tx + 0.5) / sx;
+            const double cy = (ty + 0.5) / sy;
+            double r = 0, g = 0, b = 0, total = 0;
+            for (int y = 0; y < src.height(); ++y) {
+                const double ky = Lanczos3((y + 0.5 - cy) / wy);
+                if (ky == 0)
+                    continue;
+                for (int x = 0; x < src.width(); ++x) {
+                    const double k = ky * Lanczos3((x + 0.5 - cx) / wx);
+                    const QRgb p = src.pixel(x, y);
+                    r += k * qRed(p);
+                    g += k * qGreen(p);
+                    b += k * qBlue(p);
+                    total += k;
+                }
+            }
+            const auto px = [&](double v) {
+                return std::clamp(int(std::lround(v / total)), 0, 255);
+            };
+            out.setPixel(tx, ty, qRgb(px(r), px(g), px(b)));
+        }
+    }
+    return out;
+}
+
+QImage checkerboard(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, ((x / 3 + y / 2) % 2) ? qRgb(250, 20, 90) : qRgb(10, 200, 160));
+    return image;
+}
+
+QByteArray pcxHeader(int width, int height, int bpp, int planes, int bytesPerLine)
+{
+    QByteArray h(128, '\0');
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = char(bpp);
+    h[8] = char((width - 1) & 0xFF);
+    h[9] = char((width - 1) >> 8);
+    h[10] = char((height - 1) & 0xFF);
+    h[11] = char((height - 1) >> 8);
+    h[65] = char(planes);
+    h[66] = char(bytesPerLine & 0xFF);
+    h[67] = char(bytesPerLine >> 8);
+    return h;
+}
+
+} // namespace
+
+class TestImaging : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lanczosMatchesTheDefinition_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("target");
+        QTest::newRow("shrink") << QSize(97, 61) << QSize(40, 25);
+        QTest::newRow("strong shrink") << QSize(200, 30) << QSize(20, 3);
+        QTest::newRow("enlarge") << QSize(13, 9) << QSize(40, 27);
+    }
+    void lanczosMatchesTheDefinition()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, target);
+        const QImage src = checkerboard(source.width(), source.height());
+        const QImage ours = ResampleLanczos3(src, target);
+        const QImage reference = referenceLanczos(src, target);
+        QCOMPARE(ours.size(), target);
+        int worst = 0;
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        // The separable filter normalises per axis, the reference over the whole window.
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    void uniformColourStaysUniform()
+    {
+        QImage flat(123, 77, QImage::Format_RGB32);
+        flat.fill(qRgb(12, 130, 240));
+        for (const QImage &scaled :
+             {ResampleLanczos3(flat, {80, 50}), ResampleNearest(flat, {80, 50})})
+            QCOMPARE(scaled.pixel(37, 21), qRgb(12, 130, 240));
+    }
+
+    void fitIntoSquare_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("fitted");
+        QTest::newRow("wide") << QSize(400, 200) << QSize(80, 40);
+        QTest::newRow("tall") << QSize(200, 400) << QSize(40, 80);
+        QTest::newRow("square") << QSize(10, 10) << QSize(80, 80);
+        QTest::newRow("sliver") << QSize(5000, 10) << QSize(80, 1);
+    }
+    void fitIntoSquare()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, fitted);
+        QCOMPARE(FitIntoSquare(size, 80), fitted);
+    }
+
+    void formatDetection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::newRow("jpeg") << QByteArray("\xFF\xD8\xFF\xE0") << int(TPictureFormat::Jpeg);
+        QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1A\n") << int(TPictureFormat::Png);
+        QTest::newRow("gif") << QByteArray("GIF89a") << int(TPictureFormat::Gif);
+        QTest::newRow("bmp") << QByteArray("BM1234") << int(TPictureFormat::Bmp);
+        QTest::newRow("ico") << QByteArray("\0\0\1\0\1\0", 6) << int(TPictureFormat::Ico);
+        QTest::newRow("tiff") << QByteArray("II*\0", 4) << int(TPictureFormat::Tiff);
+        QTest::newRow("j2k") << QByteArray("\xFF\x4F\xFF\x51") << int(TPictureFormat::Jpeg2000);
+        QTest::newRow("jp2") << QByteArray("\0\0\0\x0CjP  \r\n\x87\n", 12)
+                             << int(TPictureFormat::Jpeg2000);
+        QTest::newRow("pcx") << pcxHeader(4, 4, 8, 3, 4).left(8) << int(TPictureFormat::Pcx);
+        QTest::newRow("text") << QByteArray("hello") << int(TPictureFormat::Unknown);
+    }
+    void formatDetection()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        QCOMPARE(int(DetectPictureFormat(bytes)), format);
+    }
+
+    void pcxVariants()
+    {
+        // 8 bits with a palette: two pixels, palette entries 1 and 2.
+        QByteArray indexed = pcxHeader(2, 1, 8, 1, 2) + QByteArray("\x01\x02", 2);
+        QByteArray palette(769, '\0');
+        palette[0] = 0x0C;
+        palette[1 + 3] = char(255);     // entry 1 red
+        palette[1 + 6 + 2] = char(255); // entry 2 blue
+        indexed += palette;
+        const QImage a = ReadPcx(indexed);
+        QCOMPARE(a.size(), QSize(2, 1));
+        QCOMPARE(a.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(a.pixel(1, 0), qRgb(0, 0, 255));
+
+        // 1 bit: 0b10100000 -> white, black, white.
+        const QImage b = ReadPcx(pcxHeader(3, 1, 1, 1, 2) + QByteArray("\xA0\x00", 2));
+        QCOMPARE(b.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(b.pixel(1, 0), qRgb(0, 0, 0));
+        QCOMPARE(b.pixel(2, 0), qRgb(255, 255, 255));
+
+        // 24 bits, a run of three red bytes then green and blue planes.
+        const QImage c = ReadPcx(pcxHeader(3, 1, 8, 3, 4) + QByteArray("\xC4\xC8"
+                                                                       "\xC4\x10"
+                                                                       "\xC4\x20",
+                                                                       6));
+        QCOMPARE(c.pixel(2, 0), qRgb(0xC8, 0x10, 0x20));
+
+        // Written by the test factory, read back pixel for pixel.
+        QTemporaryDir dir;
+        const QImage picture = PictureFactory::gradient(37, 11);
+        QVERIFY(PictureFactory::writePcx(picture, dir.filePath(u"x.pcx"_s)));
+        QCOMPARE(ReadPcx(TestSupport::readAll(dir.filePath(u"x.pcx"_s))),
+                 picture.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void damagedPcx_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("header only") << pcxHeader(10, 10, 8, 3, 10);
+        QTest::newRow("short header") << QByteArray("\x0A\x05\x01\x08", 4);
+        QTest::newRow("line too short") << pcxHeader(100, 1, 8, 1, 2) + QByteArray(200, '\1');
+        QTest::newRow("huge") << pcxHeader(65535, 65535, 8, 3, 65535) + QByteArray(100, '\0');
+        QTest::newRow("unknown layout") << pcxHeader(4, 4, 4, 3, 4) + QByteArray(100, '\0');
+        QTest::newRow("run past end") << pcxHeader(4, 1, 8, 1, 4) + QByteArray("\xC2", 1);
+    }
+    void damagedPcx()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(ReadPcx(bytes).isNull());
+    }
+
+    void reducedJpegDecodeKeepsFullSize()
+    {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        PictureFactory::gradient(1600, 1200).save(&buffer, "jpeg");
+        const TLoadedPicture reduced = LoadPicture(jpeg, TPictureFormat::Jpeg, {QSize(80, 80)});
+        QCOMPARE(reduced.fullSize, QSize(1600, 1200));
+        QCOMPARE(reduced.image.size(), QSize(200, 150));
+        QCOMPARE(PictureSize(jpeg, TPictureFormat::Jpeg), QSize(1600, 1200));
+        QCOMPARE(LoadPicture(jpeg, TPictureFormat::Jpeg).image.size(), QSize(1600, 1200));
+    }
+
+    void jpeg2000AtReducedResolution()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.j2k"_s);
+        QVERIFY(PictureFactory::writeJpeg2000(PictureFactory::gradient(400, 240), path));
+        const QByteArray data = TestSupport::readAll(path);
+        const TLoadedPicture reduced = LoadPicture(data, TPictureFormat::Jpeg2000, {QSize(80, 80)});
+        QCOMPARE(reduced.fullSize, QSize(400, 240));
+        QCOMPARE(reduced.image.size(), QSize(100, 60));
+        // A cut codestream gives no picture or one of the declared size, never a crash.
+        const QImage partial =
+            LoadPicture(data.left(data.size() / 3), TPictureFormat::Jpeg2000).image;
+        QVERIFY(partial.isNull() || partial.size() == QSize(400, 240));
+        QVERIFY(LoadPicture(QByteArray("\xFF\x4F\xFF\x51garbage"), TPictureFormat::Jpeg2000)
+                    .image.isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImaging)
+#include "tst_imaging.moc"
