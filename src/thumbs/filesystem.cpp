@@ -68,10 +68,27 @@ TFileSystem::TFileSystem(const QString &fileName) : m_fileName(fileName), m_file
     openOrCreate();
     if (IsOpen()) {
         readHeaderAndChain();
+        mapFile();
         if (!m_damaged)
             loadBlock(1);
     }
     Cursor = 0;
+}
+
+void TFileSystem::mapFile()
+{
+    m_map = m_fileSize > 0 ? m_file.map(0, m_fileSize, QFileDevice::NoOptions) : nullptr;
+    m_mapSize = m_map ? m_fileSize : 0;
+}
+
+QByteArrayView TFileSystem::recordBytes(qint32 offset, qint32 length)
+{
+    if (qint64(offset) + length <= m_mapSize)
+        return QByteArrayView(reinterpret_cast<const char *>(m_map) + offset, length);
+    m_recordBuffer.resize(length);
+    if (!readAt(offset, m_recordBuffer.data(), length))
+        throw TStoreDamaged("record cannot be read");
+    return m_recordBuffer;
 }
 
 TFileSystem::~TFileSystem()
@@ -122,7 +139,8 @@ bool TFileSystem::writeAt(qint64 pos, const char *data, qint64 size)
 void TFileSystem::readHeaderAndChain()
 {
     m_blockPositions.clear();
-    const qint64 fileSize = m_file.size();
+    m_fileSize = m_file.size();
+    const qint64 fileSize = m_fileSize;
     qint32 header[2] = {};
     if (fileSize < HeaderSize + BlockSize ||
         !readAt(0, reinterpret_cast<char *>(header), sizeof header)) {
@@ -195,14 +213,15 @@ void TFileSystem::writeHeader()
 void TFileSystem::addBlock()
 {
     loadBlock(BlockCount());
-    const qint64 end = m_file.size();
+    const qint64 end = m_fileSize;
     m_block[0] = qint32(end); // link of the old last block
     writeCurrentBlock();
     m_blockPositions.append(end);
     m_loadedBlock = BlockCount();
     m_block.fill(0);
     const QByteArray zeros(BlockSize, '\0');
-    writeAt(end, zeros.constData(), BlockSize);
+    if (writeAt(end, zeros.constData(), BlockSize))
+        m_fileSize = end + BlockSize;
 }
 
 qint32 *TFileSystem::locate(qint32 recordNo)
@@ -245,11 +264,12 @@ bool TFileSystem::Append(const SaveRecordProc &save)
         addBlock();
         slot = 1;
     }
-    const qint64 position = m_file.size();
+    const qint64 position = m_fileSize;
     const QByteArray &bytes = writer.bytes();
     if (position > std::numeric_limits<qint32>::max() - bytes.size() ||
         !writeAt(position, bytes.constData(), bytes.size()))
         return false;
+    m_fileSize = position + bytes.size();
     m_block[2 * slot] = qint32(position);
     m_block[2 * slot + 1] = qint32(bytes.size());
     writeCurrentBlock();
@@ -272,12 +292,9 @@ bool TFileSystem::Read(qint32 recordNo, const LoadRecordProc &load)
         return false;
     if (!load)
         throw std::logic_error("LoadRecord procedure not assigned.");
-    if (offset < HeaderSize + BlockSize || length < 0 || qint64(offset) + length > m_file.size())
+    if (offset < HeaderSize + BlockSize || length < 0 || qint64(offset) + length > m_fileSize)
         throw TStoreDamaged("record lies outside the file");
-    QByteArray bytes(length, Qt::Uninitialized);
-    if (!readAt(offset, bytes.data(), length))
-        throw TStoreDamaged("record cannot be read");
-    TRecordReader reader(bytes);
+    TRecordReader reader(recordBytes(offset, length));
     load(reader);
     return true;
 }
@@ -325,7 +342,7 @@ qint32 TFileSystem::Next(const LoadRecordProc &load)
 bool TFileSystem::enoughSpaceToCompact() const
 {
     const QStorageInfo storage(QFileInfo(m_fileName).absolutePath());
-    return storage.bytesAvailable() >= m_file.size() + kCompactReserve;
+    return storage.bytesAvailable() >= m_fileSize + kCompactReserve;
 }
 
 void TFileSystem::Compact()
@@ -369,7 +386,7 @@ void TFileSystem::Compact()
         const qint32 offset = entry[0];
         const qint32 length = entry[1];
         record.resize(length < 0 ? 0 : length);
-        if (length < 0 || qint64(offset) + length > m_file.size() ||
+        if (length < 0 || qint64(offset) + length > m_fileSize ||
             !readAt(offset, record.data(), length))
             return abandon(); // damaged: leave the library as it is
         ++live;
@@ -396,7 +413,9 @@ void TFileSystem::Compact()
     temp.close();
 
     // The rename replaces the library in one step: a crash leaves either file whole.
-    m_file.close();
+    m_file.close(); // also unmaps
+    m_map = nullptr;
+    m_mapSize = 0;
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(tempName.toStdU16String()),
                             std::filesystem::path(m_fileName.toStdU16String()), error);
@@ -406,6 +425,7 @@ void TFileSystem::Compact()
     if (!m_file.open(QIODevice::ReadWrite))
         m_readOnly = m_file.open(QIODevice::ReadOnly);
     readHeaderAndChain();
+    mapFile();
     if (!m_damaged)
         loadBlock(1);
     Cursor = 0;

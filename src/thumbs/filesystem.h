@@ -100,6 +100,8 @@ private:
     bool readAt(qint64 pos, char *data, qint64 size);
     bool writeAt(qint64 pos, const char *data, qint64 size);
     bool enoughSpaceToCompact() const;
+    void mapFile();
+    QByteArrayView recordBytes(qint32 offset, qint32 length);
 
     QString m_fileName;
     QFile m_file;
@@ -111,4 +113,10 @@ private:
     QList<qint64> m_blockPositions;
     Block m_block{};
     qint32 m_loadedBlock = 0;
+    qint64 m_fileSize = 0;
+    // Records are read through a map of the file as it was opened: no call into the
+    // system per record. Records appended later are read from the file.
+    const uchar *m_map = nullptr;
+    qint64 m_mapSize = 0;
+    QByteArray m_recordBuffer;
 };

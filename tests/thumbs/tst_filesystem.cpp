@@ -243,6 +243,27 @@ private slots:
         QCOMPARE(readAll(m_lib), before);
     }
 
+    // A full table of 1000 blocks takes no further record and writes nothing.
+    void indexTableLimit()
+    {
+        QByteArray bytes(8 + 1000 * 800, '\0');
+        qToLittleEndian<qint32>(99000, bytes.data());
+        for (int block = 0; block < 1000; ++block) {
+            char *at = bytes.data() + 8 + block * 800;
+            qToLittleEndian<qint32>(block < 999 ? 8 + (block + 1) * 800 : 0, at);
+            for (int slot = 1; slot <= 99; ++slot)
+                qToLittleEndian<qint32>(-1, at + 8 * slot); // deleted records
+        }
+        qToLittleEndian<qint32>(99000, bytes.data() + 4);
+        QVERIFY(writeAll(m_lib, bytes));
+        TFileSystem store(m_lib);
+        QVERIFY(!store.Damaged());
+        QCOMPARE(store.BlockCount(), 1000);
+        QVERIFY(!store.Append(text(u"one too many"_s)));
+        QCOMPARE(store.RecordCount(), 99000);
+        QCOMPARE(readAll(m_lib), bytes);
+    }
+
     void writerErrorLeavesStoreUnchanged()
     {
         TFileSystem store(m_lib);

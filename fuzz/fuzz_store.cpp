@@ -1,0 +1,41 @@
+// Opens arbitrary bytes as a thumbnail library and reads every record, with and without
+// decoding the thumbnails, then appends and compacts.
+#include "thumbs/filesystem.h"
+#include "thumbs/thumbrecord.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // Damaged thumbnails make the JPEG decoder complain on every run.
+    static const auto quiet =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Q_UNUSED(quiet);
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Thumbs.Lib"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    try {
+        TFileSystem store(path);
+        TThumb thumb;
+        const auto info = [&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); };
+        for (qint32 n = store.First(info); n != -1; n = store.Next(info)) {
+            TThumb full;
+            store.Read(n, [&](TRecordReader &r) { ReadThumbRecord(r, full); });
+        }
+        store.Delete(1);
+        store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+        store.Compact();
+    } catch (const TStoreDamaged &) {
+    }
+    QFile::remove(path);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each for the given number of seconds, growing the saved corpus in fuzz/corpus.
+# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]      targets: store pcx project
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SECONDS_EACH="${1:-60}"
+shift || true
+TARGETS=("$@")
+((${#TARGETS[@]})) || TARGETS=(store pcx project)
+BUILD="$ROOT/build-fuzz"
+
+for pkg in clang libclang-rt-14-dev; do
+    if [[ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)" != "install ok installed" ]]; then
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$pkg" >&2
+    fi
+done
+"$ROOT/scripts/setup.sh" # the packages the program itself needs
+
+if [[ ! -f "$BUILD/build.ninja" ]]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKVP_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+fi
+cmake --build "$BUILD" -j2 --target $(printf 'fuzz_%s ' "${TARGETS[@]}")
+
+for target in "${TARGETS[@]}"; do
+    mkdir -p "$ROOT/fuzz/corpus/$target" "$BUILD/crashes/$target"
+    echo "== $target: ${SECONDS_EACH}s"
+    QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" \
+        -max_len=65536 -artifact_prefix="$BUILD/crashes/$target/" \
+        "$ROOT/fuzz/corpus/$target"
+done
