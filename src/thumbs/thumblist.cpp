@@ -127,11 +127,8 @@ void TThumbList::SetSelected(int index, bool selected)
 
 int TThumbList::IndexOf(const QString &fileName) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (m_entries[i]->FileName.compare(fileName, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const TThumb *thumb = m_byName.value(fileName.toCaseFolded());
+    return thumb ? IndexOfEntry(thumb) : -1;
 }
 
 int TThumbList::IndexOfEntry(const TThumb *thumb) const
@@ -268,7 +265,7 @@ void TThumbList::loadLibrary()
                 unordered = unordered || thumb->Order < 0;
                 if (Category.isEmpty() ||
                     (u',' + thumb->Category.toLower() + u',').contains(filter))
-                    m_entries.push_back(std::move(thumb));
+                    insertEntry(Count(), std::move(thumb));
             }
             thumb = std::make_unique<TThumb>(this);
         }
@@ -310,6 +307,7 @@ void TThumbList::Clear()
 {
     StopScan();
     m_entries.clear();
+    m_byName.clear();
     m_addedCount = 0;
     if (m_store && !m_tempStore && m_compactOnClose &&
         m_store->RecordCount() / 2 < m_store->DeletedCount())
@@ -320,14 +318,31 @@ void TThumbList::Clear()
 
 // --- entries ---------------------------------------------------------------------------
 
+// Names are unique within a list regardless of case; the first entry of a name stays
+// the one found.
 void TThumbList::insertEntry(int index, std::unique_ptr<TThumb> thumb)
 {
+    const QString key = thumb->FileName.toCaseFolded();
+    if (!m_byName.contains(key))
+        m_byName.insert(key, thumb.get());
     m_entries.insert(m_entries.begin() + index, std::move(thumb));
 }
 
 void TThumbList::eraseEntry(int index)
 {
+    const QString key = m_entries[index]->FileName.toCaseFolded();
+    const bool indexed = m_byName.value(key) == m_entries[index].get();
     m_entries.erase(m_entries.begin() + index);
+    if (!indexed)
+        return;
+    m_byName.remove(key);
+    // A library of old may hold a name twice: the other entry takes over.
+    for (const auto &thumb : m_entries) {
+        if (thumb->FileName.toCaseFolded() == key) {
+            m_byName.insert(key, thumb.get());
+            break;
+        }
+    }
 }
 
 int TThumbList::AddThumb(std::unique_ptr<TThumb> &thumb)

@@ -6,6 +6,7 @@
 #include "thumbs/thumbmaker.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QObject>
 
@@ -142,6 +143,7 @@ private:
     TThumbnailOptions thumbnailOptions(bool readMetadata, qint32 minWidth, qint32 minHeight) const;
 
     std::vector<std::unique_ptr<TThumb>> m_entries;
+    QHash<QString, TThumb *> m_byName; // case-folded file name
     QString m_folder;
     bool m_compactOnClose = false;
     TExtensionLists m_extensions = TExtensionLists::Defaults();
