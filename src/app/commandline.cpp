@@ -14,17 +14,99 @@ struct Parser {
                             u"Build or refresh the thumbnail library of FOLDER and list its "
                             u"entries (index, kind, name, size, title; tab-separated)."_s,
                             u"FOLDER"_s};
+    QCommandLineOption exportPdf{u"export-pdf"_s,
+                                 u"Draw the pages of PROJECT.alx into OUT.pdf as printing does."_s,
+                                 u"OUT.pdf"_s};
+    QCommandLineOption exportPng{u"export-png"_s,
+                                 u"Draw the pages of PROJECT.alx as PNG files page-01.png, "
+                                 u"page-02.png ... into FOLDER."_s,
+                                 u"FOLDER"_s};
+    QCommandLineOption paper{u"paper"_s,
+                             u"Export: paper size A4 (default), A3, A5, Letter or Legal."_s,
+                             u"SIZE"_s, u"A4"_s};
+    QCommandLineOption landscape{u"landscape"_s, u"Export: landscape paper."_s};
+    QCommandLineOption dpi{u"dpi"_s, u"Export: resolution in dots per inch (default 300)."_s,
+                           u"N"_s, u"300"_s};
+    QCommandLineOption end{u"end"_s,
+                           u"Export: the period ends in december (default), after one page per "
+                           u"motive (motives) or one year after the start day (year)."_s,
+                           u"END"_s, u"december"_s};
+    QCommandLineOption month{u"month"_s, u"Export: only the page of motive index K (from 0)."_s,
+                             u"K"_s};
+    QCommandLineOption frontPage{u"front-page"_s, u"Export: put the front page first."_s};
 
     Parser()
     {
         parser.setApplicationDescription(u"Kelvo Pictarium composes and prints photo calendars."_s);
-        parser.addOption(help);
-        parser.addOption(version);
-        parser.addOption(scan);
-        parser.addPositionalArgument(u"project"_s, u"A calendar project (*.alx) to open."_s,
-                                     u"[PROJECT.alx]"_s);
+        for (const QCommandLineOption *option :
+             {&help, &version, &scan, &exportPdf, &exportPng, &paper, &landscape, &dpi, &end,
+              &month, &frontPage})
+            parser.addOption(*option);
+        parser.addPositionalArgument(
+            u"project"_s, u"A calendar project (*.alx) to open or export."_s, u"[PROJECT.alx]"_s);
     }
 };
+
+bool parseExport(const Parser &p, TCommandLine &result)
+{
+    TExportRequest &request = result.exportRequest;
+    const bool pdf = p.parser.isSet(p.exportPdf);
+    if (pdf && p.parser.isSet(p.exportPng)) {
+        result.error = u"Choose either --export-pdf or --export-png."_s;
+        return false;
+    }
+    request.format = pdf ? TExportRequest::Format::Pdf : TExportRequest::Format::Png;
+    request.output = p.parser.value(pdf ? p.exportPdf : p.exportPng);
+
+    const QString paper = p.parser.value(p.paper).toLower();
+    const QList<std::pair<QString, QPageSize::PageSizeId>> papers = {
+        {u"a4"_s, QPageSize::A4},
+        {u"a3"_s, QPageSize::A3},
+        {u"a5"_s, QPageSize::A5},
+        {u"letter"_s, QPageSize::Letter},
+        {u"legal"_s, QPageSize::Legal}};
+    const auto known = std::find_if(papers.cbegin(), papers.cend(),
+                                    [&](const auto &entry) { return entry.first == paper; });
+    if (known == papers.cend()) {
+        result.error = u"Unknown paper size \"%1\"."_s.arg(p.parser.value(p.paper));
+        return false;
+    }
+    request.paper = known->second;
+    request.landscape = p.parser.isSet(p.landscape);
+
+    bool ok = false;
+    request.dpi = p.parser.value(p.dpi).toInt(&ok);
+    if (!ok || request.dpi < 36 || request.dpi > 1200) {
+        result.error = u"The resolution must be a number from 36 to 1200."_s;
+        return false;
+    }
+    const QString end = p.parser.value(p.end).toLower();
+    if (end == u"december"_s)
+        request.end = TPeriodEnd::December;
+    else if (end == u"motives"_s)
+        request.end = TPeriodEnd::AfterMotives;
+    else if (end == u"year"_s)
+        request.end = TPeriodEnd::OneYear;
+    else {
+        result.error = u"Unknown period end \"%1\"."_s.arg(p.parser.value(p.end));
+        return false;
+    }
+    if (p.parser.isSet(p.month)) {
+        request.month = p.parser.value(p.month).toInt(&ok);
+        if (!ok || request.month < 0) {
+            result.error = u"The month must be a motive index from 0."_s;
+            return false;
+        }
+    }
+    request.frontPage = p.parser.isSet(p.frontPage);
+    const QStringList positional = p.parser.positionalArguments();
+    if (positional.size() != 1) {
+        result.error = u"Name exactly one project file to export."_s;
+        return false;
+    }
+    request.project = positional.first();
+    return true;
+}
 
 } // namespace
 
@@ -37,16 +119,18 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         result.error = p.parser.errorText();
         return result;
     }
-    if (p.parser.isSet(p.help))
+    const QStringList positional = p.parser.positionalArguments();
+    if (p.parser.isSet(p.help)) {
         result.action = TCommandLine::Action::ShowHelp;
-    else if (p.parser.isSet(p.version))
+    } else if (p.parser.isSet(p.version)) {
         result.action = TCommandLine::Action::ShowVersion;
-    else if (p.parser.isSet(p.scan)) {
+    } else if (p.parser.isSet(p.scan)) {
         result.action = TCommandLine::Action::Scan;
         result.folder = p.parser.value(p.scan);
-    }
-    const QStringList positional = p.parser.positionalArguments();
-    if (positional.size() > 1 && result.action == TCommandLine::Action::OpenWindow) {
+    } else if (p.parser.isSet(p.exportPdf) || p.parser.isSet(p.exportPng)) {
+        result.action =
+            parseExport(p, result) ? TCommandLine::Action::Export : TCommandLine::Action::Error;
+    } else if (positional.size() > 1) {
         result.action = TCommandLine::Action::Error;
         result.error = u"Only one project file can be opened at a time."_s;
     }

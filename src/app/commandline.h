@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/exportcommand.h"
+
 #include <QString>
 #include <QStringList>
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class Action { ShowHelp, ShowVersion, OpenWindow, Scan, Error };
+    enum class Action { ShowHelp, ShowVersion, OpenWindow, Scan, Export, Error };
     Action action = Action::OpenWindow;
     QString projectFile; // the project to open, empty when none was named
     QString folder;      // the folder to scan
-    QString error;       // why the command line was not understood
+    TExportRequest exportRequest;
+    QString error; // why the command line was not understood
 };
 
 TCommandLine ParseCommandLine(const QStringList &arguments);

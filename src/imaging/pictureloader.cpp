@@ -49,6 +49,17 @@ int reductionFor(QSize full, QSize target)
     return factor;
 }
 
+// The strongest power-of-two reduction (up to 8) that keeps both sides at least as large
+// as asked.
+int reductionKeeping(QSize full, QSize atLeast)
+{
+    for (int factor = 8; factor > 1; factor /= 2) {
+        if (full.width() / factor >= atLeast.width() && full.height() / factor >= atLeast.height())
+            return factor;
+    }
+    return 1;
+}
+
 TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
                              const TLoadOptions &options)
 {
@@ -71,8 +82,14 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
 
     // Qt's JPEG reader decodes at M/8 scale when asked for a smaller size. Asking for
     // the rounded-down size keeps libjpeg at the intended scale.
-    if (format == TPictureFormat::Jpeg && options.reduceFor.isValid() && stored.isValid()) {
-        const int factor = reductionFor(stored, options.reduceFor);
+    if (options.scaledTo.isValid() && stored.isValid()) {
+        reader.setScaledSize(swap ? options.scaledTo.transposed() : options.scaledTo);
+    } else if (format == TPictureFormat::Jpeg && stored.isValid()) {
+        int factor = 1;
+        if (options.reduceFor.isValid())
+            factor = reductionFor(stored, options.reduceFor);
+        else if (options.atLeast.isValid())
+            factor = reductionKeeping(swap ? stored.transposed() : stored, options.atLeast);
         if (factor > 1)
             reader.setScaledSize(QSize(stored.width() / factor, stored.height() / factor));
     }

@@ -17,6 +17,12 @@ struct TLoadOptions {
     // When valid, decode only as large as needed to make a picture of at most this size
     // (JPEG decodes at 1/2, 1/4 or 1/8; JPEG 2000 at lower resolution levels).
     QSize reduceFor;
+    // When valid, JPEG pictures decode at the strongest of 1/2, 1/4 and 1/8 that keeps
+    // both sides at least this large.
+    QSize atLeast;
+    // When valid, the picture is decoded straight to this (upright) size: JPEG decoders
+    // then do only the work the smaller picture needs.
+    QSize scaledTo;
 };
 
 // Decodes bytes of the given format (the caller has checked the format matches).

@@ -54,10 +54,8 @@ TStartup StartupFromApplication()
     return startup;
 }
 
-void InitGlobals(const TStartup &startup)
+void InitProgramFolders(const TStartup &startup)
 {
-    CurrentAlbum.reset();
-
     ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
     FramesDir = ProgramDir + u"Frames/"_s;
     placeWritableFiles();
@@ -65,7 +63,12 @@ void InitGlobals(const TStartup &startup)
     EnglishActive = QFile::exists(ProgramDir + EnglishLanguageFileName);
     CreateGlobalBabylon(EnglishActive ? ProgramDir + EnglishLanguageFileName : QString());
     GlobalBabylon->SetLanguage(EnglishActive ? 1 : 0);
+}
 
+void InitGlobals(const TStartup &startup)
+{
+    CurrentAlbum.reset();
+    InitProgramFolders(startup);
     QDir().mkpath(ImagesDir);
 
     EnsureFileTypeRegistered(ProjectExtension, FileTypeName,

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "render/calendarsetup.h"
+
+#include <QPageSize>
+#include <QString>
+#include <QTextStream>
+
+// Draws a project's pages exactly as printing does, into a PDF or into PNG files.
+struct TExportRequest {
+    enum class Format { Pdf, Png };
+    Format format = Format::Pdf;
+    QString output;  // the PDF file, or the folder for the PNG files
+    QString project; // the .alx file
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    bool landscape = false;
+    int dpi = 300;
+    TPeriodEnd end = TPeriodEnd::December;
+    int month = -1; // only the page of this motive index; -1: all pages
+    bool frontPage = false;
+};
+
+// Returns the process exit code; messages go to `err`.
+int RunExportCommand(const TExportRequest &request, QTextStream &err);

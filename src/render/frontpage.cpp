@@ -1,0 +1,151 @@
+#include "render/frontpage.h"
+
+#include "render/monthpage.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kFrameColour(0x64, 0x64, 0x64);
+
+// Shrinks the font one point at a time while `tooLarge` holds; on screen a size below
+// five points switches to a face made for tiny sizes.
+void shrinkFont(QPainter &p, QFont &font, bool screen,
+                const std::function<bool(const QFont &)> &tooLarge)
+{
+    if (font.pointSize() < 1)
+        font.setPointSize(1);
+    while (tooLarge(font) && font.pointSize() > 1) {
+        font.setPointSize(font.pointSize() - 1);
+        if (screen && font.pointSize() < 5)
+            font.setFamily(u"Small Fonts"_s);
+    }
+    p.setFont(font);
+}
+
+} // namespace
+
+QSize TFrontPage::Grid(int n, bool landscape)
+{
+    if (n <= 0)
+        return QSize(0, 0);
+    const int root = int(std::sqrt(double(n)));
+    if (!landscape) {
+        const int cols = root;
+        return QSize(cols, n / cols + (n % cols > 0 ? 1 : 0));
+    }
+    const int rows = root;
+    return QSize(n / rows + (n % rows > 0 ? 1 : 0), rows);
+}
+
+void TFrontPage::Paint(const TPaintTarget &t)
+{
+    QPainter &p = *t.painter;
+    const int PW = t.paper.width();
+    const int PH = t.paper.height();
+    const bool landscape = PW > PH;
+    TRectL r;
+    double s = 1;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (t.screen) {
+        p.fillRect(QRect(QPoint(0, 0), t.client), OwnerColor);
+        TElements none{};
+        const TPageGeometry g = LayoutPage(none, TPageMargins{}, 0, t.paper, true, t.client);
+        if (!g.valid) {
+            p.restore();
+            return;
+        }
+        s = g.scale;
+        r = g.paper;
+        p.fillRect(r.rect(), BackgroundColor);
+        p.setPen(kFrameColour);
+        p.drawRect(r.Left, r.Top, r.width() - 1, r.height() - 1);
+        const int pw = r.width();
+        const int ph = r.height();
+        r.Left += std::max(RoundHalfEven(pw * Borders.Left / 100), 1);
+        r.Top += std::max(RoundHalfEven(ph * Borders.Top / 100), 1);
+        r.Right -= std::max(RoundHalfEven(pw * Borders.Right / 100), 1);
+        r.Bottom -= std::max(RoundHalfEven(ph * Borders.Bottom / 100), 1);
+    } else {
+        r.Left = RoundHalfEven(PW * Borders.Left / 100);
+        r.Right = PW - RoundHalfEven(PW * Borders.Right / 100);
+        r.Top = RoundHalfEven(PH * Borders.Top / 100);
+        r.Bottom = PH - RoundHalfEven(PH * Borders.Bottom / 100);
+    }
+    const int havail = PH - RoundHalfEven((Borders.Top + Borders.Bottom) * PH / 100);
+
+    // The title: never larger than its font, smaller until it fits 5 % of the height.
+    const int th = Trunc(havail * 0.05 * s);
+    QFont titleFont = TitleFont ? TitleFont->Font : p.font();
+    if (TitleFont)
+        p.setPen(colorFromValue(TitleFont->Color));
+    int pad = std::max(RoundHalfEven(th * 0.1), 1);
+    shrinkFont(p, titleFont, t.screen,
+               [&](const QFont &f) { return QFontMetrics(f, p.device()).height() > th - 2 * pad; });
+    p.drawText(QRect(r.Left, r.Top + pad, r.width(), th - 2 * pad),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Title);
+    r.Top += th;
+
+    // The text: up to ten lines' height; the font shrinks until all lines fit.
+    if (Text && !Text->isEmpty()) {
+        const int n = std::min<int>(10, int(Text->size()));
+        const int tth = Trunc(n * (havail * 0.03 * s));
+        QFont textFont = TextFont ? TextFont->Font : p.font();
+        if (TextFont)
+            p.setPen(colorFromValue(TextFont->Color));
+        const QString text = Text->join(u'\n') + u'\n';
+        const int width = std::max(1, r.width());
+        shrinkFont(p, textFont, t.screen, [&](const QFont &f) {
+            return QFontMetrics(f, p.device())
+                       .boundingRect(QRect(0, 0, width, 1 << 20),
+                                     Qt::AlignHCenter | Qt::TextWordWrap, text)
+                       .height() > tth;
+        });
+        p.drawText(QRect(r.Left, r.Top, r.width(), tth),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        r.Top += tth;
+    }
+
+    // The motives.
+    if (Motive) {
+        ImageCount = std::min(ImageCount, MotiveCount);
+        const QSize grid = Grid(ImageCount, landscape);
+        if (grid.width() > 0 && grid.height() > 0) {
+            const int cw = r.width() / grid.width();
+            const int chh = r.height() / grid.height();
+            int k = 0;
+            for (int row = 0; row < grid.height(); ++row) {
+                for (int col = 0; col < grid.width(); ++col, ++k) {
+                    // Cells beyond the page count stay empty.
+                    if (k >= ImageCount)
+                        continue;
+                    TRectL c{r.Left + col * cw, r.Top + row * chh, r.Left + (col + 1) * cw,
+                             r.Top + (row + 1) * chh};
+                    const int cpad = RoundHalfEven(c.width() * 0.05);
+                    c = TRectL{c.Left + cpad, c.Top + cpad, c.Right - cpad, c.Bottom - cpad};
+                    const QImage picture = Motive(k, t.screen);
+                    if (picture.width() <= 0 || picture.height() <= 0)
+                        continue;
+                    const int aw = c.width();
+                    const int ah = c.height();
+                    int W = aw;
+                    int H = Trunc(double(aw) / picture.width() * picture.height());
+                    if (H > ah) {
+                        W = Trunc(double(ah) / picture.height() * picture.width());
+                        H = ah;
+                    }
+                    p.drawImage(QRect(c.Left + aw / 2 - W / 2, c.Top + ah / 2 - H / 2, W, H),
+                                picture);
+                }
+            }
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+// One dated entry of the holidays file: a public holiday or an own date.
+struct THoliday {
+    QDate Date;
+    QString Name; // at most 255 characters; "./." when the line had none
+};
+
+// The entries in the order of the file (ascending when the program wrote it).
+using THolyArray = QList<THoliday>;
+
+constexpr int MaxHolidayNameLength = 255;
+
+// Field n (1 date, 2 description) of a line "date;description": the text between the
+// n-th and the (n+1)-th ";" of the line enclosed in ";", else the default.
+QString HolidayField(const QString &line, int n, const QString &def);
+
+// Reads the holidays file. Dates are in the locale's short date format, or "mm/dd/yyyy"
+// once a date text holds "/" (for that line and all later ones). Lines whose date cannot
+// be read are left out. Returns false, leaving the table alone, when there is no file.
+bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &table);

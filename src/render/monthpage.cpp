@@ -1,0 +1,276 @@
+#include "render/monthpage.h"
+
+#include "imaging/pictureformat.h"
+#include "imaging/pictureloader.h"
+#include "thumbs/filekinds.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The system window-frame colour.
+const QColor kFrameColour(0x64, 0x64, 0x64);
+// On screen, reduced JPEG decoding keeps both sides at least this large.
+constexpr int kScreenPictureSide = 240;
+
+void frameRect(QPainter &p, const TRectL &r, const QColor &colour)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.save();
+    p.setPen(QPen(colour, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.Left, r.Top, r.width() - 1, r.height() - 1);
+    p.restore();
+}
+
+void applyElementFont(QPainter &p, const TCalElement &element)
+{
+    if (!element.Font)
+        return;
+    p.setFont(element.Font->Font);
+    p.setPen(colorFromValue(element.Font->Color));
+}
+
+QString lineBreaksForQt(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+}
+
+} // namespace
+
+TMonthPage::TMonthPage() : MonthImage(1, 1)
+{
+    MonthImage.IncludeMonthName = false;
+}
+
+void TMonthPage::SetFilenameHolidays(const QString &fileName, const QLocale &regional)
+{
+    if (LoadHolidays(fileName, regional, m_holidays))
+        m_holidaysFile = fileName;
+    MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
+}
+
+void TMonthPage::SetUseHolidays(bool use)
+{
+    m_useHolidays = use;
+    MonthImage.Holidays = use ? &m_holidays : nullptr;
+}
+
+QString TMonthPage::MonthTitle() const
+{
+    const QDate date = MonthImage.StartDate.date();
+    return MonthImage.Locale.monthName(date.month(), QLocale::LongFormat) + u' ' +
+           QString::number(date.year());
+}
+
+TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
+{
+    QPainter &p = *t.painter;
+    const TPageGeometry g = LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client);
+    if (!g.valid)
+        return g;
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (t.screen) {
+        p.fillRect(g.paper.rect(), Color);
+        frameRect(p, g.paper, kFrameColour);
+    }
+    if (FrameType == 1 || FrameType == 2) {
+        frameRect(p, g.frame, kFrameColour);
+        if (FrameType == 2)
+            frameRect(p, g.area, kFrameColour);
+    }
+
+    for (int i = 0; i < ElementCount; ++i) {
+        if (ProcessMessages)
+            ProcessMessages();
+        const TCalElement &element = Elements[i];
+        const TRectL &band = g.bands[i];
+        applyElementFont(p, element);
+        if (!element.Checked)
+            continue;
+        switch (element.ElType) {
+        case teTitle:
+        case teImageTitle:
+            drawFittedLine(p, band, element.Text);
+            break;
+        case teMonthName:
+            drawFittedLine(p, band, MonthTitle());
+            break;
+        case teImage:
+            drawPicture(p, t, g, band, element.Text);
+            break;
+        case teImageDescr:
+            drawDescription(p, band, g.wref, element.Text);
+            break;
+        case teMonthDisplay:
+            drawGrid(p, t, band);
+            break;
+        case teNone:
+            break;
+        }
+    }
+    if (!t.screen && !Notice.isEmpty())
+        drawNotice(p, g);
+    p.restore();
+    return g;
+}
+
+void TMonthPage::drawFittedLine(QPainter &p, const TRectL &r, const QString &text)
+{
+    const int bh = r.height();
+    int pad = RoundHalfEven(bh * 0.1);
+    if (pad == 0)
+        pad = 1;
+    QFont font = p.font();
+    TMonthImage::FitFontSize(font, bh - 2 * pad,
+                             [&](const QFont &f) { return QFontMetrics(f, p.device()).height(); });
+    p.setFont(font);
+    const TRectL textRect{r.Left, r.Top + pad, r.Right, r.Bottom + pad};
+    p.drawText(textRect.rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void TMonthPage::drawDescription(QPainter &p, TRectL r, int wref, const QString &rawText)
+{
+    const QString text = lineBreaksForQt(rawText);
+    const int side = RoundHalfEven(wref * 0.15);
+    r.Left += side;
+    r.Right -= side;
+    const int bh = r.height();
+
+    QFont font = p.font();
+    int measureWidth = std::max(1, r.width());
+    int lower = 4, size = 10, upper = 28;
+    do {
+        font.setPointSize(size);
+        const QRect measured = QFontMetrics(font, p.device())
+                                   .boundingRect(QRect(0, 0, measureWidth, 1 << 20),
+                                                 Qt::AlignHCenter | Qt::TextWordWrap, text);
+        measureWidth = std::max(measureWidth, measured.width());
+        if (measured.height() <= bh)
+            lower = size;
+        else
+            upper = size;
+        size = lower + (upper - lower) / 2;
+    } while (size != lower && size != upper);
+    p.setFont(font);
+    p.drawText(r.rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QSize decodedSize,
+                                                     bool screenReduced)
+{
+    if (fileName == m_cache.fileName && decodedSize == m_cache.decodedSize)
+        return m_cache;
+    m_cache = CachedPicture{fileName, decodedSize, {}, {}};
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return m_cache;
+    const QByteArray data = file.readAll();
+    const TPictureFormat format =
+        DetectPictureFormat(QByteArrayView(data).first(std::min<qsizetype>(16, data.size())));
+    TLoadOptions options;
+    const bool jpeg = LowerExtension(fileName) == u"jpg"_s || LowerExtension(fileName) == u"jpeg"_s;
+    if (screenReduced && jpeg)
+        options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
+    else
+        options.scaledTo = decodedSize;
+    const TLoadedPicture loaded = LoadPicture(data, format, options);
+    m_cache.image = loaded.image.convertToFormat(QImage::Format_RGB32);
+    m_cache.fullSize = loaded.fullSize;
+    return m_cache;
+}
+
+QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
+                               const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    // The layout needs the whole picture's size; the pixels are decoded no larger than
+    // the target shows them.
+    QSize full = (fileName == m_cache.fileName) ? m_cache.fullSize : QSize();
+    if (!full.isValid()) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray head = file.read(1 << 20);
+            const TPictureFormat format = DetectPictureFormat(
+                QByteArrayView(head).first(std::min<qsizetype>(16, head.size())));
+            full = PictureSize(format == TPictureFormat::Pcx || format == TPictureFormat::Jpeg2000
+                                   ? head + file.readAll()
+                                   : head,
+                               format);
+        }
+    }
+    const QRect dest = PictureRect(r, g.wref, full, t.dpi, g.scale, FitImage);
+    if (dest.isEmpty())
+        return {};
+    // On paper the picture is decoded at the device's own resolution where that is
+    // smaller than the picture: the sheet cannot show more, and the decoder does less.
+    const bool reduced = t.screen && FastDisplay;
+    const bool shrink = !t.screen && dest.width() < full.width() && dest.height() < full.height();
+    picture(fileName, shrink ? dest.size() : QSize(), reduced);
+    return dest;
+}
+
+void TMonthPage::PreparePicture(const TPaintTarget &t)
+{
+    const TPageGeometry g = LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client);
+    const int image = IndexOfType(Elements, teImage);
+    if (g.valid && image >= 0 && Elements[image].Checked)
+        placePicture(t, g, g.bands[image], Elements[image].Text);
+}
+
+void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g,
+                             const TRectL &r, const QString &fileName)
+{
+    const QRect dest = placePicture(t, g, r, fileName);
+    if (dest.isEmpty() || m_cache.image.isNull())
+        return;
+    QImage shown = t.screen ? m_cache.image.scaled(dest.size(), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation)
+                            : m_cache.image;
+    if (!FrameNameImages.isEmpty())
+        m_effect->Apply(shown, FrameNameImages);
+    p.drawImage(dest, shown);
+}
+
+void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &, const TRectL &r)
+{
+    const int bw = r.width();
+    const int bh = r.height();
+    if (bw - 16 <= 0 || bh <= 0)
+        return;
+    MonthImage.SetSize(bw - 16, bh);
+    MonthImage.StartDay = StartDay;
+    MonthImage.EndDay = EndDay;
+    MonthImage.Style = Style;
+    MonthImage.DrawMonth();
+    const QImage &grid = MonthImage.Image();
+    // One grid pixel is one device pixel.
+    p.drawImage(QPoint(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),
+                grid);
+}
+
+void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)
+{
+    QFont font(u"Tahoma"_s);
+    font.setPointSize(6);
+    const QFontMetrics metrics(font, p.device());
+    const int tw = metrics.horizontalAdvance(Notice);
+    const int th = metrics.height();
+    const int x = th + g.area.Left + 2;
+    const int y = Trunc(g.havail * g.scale) / 2 + g.area.Top - tw / 2;
+    p.save();
+    p.setFont(font);
+    p.setPen(QColor(128, 128, 128));
+    p.translate(x, y);
+    p.rotate(90); // runs from top to bottom, the letters' tops facing right
+    p.drawText(0, metrics.ascent(), Notice);
+    p.restore();
+}

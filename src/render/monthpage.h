@@ -1,0 +1,94 @@
+#pragma once
+
+#include "render/elements.h"
+#include "render/holidays.h"
+#include "render/monthimage.h"
+#include "render/pagegeometry.h"
+#include "render/pictureeffect.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+// Where a page is painted: the screen preview (scaled into a client area) or a printed
+// page (PDF, image or printer) at the device's resolution.
+struct TPaintTarget {
+    QPainter *painter = nullptr;
+    bool screen = true;
+    QSize client;                   // screen: the control's client size
+    QSize paper = DefaultPaperSize; // printable page in device pixels
+    QSizeF dpi = QSizeF(300, 300);  // the printer's resolution (also used on screen)
+};
+
+// One calendar page: six bands stacked between the margins, each with its title, month
+// name, picture, picture title, description or month grid. The same code paints the
+// preview and the printed page; the preview keeps the paper's proportions.
+class TMonthPage {
+public:
+    TMonthPage();
+
+    QColor Color = Qt::white; // the paper on screen
+    TPageMargins Borders;
+    int FrameType = 0;       // 0 none, 1 single line, 2 double line
+    QString FrameNameImages; // picture effect
+    bool FitImage = false;
+    int StartDay = 0;
+    int EndDay = 0;
+    TElType ActiveArea = teNone;
+    QString Notice = QStringLiteral("Kelvo Pictarium");
+    bool FastDisplay = true; // on screen, JPEG pictures decode at reduced size
+    TCalendarStyle Style = csClassic;
+    TElements Elements;
+    TMonthImage MonthImage;
+    std::function<void()> ProcessMessages; // run before each band when set
+
+    void SetFramesDir(const QString &framesDir) { m_effect->setFramesDir(framesDir); }
+    // Pages printed one after the other share one effect, so the mask is scaled once.
+    void ShareEffect(std::shared_ptr<TPictureEffect> effect) { m_effect = std::move(effect); }
+    // Loads the holidays file; a missing file keeps the table as it is.
+    void SetFilenameHolidays(const QString &fileName, const QLocale &regional);
+    QString FilenameHolidays() const { return m_holidaysFile; }
+    void SetUseHolidays(bool use);
+    bool UseHolidays() const { return m_useHolidays; }
+    const THolyArray &HolidayTable() const { return m_holidays; }
+
+    // Paints the page; returns the geometry used (invalid when nothing could be drawn).
+    TPageGeometry Paint(const TPaintTarget &target);
+    // Decodes the page's picture for the target ahead of painting (the painter is not
+    // used); a page may be prepared on another thread while an earlier one is painted.
+    void PreparePicture(const TPaintTarget &target);
+
+    // The month title of a band: long month name, a space and the four-digit year.
+    QString MonthTitle() const;
+
+private:
+    void drawFittedLine(QPainter &p, const TRectL &r, const QString &text);
+    void drawDescription(QPainter &p, TRectL r, int wref, const QString &text);
+    void drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
+                     const QString &fileName);
+    // Where the picture goes; decodes it (into the cache) for that place.
+    QRect placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
+                       const QString &fileName);
+    void drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r);
+    void drawNotice(QPainter &p, const TPageGeometry &g);
+
+    // The last picture loaded, for repaints of the same motive.
+    struct CachedPicture {
+        QString fileName;
+        QSize decodedSize; // the size asked for; invalid: as loaded
+        QImage image;
+        QSize fullSize;
+    };
+    const CachedPicture &picture(const QString &fileName, QSize decodedSize, bool screenReduced);
+
+    CachedPicture m_cache;
+    std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
+    QString m_holidaysFile;
+    bool m_useHolidays = false;
+    THolyArray m_holidays;
+};

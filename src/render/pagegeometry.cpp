@@ -1,0 +1,93 @@
+#include "render/pagegeometry.h"
+
+#include <cmath>
+
+int RoundHalfEven(double x)
+{
+    return int(std::nearbyint(x));
+}
+
+int Trunc(double x)
+{
+    // A product such as 7016 * (299 / 7016) may land a hair below the whole number it is.
+    return int(x < 0 ? std::ceil(x - 1e-9) : std::floor(x + 1e-9));
+}
+
+TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int frameType,
+                         QSize paperSize, bool screen, QSize client)
+{
+    TPageGeometry g;
+    const int PW = paperSize.width();
+    const int PH = paperSize.height();
+    TRectL r;
+    if (screen) {
+        r = TRectL{0, 0, client.width() - 1, client.height() - 1};
+        const int w = r.Right - r.Left;
+        const int h = r.Bottom - r.Top;
+        if (w <= 0 || h <= 0 || PW <= 0 || PH <= 0)
+            return g;
+        g.scale = double(PH) / h > double(PW) / w ? double(h) / PH : double(w) / PW;
+        const int pw = Trunc(PW * g.scale);
+        const int ph = Trunc(PH * g.scale);
+        r.Left = w / 2 + r.Left - pw / 2;
+        r.Right = r.Left + pw;
+        r.Top = h / 2 + r.Top - ph / 2;
+        r.Bottom = r.Top + ph;
+        g.paper = r;
+        g.wref = r.Right - r.Left;
+        const int hr = r.Bottom - r.Top;
+        r.Left += std::max(RoundHalfEven(g.wref * m.Left / 100), 1);
+        r.Top += std::max(RoundHalfEven(hr * m.Top / 100), 1);
+        r.Right -= std::max(RoundHalfEven(g.wref * m.Right / 100), 1);
+        r.Bottom -= std::max(RoundHalfEven(hr * m.Bottom / 100), 1);
+    } else {
+        g.scale = 1;
+        r.Left = RoundHalfEven(PW * m.Left / 100);
+        r.Right = PW - RoundHalfEven(PW * m.Right / 100);
+        r.Top = RoundHalfEven(PH * m.Top / 100);
+        r.Bottom = PH - RoundHalfEven(PH * m.Bottom / 100);
+        g.wref = r.Right - r.Left;
+    }
+    g.havail = PH - RoundHalfEven((m.Top + m.Bottom) * PH / 100);
+
+    g.frame = r;
+    if (frameType == 1) {
+        g.havail -= 4;
+    } else if (frameType == 2) {
+        r = TRectL{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+        g.havail -= 8;
+    }
+    g.area = r;
+    g.pxToSpace = r.Bottom != r.Top ? 10000.0 / (r.Bottom - r.Top) : 0;
+    for (int i = 0; i < ElementCount; ++i) {
+        const int bh = Trunc(g.havail * (elements[i].Space / 10000.0) * g.scale);
+        g.bands[i] = TRectL{r.Left, r.Top, r.Right, r.Top + bh};
+        r.Top += bh;
+    }
+    g.valid = true;
+    return g;
+}
+
+QRect PictureRect(const TRectL &band, int wref, QSize picture, QSizeF dpi, double scale,
+                  bool fitImage)
+{
+    const int margin = RoundHalfEven(wref * 0.05);
+    const int left = band.Left + margin;
+    const int aw = band.Right - margin - left;
+    const int bh = band.height();
+    const int bw = picture.width();
+    const int bh0 = picture.height();
+    if (bw <= 0 || bh0 <= 0)
+        return {};
+    int W = Trunc(bw * (dpi.width() / 96) * scale);
+    int H = Trunc(bh0 * (dpi.height() / 96) * scale);
+    if (fitImage || W > aw) {
+        W = aw;
+        H = Trunc(bh0 * (double(aw) / bw));
+    }
+    if (H > bh) {
+        H = bh;
+        W = Trunc(bw * (double(bh) / bh0));
+    }
+    return QRect(left + aw / 2 - W / 2, band.Top + bh / 2 - H / 2, W, H);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "render/elements.h"
+
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+#include <array>
+
+// Rectangles as left, top, right and bottom, right and bottom lying outside, the way the
+// page's formulas are written.
+struct TRectL {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int width() const { return Right - Left; }
+    int height() const { return Bottom - Top; }
+    QRect rect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
+    bool operator==(const TRectL &) const = default;
+};
+
+// Round half to even, Trunc toward zero: the page's two roundings.
+int RoundHalfEven(double x);
+int Trunc(double x);
+
+struct TPageMargins {
+    double Top = 0, Left = 0, Right = 0, Bottom = 0; // percent of the page
+};
+
+// Where everything of a calendar page goes, in the target's pixels.
+struct TPageGeometry {
+    bool valid = false; // false: a client area without width or height
+    double scale = 1;   // screen pixels per printer pixel (1 on the printer)
+    TRectL paper;       // screen only: the paper rectangle
+    int wref = 0;       // screen: paper width; printer: width between the side margins
+    int havail = 0;     // height shared by the elements, in printer pixels
+    TRectL frame;       // the (outer) page frame
+    TRectL area;        // the element area after margins and frame
+    std::array<TRectL, ElementCount> bands; // every band, shown or not
+    double pxToSpace = 0;                   // Space units per pixel of the element area
+};
+
+// Lays out a page of the given printable size (device pixels) on the printer, or scaled
+// into a client area of the given size on screen.
+TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &margins, int frameType,
+                         QSize paper, bool screen, QSize client = QSize());
+
+// The picture's place in its band: natural size at 96 picture pixels per inch and the
+// printer's resolution, shrunk (or with fitImage stretched) to the band less 5 % of the
+// reference width on each side, then shrunk to the band's height.
+QRect PictureRect(const TRectL &band, int wref, QSize picture, QSizeF dpi, double scale,
+                  bool fitImage);
+
+// The reading order of a page's paper size: printable size in device pixels and whether
+// the sheet lies in landscape.
+constexpr QSize DefaultPaperSize(2480, 3508);
