@@ -11,6 +11,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
     libexiv2-dev libopenjp2-7-dev
     fonts-dejavu-core fonts-liberation
+    poppler-utils
 )
 
 missing=()

@@ -216,7 +216,8 @@ private slots:
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         PictureFactory::gradient(1600, 1200).save(&buffer, "jpeg");
-        const TLoadedPicture reduced = LoadPicture(jpeg, TPictureFormat::Jpeg, {QSize(80, 80), {}, {}});
+        const TLoadedPicture reduced =
+            LoadPicture(jpeg, TPictureFormat::Jpeg, {QSize(80, 80), {}, {}});
         QCOMPARE(reduced.fullSize, QSize(1600, 1200));
         QCOMPARE(reduced.image.size(), QSize(200, 150));
         QCOMPARE(PictureSize(jpeg, TPictureFormat::Jpeg), QSize(1600, 1200));
@@ -229,7 +230,8 @@ private slots:
         const QString path = dir.filePath(u"p.j2k"_s);
         QVERIFY(PictureFactory::writeJpeg2000(PictureFactory::gradient(400, 240), path));
         const QByteArray data = TestSupport::readAll(path);
-        const TLoadedPicture reduced = LoadPicture(data, TPictureFormat::Jpeg2000, {QSize(80, 80), {}, {}});
+        const TLoadedPicture reduced =
+            LoadPicture(data, TPictureFormat::Jpeg2000, {QSize(80, 80), {}, {}});
         QCOMPARE(reduced.fullSize, QSize(400, 240));
         QCOMPARE(reduced.image.size(), QSize(100, 60));
         // A cut codestream gives no picture or one of the declared size, never a crash.

@@ -1,0 +1,193 @@
+#include "project/album.h"
+#include "support/picturefactory.h"
+#include "testsupport.h"
+#include "thumbs/thumblist.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+Run runProgram(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KVP_PROGRAM), arguments);
+    process.waitForFinished(120000);
+    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    const auto match =
+        QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(poppler(u"pdfinfo"_s, {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfPageSize(const QString &pdf)
+{
+    const auto match = QRegularExpression(u"Page size:\\s+([0-9.]+ x [0-9.]+)"_s)
+                           .match(poppler(u"pdfinfo"_s, {pdf}));
+    return match.captured(1);
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+            QSKIP("poppler-utils are missing (the test script installs them)");
+        QVERIFY(m_dir.isValid());
+        const QString pictures = m_dir.filePath(u"Bilder"_s);
+        QDir().mkpath(pictures);
+        QStringList images;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = pictures + u"/motiv%1.jpg"_s.arg(i);
+            QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(400, 300), path, "jpeg"));
+            images << path;
+        }
+        images.insert(1, pictures + u"/verschwunden.jpg"_s); // no longer exists
+        {
+            // The first motive's title lives in its folder's library.
+            TThumbList library;
+            library.OpenFolder(pictures, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!library.Scanning(), 30000);
+            TThumb *first = library.Thumbs(library.IndexOf(u"motiv0.jpg"_s));
+            QVERIFY(first);
+            first->Title = u"Leuchtturm"_s;
+            library.UpdateThumb(*first);
+        }
+        TAlbum album;
+        album.Name = u"Testkalender"_s;
+        album.Images = images;
+        album.StartDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+        album.UseHolidays = true;
+        album.AdText = u"www.kelvo-pictarium.de"_s;
+        album.IndexTitle = u"Deckblatt des Kalenders"_s;
+        album.FileName = m_dir.filePath(u"kalender.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+    }
+
+    void pdfOfAllPages()
+    {
+        const QString pdf = m_dir.filePath(u"alle.pdf"_s);
+        const Run run = runProgram({u"--export-pdf"_s, pdf, u"--end"_s, u"motives"_s, project()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(pdfPages(pdf), 3); // the vanished picture is left out
+        QCOMPARE(pdfPageSize(pdf), u"595 x 842"_s);
+        const QString text = poppler(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(text.contains(u"Testkalender"_s));
+        QVERIFY(text.contains(u"März 2026"_s));
+        QVERIFY(text.contains(u"April 2026"_s));
+        QVERIFY(text.contains(u"Mai 2026"_s));
+        QVERIFY(text.contains(u"Leuchtturm"_s));
+        QVERIFY(text.contains(u"www.kelvo-pictarium.de"_s));
+        QVERIFY(poppler(u"pdfinfo"_s, {pdf}).contains(u"Kelvo Pictarium - Testkalender"_s));
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one month")
+            << QStringList{u"--month"_s, u"1"_s} << 1 << u"595 x 842"_s << u"April 2026"_s;
+        QTest::newRow("landscape A5") << QStringList{u"--paper"_s, u"A5"_s, u"--landscape"_s} << 3
+                                      << u"595 x 420"_s << u"März 2026"_s;
+        QTest::newRow("front page first")
+            << QStringList{u"--front-page"_s, u"--paper"_s, u"letter"_s} << 4 << u"612 x 792"_s
+            << u"Deckblatt des Kalenders"_s;
+    }
+    void options()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, pages);
+        QFETCH(QString, size);
+        QFETCH(QString, text);
+        const QString pdf = m_dir.filePath(u"optionen.pdf"_s);
+        const Run run = runProgram(QStringList{u"--export-pdf"_s, pdf, u"--dpi"_s, u"100"_s} +
+                                   options + QStringList{project()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(pdfPages(pdf), pages);
+        QCOMPARE(pdfPageSize(pdf), size);
+        QVERIFY(poppler(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s})
+                    .contains(text));
+    }
+
+    void pngPages()
+    {
+        const QString folder = m_dir.filePath(u"png"_s);
+        const Run run = runProgram({u"--export-png"_s, folder, u"--dpi"_s, u"50"_s, project()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QImage first(folder + u"/page-01.png"_s);
+        QCOMPARE(first.size(), QSize(413, 585)); // A4 at 50 dpi
+        QVERIFY(QFile::exists(folder + u"/page-03.png"_s));
+        QVERIFY(!QFile::exists(folder + u"/page-04.png"_s));
+        // The picture band shows the motive: the page's middle is not blank paper.
+        QVERIFY(first.pixel(206, 250) != qRgb(255, 255, 255));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("missing project")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"/nowhere/none.alx"_s} << 1;
+        QTest::newRow("unwritable output")
+            << QStringList{u"--export-pdf"_s, u"/nowhere/x.pdf"_s, u"PROJECT"_s} << 1;
+        QTest::newRow("bad paper")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--paper"_s, u"B7"_s, u"PROJECT"_s} << 2;
+        QTest::newRow("bad dpi") << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--dpi"_s, u"0"_s,
+                                                u"PROJECT"_s}
+                                 << 2;
+        QTest::newRow("month beyond motives")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--month"_s, u"9"_s, u"PROJECT"_s} << 2;
+        QTest::newRow("no project named") << QStringList{u"--export-pdf"_s, u"x.pdf"_s} << 2;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        arguments.replaceInStrings(u"PROJECT"_s, project());
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.errors.trimmed().isEmpty());
+    }
+
+private:
+    QString project() const { return m_dir.filePath(u"kalender.alx"_s); }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
