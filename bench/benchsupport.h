@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,14 @@ double medianSeconds(int runs, const std::function<void()> &work);
 // Seconds one run of an external program takes (wall clock); negative when it fails.
 double runProgram(const QString &program, const QStringList &arguments);
 QString findProgram(const QString &name);
+// Photo-like 4000 x 3000 JPEGs with EXIF and IPTC in the folder (made once, then reused).
+QStringList makePhotos(const QString &folder, int count);
+QImage photoLike(int width, int height, quint32 seed);
+// Seconds per file of running a program once per file, less its start-up cost measured
+// on `tiny`.
+double perFileSeconds(const QString &program,
+                      const std::function<QStringList(const QString &)> &argumentsFor,
+                      const QStringList &files, const QString &tiny);
 void printRow(const QString &what, double value, const QString &unit, const QString &note = {});
 
 } // namespace Bench

@@ -14,54 +14,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImageWriter>
-#include <QRandomGenerator>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
 using Bench::printRow;
 
 namespace {
-
-// Smooth shapes with sensor-like noise: JPEG sizes and decoding work of real photos.
-QImage photoLike(int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(36u)) - 18;
-            const int r = 120 + int(100 * std::sin(x / 300.0 + seed)) + noise;
-            const int g = 110 + int(90 * std::cos(y / 250.0)) + noise;
-            const int b = 100 + int(80 * std::sin((x + y) / 500.0)) + noise;
-            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
-}
-
-QStringList makePictures(const QString &folder, int count)
-{
-    QDir().mkpath(folder);
-    QStringList paths;
-    for (int i = 0; i < count; ++i) {
-        const QString path = folder + u"/photo%1.jpg"_s.arg(i, 3, 10, QChar(u'0'));
-        paths << path;
-        if (QFileInfo(path).size() > 1'000'000)
-            continue;
-        PictureFactory::writeQt(photoLike(4000, 3000, quint32(i + 1)), path, "jpeg", 92);
-        PictureFactory::Metadata meta;
-        meta.headline = u"Bild %1"_s.arg(i);
-        meta.caption = u"Eine Beschreibung\nüber zwei Zeilen"_s;
-        meta.country = u"Deutschland"_s;
-        meta.copyright = u"Nordwerk"_s;
-        meta.make = u"Kamerawerk"_s;
-        meta.model = u"KW-1"_s;
-        meta.dateTime = u"2024:07:14 18:30:05"_s;
-        PictureFactory::writeMetadata(path, meta);
-    }
-    return paths;
-}
 
 double scanSeconds(const QString &folder, int workers)
 {
@@ -86,7 +44,7 @@ void makeLibrary(const QString &folder, int count)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    const QImage thumbnail = photoLike(80, 60, 7);
+    const QImage thumbnail = Bench::photoLike(80, 60, 7);
     TFileSystem store(folder + u"/Thumbs.Lib"_s);
     for (int i = 0; i < count; ++i) {
         TThumb thumb;
@@ -116,7 +74,7 @@ int main(int argc, char *argv[])
 
     out << "Making " << count << " photo-like 4000 x 3000 JPEGs in " << work << " ..." << Qt::endl;
     const QString photos = work + u"/photos"_s;
-    const QStringList paths = makePictures(photos, count);
+    const QStringList paths = Bench::makePhotos(photos, count);
     qint64 bytes = 0;
     for (const QString &path : paths)
         bytes += QFileInfo(path).size();
@@ -130,7 +88,7 @@ int main(int argc, char *argv[])
     // References, each started as a program once per picture; the start-up cost of the
     // program (measured on a tiny picture) is taken off.
     const QString tiny = work + u"/tiny.jpg"_s;
-    PictureFactory::writeQt(photoLike(8, 8, 1), tiny, "jpeg");
+    PictureFactory::writeQt(Bench::photoLike(8, 8, 1), tiny, "jpeg");
     const auto perPicture = [&](const QString &program, const auto &argumentsFor) {
         const double startup =
             Bench::medianSeconds(5, [&] { Bench::runProgram(program, argumentsFor(tiny)); });

@@ -1,0 +1,108 @@
+// Measures repainting the page preview with a cached picture (with and without a picture
+// effect) and exporting a 12-page A4 calendar at 300 dpi, against libjpeg-turbo's djpeg
+// decoding the same twelve photos at full size in the same run.
+//
+// Usage: kvp-renderbench PROGRAM [WORK_FOLDER]
+
+#include "benchsupport.h"
+#include "project/album.h"
+#include "render/calendarsetup.h"
+#include "render/monthpage.h"
+#include "support/picturefactory.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+using Bench::printRow;
+
+namespace {
+
+double previewMilliseconds(TAlbum &album, const QList<TMotive> &motives, const QString &effect)
+{
+    TMonthPage page;
+    page.SetFramesDir(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/"));
+    SetupMonthDisplay(page, album, motives, 0, album.StartDate.date(), TPeriodEnd::December);
+    page.FrameNameImages = effect;
+    QImage surface(800, 600, QImage::Format_RGB32);
+    const auto paint = [&] {
+        surface.fill(QColor(0xF0, 0xF0, 0xF0));
+        QPainter painter(&surface);
+        page.Paint(
+            TPaintTarget{&painter, true, surface.size(), DefaultPaperSize, QSizeF(300, 300)});
+    };
+    paint(); // loads the picture into the cache
+    return Bench::medianSeconds(41, paint) * 1000;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString program = args.value(1);
+    const QString work = args.value(2, QDir::tempPath() + u"/kvp-renderbench"_s);
+    QTextStream out(stdout);
+    if (program.isEmpty()) {
+        out << "usage: kvp-renderbench PROGRAM [WORK_FOLDER]" << Qt::endl;
+        return 2;
+    }
+
+    out << "Making twelve photo-like 4000 x 3000 JPEGs in " << work << " ..." << Qt::endl;
+    const QStringList photos = Bench::makePhotos(work + u"/photos"_s, 12);
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    TAlbum album;
+    album.Name = u"Benchmark 2026"_s;
+    album.Images = photos;
+    album.StartDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    album.UseHolidays = true;
+    album.FrameType = 1;
+    album.FitImages = true;
+    album.FrameNameImages = u"Weicher Rand"_s;
+    album.Style = csBlock;
+    album.BorderTop = 5;
+    album.FileName = work + u"/calendar.alx"_s;
+    album.SaveToFile(german, true);
+    const QList<TMotive> motives = LoadMotives(album);
+
+    const double plain = previewMilliseconds(album, motives, QString());
+    const double effect = previewMilliseconds(album, motives, u"Weicher Rand"_s);
+
+    const QString pdf = work + u"/calendar.pdf"_s;
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    const double exportSeconds = Bench::medianSeconds(3, [&] {
+        Bench::runProgram(program, {u"--export-pdf"_s, pdf, u"--dpi"_s, u"300"_s, album.FileName});
+    });
+    const QString djpeg = Bench::findProgram(u"djpeg"_s);
+    const QString tiny = work + u"/tiny.jpg"_s;
+    PictureFactory::writeQt(Bench::photoLike(8, 8, 1), tiny, "jpeg");
+    const double decodeAll = djpeg.isEmpty()
+                                 ? -1
+                                 : Bench::perFileSeconds(
+                                       djpeg,
+                                       [](const QString &p) {
+                                           return QStringList{u"-outfile"_s, u"/dev/null"_s, p};
+                                       },
+                                       photos, tiny) *
+                                       photos.size();
+
+    out << Qt::endl << "Preview, 800 x 600, picture cached (median of 41)" << Qt::endl;
+    printRow(u"repaint without effect"_s, plain, u"ms"_s, u"target <= 8"_s);
+    printRow(u"repaint with effect \"Weicher Rand\""_s, effect, u"ms"_s, u"target <= 8"_s);
+    out << Qt::endl << "Export, 12 pages A4 at 300 dpi" << Qt::endl;
+    printRow(u"kelvo-pictarium --export-pdf (whole program)"_s, exportSeconds, u"s"_s);
+    if (decodeAll > 0) {
+        printRow(u"djpeg, the twelve photos at full size"_s, decodeAll, u"s"_s);
+        printRow(u"export / full-size decoding floor"_s, exportSeconds / decodeAll, u"x"_s,
+                 u"target <= 3"_s);
+    } else {
+        out << "(djpeg missing: run bench/run-render-bench.sh)" << Qt::endl;
+    }
+    return 0;
+}

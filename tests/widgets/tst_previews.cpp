@@ -1,0 +1,63 @@
+#include "project/album.h"
+#include "render/calendarsetup.h"
+#include "support/picturefactory.h"
+#include "widgets/indexdisplay.h"
+#include "widgets/monthdisplay.h"
+
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPreviews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void monthPreviewMarksTheSelectedBand()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(u"p.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(640, 480), picture, "jpeg"));
+        TAlbum album;
+        album.Name = u"Vorschau"_s;
+        album.Images = {picture};
+        TMonthDisplay display;
+        display.resize(400, 300);
+        SetupMonthDisplay(display.Page(), album, {TMotive{picture, u"Titel"_s, {}}}, 0,
+                          QDate(2026, 5, 1), TPeriodEnd::December);
+        display.Page().ActiveArea = teImage;
+        const QImage shot = display.grab().toImage();
+
+        const TPageGeometry &g = display.Geometry();
+        QVERIFY(g.valid);
+        QCOMPARE(g.paper.height(), 299);
+        const TRectL &band = g.bands[IndexOfType(album.Elements, teImage)];
+        QVERIFY(display.TopLine()->isVisibleTo(&display));
+        QCOMPARE(display.TopLine()->geometry(), QRect(band.Left, band.Top, band.width(), 1));
+        QCOMPARE(display.BottomLine()->y(), band.Bottom - 1);
+        // Outside the paper the control's own background shows; the picture is drawn.
+        const QColor middle = shot.pixelColor(200, (band.Top + band.Bottom) / 2);
+        QVERIFY(middle != QColor(Qt::white));
+    }
+
+    void frontPreviewWithoutMotivesDrawsTitle()
+    {
+        TIndexDisplay display;
+        display.resize(300, 400);
+        TFont title{QFont(u"DejaVu Sans"_s, 20), clBlack};
+        display.Page().Title = u"Deckblatt"_s;
+        display.Page().TitleFont = &title;
+        display.Page().ImageCount = 12;
+        const QImage shot = display.grab().toImage();
+        // Some dark title pixels in the top twentieth of the paper.
+        int dark = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x)
+                dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+        QVERIFY(dark > 10);
+    }
+};
+
+QTEST_MAIN(TestPreviews)
+#include "tst_previews.moc"
