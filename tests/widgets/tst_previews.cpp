@@ -3,6 +3,10 @@
 #include "support/picturefactory.h"
 #include "widgets/indexdisplay.h"
 #include "widgets/monthdisplay.h"
+#include "widgets/papersize.h"
+
+#include <QPainter>
+#include <QPrinter>
 
 #include <QFrame>
 #include <QTemporaryDir>
@@ -39,6 +43,56 @@ private slots:
         // Outside the paper the control's own background shows; the picture is drawn.
         const QColor middle = shot.pixelColor(200, (band.Top + band.Bottom) / 2);
         QVERIFY(middle != QColor(Qt::white));
+    }
+
+    // A picture that cannot be decoded leaves its band empty; the other bands are drawn.
+    void undecodablePictureLeavesOnlyItsBandEmpty()
+    {
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(u"kaputt.jpg"_s);
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xD8\xFF\xE0 this is no picture");
+        file.close();
+        TAlbum album;
+        album.Name = u"Titel"_s;
+        TMonthPage page;
+        SetupMonthDisplay(page, album, {TMotive{broken, u"Bildtitel"_s, {}}}, 0, QDate(2026, 5, 1),
+                          TPeriodEnd::December);
+        QImage sheet(620, 877, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        const TPageGeometry g =
+            page.Paint(TPaintTarget{&painter, false, {}, sheet.size(), QSizeF(75, 75)});
+        painter.end();
+        const auto inked = [&](const TRectL &band) {
+            int n = 0;
+            for (int y = band.Top; y < band.Bottom; ++y)
+                for (int x = band.Left; x < band.Right; ++x)
+                    n += qGray(sheet.pixel(x, y)) < 128 ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(inked(g.bands[IndexOfType(page.Elements, teImage)]), 0);
+        QVERIFY(inked(g.bands[IndexOfType(page.Elements, teTitle)]) > 0);
+        QVERIFY(inked(g.bands[IndexOfType(page.Elements, teImageTitle)]) > 0);
+        QVERIFY(inked(g.bands[IndexOfType(page.Elements, teMonthDisplay)]) > 0);
+    }
+
+    void paperOfAPrinter()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(300);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        const TPaperInfo paper = ReadPaperSize(&printer);
+        QCOMPARE(paper.dpi, QSizeF(300, 300));
+        QVERIFY(paper.landscape);
+        QCOMPARE(paper.size, printer.pageRect(QPrinter::DevicePixel).size().toSize());
+        QVERIFY(paper.size.width() > paper.size.height());
+        const TPaperInfo none = ReadPaperSize(nullptr);
+        QCOMPARE(none.size, QSize(2480, 3508));
+        QVERIFY(!none.landscape);
     }
 
     void frontPreviewWithoutMotivesDrawsTitle()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+#include <QSizeF>
+
+class QPrinter;
+
+// What the pages are laid out for: the printer's printable page in device pixels, its
+// resolution and orientation.
+struct TPaperInfo {
+    QSize size = QSize(2480, 3508);
+    QSizeF dpi = QSizeF(300, 300);
+    bool landscape = false;
+};
+
+// The printer's paper; without a printer, or one that reports nothing usable, an A4
+// sheet at 300 dpi in portrait.
+TPaperInfo ReadPaperSize(const QPrinter *printer);
