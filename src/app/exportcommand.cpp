@@ -2,7 +2,6 @@
 
 #include "common/regionalformat.h"
 #include "i18n/babylon.h"
-#include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "project/album.h"
 #include "project/globals.h"
@@ -111,17 +110,9 @@ private:
 // A motive for the front page, decoded no larger than its cell needs.
 QImage loadMotivePicture(const QString &path, QSize cell)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
     TLoadOptions options;
     options.atLeast = cell;
-    return LoadPicture(data,
-                       DetectPictureFormat(
-                           QByteArrayView(data).first(std::min<qsizetype>(16, data.size()))),
-                       options)
-        .image;
+    return LoadPictureFile(path, options).image;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "imaging/pcxreader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,18 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
     if (result.image.isNull())
         result.error = u"the picture cannot be decoded"_s;
     return result;
+}
+
+TLoadedPicture LoadPictureFile(const QString &path, const TLoadOptions &options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TLoadedPicture result;
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray data = file.readAll();
+    return LoadPicture(data, DetectPictureFormat(data), options);
 }
 
 QSize PictureSize(const QByteArray &data, TPictureFormat format)

@@ -29,5 +29,8 @@ struct TLoadOptions {
 TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
                            const TLoadOptions &options = {});
 
+// Reads and decodes a picture file of any of the formats (told by its contents).
+TLoadedPicture LoadPictureFile(const QString &path, const TLoadOptions &options = {});
+
 // The upright size of a picture from its header alone, or an empty size.
 QSize PictureSize(const QByteArray &data, TPictureFormat format);

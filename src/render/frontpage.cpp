@@ -1,6 +1,6 @@
 #include "render/frontpage.h"
 
-#include "render/monthpage.h"
+#include "render/painttarget.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -46,40 +46,24 @@ QSize TFrontPage::Grid(int n, bool landscape)
 void TFrontPage::Paint(const TPaintTarget &t)
 {
     QPainter &p = *t.painter;
-    const int PW = t.paper.width();
-    const int PH = t.paper.height();
-    const bool landscape = PW > PH;
-    TRectL r;
-    double s = 1;
+    const bool landscape = t.paper.width() > t.paper.height();
+    const TPaperRect sheet = PaperAndMargins(Borders, t.paper, t.screen, t.client);
+    if (t.screen)
+        p.fillRect(QRect(QPoint(0, 0), t.client), OwnerColor);
+    if (!sheet.valid)
+        return;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     if (t.screen) {
-        p.fillRect(QRect(QPoint(0, 0), t.client), OwnerColor);
-        TElements none{};
-        const TPageGeometry g = LayoutPage(none, TPageMargins{}, 0, t.paper, true, t.client);
-        if (!g.valid) {
-            p.restore();
-            return;
-        }
-        s = g.scale;
-        r = g.paper;
-        p.fillRect(r.rect(), BackgroundColor);
+        p.fillRect(sheet.paper.rect(), BackgroundColor);
         p.setPen(kFrameColour);
-        p.drawRect(r.Left, r.Top, r.width() - 1, r.height() - 1);
-        const int pw = r.width();
-        const int ph = r.height();
-        r.Left += std::max(RoundHalfEven(pw * Borders.Left / 100), 1);
-        r.Top += std::max(RoundHalfEven(ph * Borders.Top / 100), 1);
-        r.Right -= std::max(RoundHalfEven(pw * Borders.Right / 100), 1);
-        r.Bottom -= std::max(RoundHalfEven(ph * Borders.Bottom / 100), 1);
-    } else {
-        r.Left = RoundHalfEven(PW * Borders.Left / 100);
-        r.Right = PW - RoundHalfEven(PW * Borders.Right / 100);
-        r.Top = RoundHalfEven(PH * Borders.Top / 100);
-        r.Bottom = PH - RoundHalfEven(PH * Borders.Bottom / 100);
+        p.drawRect(sheet.paper.Left, sheet.paper.Top, sheet.paper.width() - 1,
+                   sheet.paper.height() - 1);
     }
-    const int havail = PH - RoundHalfEven((Borders.Top + Borders.Bottom) * PH / 100);
+    TRectL r = sheet.inner;
+    const double s = sheet.scale;
+    const int havail = sheet.havail;
 
     // The title: never larger than its font, smaller until it fits 5 % of the height.
     const int th = Trunc(havail * 0.05 * s);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/calfont.h"
-#include "render/pagegeometry.h"
+#include "render/painttarget.h"
 
 #include <QImage>
 #include <QStringList>
@@ -9,7 +9,6 @@
 #include <functional>
 
 class QPainter;
-struct TPaintTarget;
 
 // The front page of a calendar: a title, up to ten lines of text and a grid of small
 // pictures of the motives, one per calendar page. Like the calendar page it paints the

@@ -169,19 +169,13 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
     if (fileName == m_cache.fileName && decodedSize == m_cache.decodedSize)
         return m_cache;
     m_cache = CachedPicture{fileName, decodedSize, {}, {}};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return m_cache;
-    const QByteArray data = file.readAll();
-    const TPictureFormat format =
-        DetectPictureFormat(QByteArrayView(data).first(std::min<qsizetype>(16, data.size())));
     TLoadOptions options;
     const bool jpeg = LowerExtension(fileName) == u"jpg"_s || LowerExtension(fileName) == u"jpeg"_s;
     if (screenReduced && jpeg)
         options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
     else
         options.scaledTo = decodedSize;
-    const TLoadedPicture loaded = LoadPicture(data, format, options);
+    const TLoadedPicture loaded = LoadPictureFile(fileName, options);
     m_cache.image = loaded.image.convertToFormat(QImage::Format_RGB32);
     m_cache.fullSize = loaded.fullSize;
     return m_cache;
@@ -199,8 +193,7 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
         QFile file(fileName);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray head = file.read(1 << 20);
-            const TPictureFormat format = DetectPictureFormat(
-                QByteArrayView(head).first(std::min<qsizetype>(16, head.size())));
+            const TPictureFormat format = DetectPictureFormat(head);
             full = PictureSize(format == TPictureFormat::Pcx || format == TPictureFormat::Jpeg2000
                                    ? head + file.readAll()
                                    : head,

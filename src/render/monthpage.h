@@ -4,6 +4,7 @@
 #include "render/holidays.h"
 #include "render/monthimage.h"
 #include "render/pagegeometry.h"
+#include "render/painttarget.h"
 #include "render/pictureeffect.h"
 
 #include <QColor>
@@ -14,16 +15,6 @@
 #include <memory>
 
 class QPainter;
-
-// Where a page is painted: the screen preview (scaled into a client area) or a printed
-// page (PDF, image or printer) at the device's resolution.
-struct TPaintTarget {
-    QPainter *painter = nullptr;
-    bool screen = true;
-    QSize client;                   // screen: the control's client size
-    QSize paper = DefaultPaperSize; // printable page in device pixels
-    QSizeF dpi = QSizeF(300, 300);  // the printer's resolution (also used on screen)
-};
 
 // One calendar page: six bands stacked between the margins, each with its title, month
 // name, picture, picture title, description or month grid. The same code paints the

@@ -13,10 +13,9 @@ int Trunc(double x)
     return int(x < 0 ? std::ceil(x - 1e-9) : std::floor(x + 1e-9));
 }
 
-TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int frameType,
-                         QSize paperSize, bool screen, QSize client)
+TPaperRect PaperAndMargins(const TPageMargins &m, QSize paperSize, bool screen, QSize client)
 {
-    TPageGeometry g;
+    TPaperRect result;
     const int PW = paperSize.width();
     const int PH = paperSize.height();
     TRectL r;
@@ -25,30 +24,45 @@ TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int f
         const int w = r.Right - r.Left;
         const int h = r.Bottom - r.Top;
         if (w <= 0 || h <= 0 || PW <= 0 || PH <= 0)
-            return g;
-        g.scale = double(PH) / h > double(PW) / w ? double(h) / PH : double(w) / PW;
-        const int pw = Trunc(PW * g.scale);
-        const int ph = Trunc(PH * g.scale);
+            return result;
+        result.scale = double(PH) / h > double(PW) / w ? double(h) / PH : double(w) / PW;
+        const int pw = Trunc(PW * result.scale);
+        const int ph = Trunc(PH * result.scale);
         r.Left = w / 2 + r.Left - pw / 2;
         r.Right = r.Left + pw;
         r.Top = h / 2 + r.Top - ph / 2;
         r.Bottom = r.Top + ph;
-        g.paper = r;
-        g.wref = r.Right - r.Left;
-        const int hr = r.Bottom - r.Top;
-        r.Left += std::max(RoundHalfEven(g.wref * m.Left / 100), 1);
-        r.Top += std::max(RoundHalfEven(hr * m.Top / 100), 1);
-        r.Right -= std::max(RoundHalfEven(g.wref * m.Right / 100), 1);
-        r.Bottom -= std::max(RoundHalfEven(hr * m.Bottom / 100), 1);
+        result.paper = r;
+        r.Left += std::max(RoundHalfEven(pw * m.Left / 100), 1);
+        r.Top += std::max(RoundHalfEven(ph * m.Top / 100), 1);
+        r.Right -= std::max(RoundHalfEven(pw * m.Right / 100), 1);
+        r.Bottom -= std::max(RoundHalfEven(ph * m.Bottom / 100), 1);
     } else {
-        g.scale = 1;
         r.Left = RoundHalfEven(PW * m.Left / 100);
         r.Right = PW - RoundHalfEven(PW * m.Right / 100);
         r.Top = RoundHalfEven(PH * m.Top / 100);
         r.Bottom = PH - RoundHalfEven(PH * m.Bottom / 100);
-        g.wref = r.Right - r.Left;
     }
-    g.havail = PH - RoundHalfEven((m.Top + m.Bottom) * PH / 100);
+    result.inner = r;
+    result.havail = PH - RoundHalfEven((m.Top + m.Bottom) * PH / 100);
+    result.valid = true;
+    return result;
+}
+
+TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int frameType,
+                         QSize paperSize, bool screen, QSize client)
+{
+    TPageGeometry g;
+    const TPaperRect sheet = PaperAndMargins(m, paperSize, screen, client);
+    if (!sheet.valid)
+        return g;
+    g.scale = sheet.scale;
+    g.paper = sheet.paper;
+    // On screen the reference width is the paper's, on the printer the width between the
+    // side margins.
+    g.wref = screen ? sheet.paper.width() : sheet.inner.width();
+    g.havail = sheet.havail;
+    TRectL r = sheet.inner;
 
     g.frame = r;
     if (frameType == 1) {

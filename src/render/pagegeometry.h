@@ -39,6 +39,18 @@ struct TPageGeometry {
     double pxToSpace = 0;                   // Space units per pixel of the element area
 };
 
+// The paper and the rectangle inside its margins. On screen the paper is scaled into the
+// client area keeping its proportions, and each margin is at least one pixel; on the
+// printer the margins are taken from the printable page.
+struct TPaperRect {
+    bool valid = false;
+    double scale = 1;
+    TRectL paper;   // screen only
+    TRectL inner;   // inside the margins
+    int havail = 0; // printer pixels between top and bottom margin
+};
+TPaperRect PaperAndMargins(const TPageMargins &margins, QSize paper, bool screen, QSize client);
+
 // Lays out a page of the given printable size (device pixels) on the printer, or scaled
 // into a client area of the given size on screen.
 TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &margins, int frameType,

@@ -26,8 +26,7 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
 {
     TThumbnailResult result;
     const TPictureFormat expected = FormatForExtension(LowerExtension(fileName));
-    const TPictureFormat actual =
-        DetectPictureFormat(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 16)));
+    const TPictureFormat actual = DetectPictureFormat(data);
     if (expected == TPictureFormat::Unknown || actual != expected) {
         result.error = u"the file is not a picture of the kind its name says"_s;
         return result;
