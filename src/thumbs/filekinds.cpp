@@ -12,10 +12,10 @@ TExtensionLists TExtensionLists::Defaults()
     }};
 }
 
-TExtensionLists TExtensionLists::FromSpecification(const QStringList &specification)
+TExtensionLists TExtensionLists::FromKindEntries(const QStringList &kindEntries)
 {
     TExtensionLists result{{u";"_s, u";"_s, u";"_s, u";"_s}};
-    for (const QString &entry : specification) {
+    for (const QString &entry : kindEntries) {
         if (entry.size() < 2 || entry.at(0) < u'1' || entry.at(0) > u'4')
             continue;
         result.lists[entry.at(0).unicode() - u'1'] += entry.mid(2) + u';';

@@ -22,7 +22,7 @@ struct TExtensionLists {
     static TExtensionLists Defaults();
     // Each string is a kind digit "1" to "4", one separator character, then an extension
     // ("1=psd"); strings beginning with anything else are ignored.
-    static TExtensionLists FromSpecification(const QStringList &specification);
+    static TExtensionLists FromKindEntries(const QStringList &kindEntries);
 
     TFileKind FileKind(const QString &fileName) const;
 };

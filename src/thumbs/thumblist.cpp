@@ -140,9 +140,9 @@ int TThumbList::IndexOfEntry(const TThumb *thumb) const
     return -1;
 }
 
-void TThumbList::SetExtensions(const QStringList &specification)
+void TThumbList::SetExtensions(const QStringList &kindEntries)
 {
-    m_extensions = TExtensionLists::FromSpecification(specification);
+    m_extensions = TExtensionLists::FromKindEntries(kindEntries);
 }
 
 // --- store -----------------------------------------------------------------------------
@@ -226,7 +226,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
         return;
     Clear();
     m_extensions =
-        extensions ? TExtensionLists::FromSpecification(*extensions) : TExtensionLists::Defaults();
+        extensions ? TExtensionLists::FromKindEntries(*extensions) : TExtensionLists::Defaults();
     m_folder = path;
     m_compactOnClose = compactOnClose;
 

@@ -61,7 +61,7 @@ public:
     bool CompactOnClose() const { return m_compactOnClose; }
 
     // Closes what is open and opens the folder's library, then scans the folder unless
-    // a category filter is set. extensions: see TExtensionLists::FromSpecification.
+    // a category filter is set. extensions: see TExtensionLists::FromKindEntries.
     void OpenFolder(const QString &folder, bool compactOnClose,
                     const QStringList *extensions = nullptr);
     // Stops the scan, frees the entries and closes the store (compacting it first when
@@ -91,7 +91,7 @@ public:
     void SetSelected(int index, bool selected);
 
     TFileKind FileKind(const QString &fileName) const { return m_extensions.FileKind(fileName); }
-    void SetExtensions(const QStringList &specification);
+    void SetExtensions(const QStringList &kindEntries);
 
     TSortOrder SortOrder() const { return m_sortOrder; }
     void SetSortOrder(TSortOrder order);

@@ -318,7 +318,7 @@ private slots:
         effect.Apply(missing, u"Gibt es nicht"_s);
         QCOMPARE(missing, picture);
         QImage whitened = picture;
-        effect.Apply(whitened, u"Weiss"_s);
+        ApplyPictureEffect(whitened, u"Weiss"_s, frames.path() + u'/');
         QCOMPARE(whitened.pixel(150, 100), qRgb(255, 255, 255));
         QCOMPARE(whitened.pixel(3, 3), qRgb(255, 255, 255));
         QImage framed = picture;
