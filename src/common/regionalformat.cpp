@@ -2,11 +2,19 @@
 
 #include <QRegularExpression>
 
+#include <mutex>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Pages may be prepared on worker threads, so the captured locale is guarded.
+std::mutex &localeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::optional<QLocale> &capturedLocale()
 {
@@ -35,6 +43,7 @@ namespace RegionalFormat {
 
 QLocale startupLocale()
 {
+    const std::lock_guard lock(localeMutex());
     auto &locale = capturedLocale();
     if (!locale)
         locale = QLocale::system();
@@ -43,6 +52,7 @@ QLocale startupLocale()
 
 void setStartupLocale(const QLocale &locale)
 {
+    const std::lock_guard lock(localeMutex());
     capturedLocale() = locale;
 }
 
