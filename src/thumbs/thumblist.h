@@ -136,6 +136,8 @@ private:
                          const TThumbnailResult *prepared);
     bool makeThumbnail(TThumb &thumb, const QString &folder, qint32 minWidth, qint32 minHeight,
                        bool readMetadata, const TThumbnailResult *prepared);
+    bool giveThumbnail(TThumb &thumb, const QString &folder, qint32 minWidth, qint32 minHeight,
+                       bool readMetadata, const TThumbnailResult *prepared);
     void applyFound(quint64 generation, const FoundFile &found);
     void applyProgress(quint64 generation, int percent);
     void applyScanEnd(quint64 generation);

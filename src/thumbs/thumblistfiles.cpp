@@ -59,6 +59,18 @@ bool TThumbList::makeThumbnail(TThumb &thumb, const QString &folder, qint32 minW
     return true;
 }
 
+bool TThumbList::giveThumbnail(TThumb &thumb, const QString &folder, qint32 minWidth,
+                               qint32 minHeight, bool readMetadata,
+                               const TThumbnailResult *prepared)
+{
+    if (thumb.Kind == fkPicture)
+        return makeThumbnail(thumb, folder, minWidth, minHeight, readMetadata, prepared);
+    // Sounds, videos and other files show an icon instead.
+    thumb.Image = QImage();
+    thumb.NoPicture = true;
+    return true;
+}
+
 int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
                              const QString &comment, qint32 minWidth, qint32 minHeight,
                              bool fromScan, const TThumbnailResult *prepared)
@@ -82,20 +94,9 @@ int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, cons
     thumb->Kind = FileKind(entry.name);
     thumb->RecordNo = 0;
     thumb->Added = !fromScan;
-    switch (thumb->Kind) {
-    case fkPicture:
-        if (!makeThumbnail(*thumb, folder, minWidth, minHeight, true, prepared))
-            return -1;
-        break;
-    case fkSound:
-    case fkVideo:
-    case fkOther:
-        thumb->Image = QImage();
-        thumb->NoPicture = true;
-        break;
-    case fkNone:
+    if (thumb->Kind == fkNone ||
+        !giveThumbnail(*thumb, folder, minWidth, minHeight, true, prepared))
         return -1;
-    }
 
     const bool added = thumb->Added;
     TThumb *stored = thumb.get();
@@ -118,24 +119,15 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
     thumb.FileName = entry.name;
     thumb.FileSize = storedSize(entry.size);
     thumb.FileDate = DateTimeToValue(entry.lastWrite);
-    switch (thumb.Kind) {
-    case fkPicture:
-        deleteRecord(thumb);
-        thumb.RecordNo = -1;
-        if (!makeThumbnail(thumb, folder, 0, 0, false, prepared)) {
-            eraseEntry(index);
-            return -1;
-        }
-        break;
-    case fkSound:
-    case fkVideo:
-    case fkOther:
-        deleteRecord(thumb);
-        thumb.Image = QImage();
-        thumb.NoPicture = true;
-        break;
-    case fkNone:
-        return index;
+    if (thumb.Kind == fkNone)
+        return index; // keeps its place and its old record
+    deleteRecord(thumb);
+    thumb.RecordNo = -1;
+    if (!giveThumbnail(thumb, folder, 0, 0, false, prepared)) {
+        if (thumb.Added && m_addedCount > 0)
+            --m_addedCount;
+        eraseEntry(index);
+        return -1;
     }
     appendRecord(thumb);
     releaseImage(thumb);
