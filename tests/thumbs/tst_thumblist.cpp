@@ -517,6 +517,53 @@ private slots:
         QCOMPARE(store.DeletedCount(), 0);
     }
 
+    void addedEntriesSelectionAndClones()
+    {
+        touch(m_dir->filePath(u"scanned.wav"_s));
+        QTemporaryDir elsewhere;
+        touch(elsewhere.filePath(u"added.mp3"_s));
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.AddedCount(), 0);
+        // A scanned file added explicitly is only marked as added.
+        QCOMPARE(list.AddFile(m_dir->filePath(u"scanned.wav"_s), u"CD"_s, u"ignored"_s), 0);
+        QVERIFY(list.Thumbs(0)->Added);
+        QVERIFY(list.Thumbs(0)->Comment.isEmpty());
+        QCOMPARE(list.AddedCount(), 1);
+        list.Thumbs(0)->Added = false;
+        QCOMPARE(list.CountAdded(), 0);
+
+        const int index = list.AddFile(elsewhere.filePath(u"added.mp3"_s), u"CD"_s, u"Kommentar"_s);
+        QVERIFY(index >= 0);
+        QCOMPARE(list.AddedCount(), 1);
+        QCOMPARE(list.AddedThumbs(0), list.Thumbs(index));
+        QCOMPARE(list.AddedThumbs(1), nullptr);
+        QCOMPARE(list.CountAdded(), 1);
+
+        list.SetSelected(index, true);
+        list.SetSelected(99, true);
+        QVERIFY(list.Selected(index));
+        QVERIFY(!list.Selected(99));
+
+        TThumb &original = *list.Thumbs(index);
+        original.Title = u"Lied"_s;
+        TThumbList other;
+        const std::unique_ptr<TThumb> copy = original.Clone(&other);
+        QCOMPARE(copy->Owner, &other);
+        QCOMPARE(copy->Title, u"Lied"_s);
+        QCOMPARE(copy->Comment, u"Kommentar"_s);
+        QCOMPARE(copy->Order, -1);
+        QCOMPARE(copy->RecordNo, -1);
+        QVERIFY(!copy->Selected);
+        QVERIFY(!copy->Added);
+        QCOMPARE(copy->IndexInOwner(), -1);
+        QCOMPARE(original.IndexInOwner(), index);
+
+        list.Delete(index);
+        QCOMPARE(list.AddedCount(), 0);
+    }
+
     void updateBeforeAddIsAnError()
     {
         TThumbList list;
