@@ -94,7 +94,7 @@ double perFileSeconds(const QString &program,
                       const QStringList &files, const QString &tiny)
 {
     const double startup = medianSeconds(5, [&] { runProgram(program, argumentsFor(tiny)); });
-    const double total = medianSeconds(3, [&] {
+    const double total = medianSeconds(5, [&] {
         for (const QString &path : files)
             runProgram(program, argumentsFor(path));
     });

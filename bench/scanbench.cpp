@@ -81,8 +81,8 @@ int main(int argc, char *argv[])
     out << "average file size: " << bytes / count / 1024 << " KiB" << Qt::endl << Qt::endl;
     scanSeconds(photos, 2); // warms the page cache
 
-    const double one = Bench::medianSeconds(3, [&] { scanSeconds(photos, 1); });
-    const double two = Bench::medianSeconds(3, [&] { scanSeconds(photos, 2); });
+    const double one = Bench::medianSeconds(5, [&] { scanSeconds(photos, 1); });
+    const double two = Bench::medianSeconds(5, [&] { scanSeconds(photos, 2); });
     const double ourPerPicture = one / count;
 
     // References, each started as a program once per picture; the start-up cost of the
@@ -129,9 +129,12 @@ int main(int argc, char *argv[])
     if (floor > 0)
         printRow(u"our scan / 1/8 decoding floor"_s, ourPerPicture / floor, u"x"_s,
                  u"target <= 1.10"_s);
-    if (vipsPerPicture > 0)
+    if (vipsPerPicture > 0) {
         printRow(u"our scan / vipsthumbnail"_s, ourPerPicture / vipsPerPicture, u"x"_s,
                  u"target <= 0.80"_s);
+        printRow(u"our scan as it runs (2 workers) / vipsthumbnail"_s, two / count / vipsPerPicture,
+                 u"x"_s);
+    }
     printRow(u"throughput, 2 workers / 1 worker"_s, one / two, u"x"_s, u"target >= 1.70"_s);
     out << Qt::endl << "Library" << Qt::endl;
     printRow(u"opening 10,000 records, per record"_s, open / records * 1e6, u"us"_s,
