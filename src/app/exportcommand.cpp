@@ -8,7 +8,6 @@
 #include "render/frontpage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>

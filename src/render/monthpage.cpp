@@ -110,7 +110,7 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
             drawDescription(p, band, g.wref, element.Text);
             break;
         case teMonthDisplay:
-            drawGrid(p, t, band);
+            drawGrid(p, band);
             break;
         case teNone:
             break;
@@ -233,7 +233,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     p.drawImage(dest, shown);
 }
 
-void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &, const TRectL &r)
+void TMonthPage::drawGrid(QPainter &p, const TRectL &r)
 {
     const int bw = r.width();
     const int bh = r.height();

@@ -62,6 +62,6 @@ TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &margins,
 QRect PictureRect(const TRectL &band, int wref, QSize picture, QSizeF dpi, double scale,
                   bool fitImage);
 
-// The reading order of a page's paper size: printable size in device pixels and whether
-// the sheet lies in landscape.
+// The printable page assumed when no printer can be asked: A4 portrait at 300 dpi, in
+// device pixels.
 constexpr QSize DefaultPaperSize(2480, 3508);

@@ -104,8 +104,6 @@ bool ReadThumbRecord(TRecordReader &reader, TThumb &thumb)
     QImage image;
     const bool complete = readRecord(reader, thumb, &image);
     thumb.Image = image;
-    if (thumb.Description && thumb.Description->isEmpty())
-        thumb.Description.reset();
     return complete;
 }
 
