@@ -5,8 +5,8 @@
 // Usage: kvp-renderbench PROGRAM [WORK_FOLDER]
 
 #include "benchsupport.h"
+#include "calendar/calendarsetup.h"
 #include "project/album.h"
-#include "render/calendarsetup.h"
 #include "render/monthpage.h"
 #include "support/picturefactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/calendarsetup.h"
+#include "calendar/calendarsetup.h"
 
 #include <QPageSize>
 #include <QString>

@@ -37,6 +37,13 @@ QString lenientDateFormat(const QString &format)
     return lenient.replace(twoDigitDay, u"d"_s).replace(twoDigitMonth, u"M"_s);
 }
 
+// A two-digit year (read by Qt as 19xx) means 2000 to 2079, or 1980 to 1999.
+QDate withCenturyOfTwoDigitYear(const QDate &date)
+{
+    const int year = date.year() % 100;
+    return QDate(year < 80 ? 2000 + year : 1900 + year, date.month(), date.day());
+}
+
 } // namespace
 
 namespace RegionalFormat {
@@ -63,11 +70,20 @@ QString formatDecimal(double value, const QLocale &locale)
 
 bool parseDecimal(const QString &text, const QLocale &locale, double *value)
 {
-    bool ok = false;
-    const double parsed = withoutGroupSeparators(locale).toDouble(text, &ok);
-    if (ok)
-        *value = parsed;
-    return ok;
+    // The user's own format first; then the other decimal separator, because a file may
+    // come from a system with other regional settings. Group separators are never taken:
+    // they would turn "0,125" into 125.
+    const QLocale commaLocale(QLocale::German, QLocale::Germany);
+    const QLocale otherSeparator = locale.decimalPoint() == u","_s ? QLocale::c() : commaLocale;
+    for (const QLocale &attempt : {locale, otherSeparator}) {
+        bool ok = false;
+        const double parsed = withoutGroupSeparators(attempt).toDouble(text.trimmed(), &ok);
+        if (ok) {
+            *value = parsed;
+            return true;
+        }
+    }
+    return false;
 }
 
 QString shortDateFormat(const QLocale &locale)
@@ -85,11 +101,27 @@ QString formatDate(const QDate &date, const QLocale &locale)
 
 QDate parseDate(const QString &text, const QLocale &locale)
 {
-    const QString format = shortDateFormat(locale);
-    QDate date = locale.toDate(text, format);
-    if (!date.isValid())
-        date = locale.toDate(text, lenientDateFormat(format));
-    return date;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString own = shortDateFormat(locale);
+    // The user's format, then the forms other regional settings write. Day and month
+    // are read with or without a leading zero.
+    static const QStringList commonForms = {u"d.M.yyyy"_s, u"M/d/yyyy"_s, u"yyyy-M-d"_s,
+                                            u"d.M.yy"_s, u"M/d/yy"_s};
+    QStringList forms = {own, lenientDateFormat(own)};
+    forms += commonForms;
+    for (const QString &form : std::as_const(forms)) {
+        QDate date = locale.toDate(trimmed, form);
+        if (!date.isValid())
+            date = QDate::fromString(trimmed, form);
+        if (!date.isValid())
+            continue;
+        if (!form.contains(u"yyyy"_s))
+            date = withCenturyOfTwoDigitYear(date);
+        return date;
+    }
+    return {};
 }
 
 bool parseInteger(const QString &text, qint32 *value)

@@ -16,11 +16,16 @@ void setStartupLocale(const QLocale &locale);
 // Shortest form with up to 15 significant digits, the locale's decimal separator and no
 // group separators ("10", "0,5" on German systems).
 QString formatDecimal(double value, const QLocale &locale);
-bool parseDecimal(const QString &text, const QLocale &locale, double *value);
 
 // The locale's short date format with the year widened to four digits.
 QString shortDateFormat(const QLocale &locale);
 QString formatDate(const QDate &date, const QLocale &locale);
+
+// Reading is lenient, so that a file from other regional settings keeps its values: a
+// number in the locale's form or with the other decimal separator (never with group
+// separators); a date in the locale's short form or in the common forms d.M.yyyy,
+// M/d/yyyy, yyyy-M-d, d.M.yy and M/d/yy, where years 00 to 79 are 20xx and 80 to 99 19xx.
+bool parseDecimal(const QString &text, const QLocale &locale, double *value);
 QDate parseDate(const QString &text, const QLocale &locale);
 
 // Integers as Windows INI files hold them: decimal with an optional sign, or hexadecimal

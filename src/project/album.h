@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/elements.h"
+#include "project/elements.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -44,6 +44,9 @@ public:
     QString AdText;
     qint32 Style = csClassic;
     bool UseHolidays = false;
+    // Keys of the file whose values no format could read: they took their defaults, so
+    // saving over the file would lose them for good. Whoever saves asks the user first.
+    QStringList UnreadValues;
 
     // Reads the file named by FileName. A missing file or unreadable values give the
     // defaults; only a file that exists but cannot be read gives an error.

@@ -66,7 +66,7 @@ void readFont(const IniReader &ini, const QString &section, TFont &font)
 {
     const QString face = ini.readString(section, u"FontFace"_s, QString());
     if (!face.isEmpty())
-        font.Font.setFamily(face);
+        font.SetFace(face);
     const qint32 size = ini.readInteger(section, u"FontSize"_s, 8);
     font.Font.setPointSize(size > 0 ? size : 8);
     font.Color = ini.readInteger(section, u"FontColor"_s, clBlack);
@@ -76,12 +76,29 @@ void readFont(const IniReader &ini, const QString &section, TFont &font)
     font.Font.setStrikeOut(ini.readBool(section, u"Style_Strike"_s, false));
 }
 
-double readDecimal(const IniReader &ini, const QString &key, double def, const QLocale &regional)
+// A value that is present but cannot be read in any form takes its default, and its key
+// is noted so that saving over the file asks first.
+double readDecimal(const IniReader &ini, const QString &key, double def, const QLocale &regional,
+                   QStringList &unread)
 {
     double value = def;
-    if (const auto text = ini.value(kCalendar, key))
-        RegionalFormat::parseDecimal(*text, regional, &value);
+    if (const auto text = ini.value(kCalendar, key)) {
+        if (!RegionalFormat::parseDecimal(*text, regional, &value) && !text->trimmed().isEmpty())
+            unread.append(key);
+    }
     return value;
+}
+
+QDateTime readStartDate(const IniReader &ini, const QLocale &regional, QStringList &unread)
+{
+    const QString key = u"StartDate"_s;
+    const QString text = ini.readString(kCalendar, key, QString());
+    const QDate start = RegionalFormat::parseDate(text, regional);
+    if (start.isValid())
+        return QDateTime(start, QTime(0, 0));
+    if (!text.trimmed().isEmpty())
+        unread.append(key);
+    return QDateTime::currentDateTime();
 }
 
 // Every kind must appear exactly once on a page. A damaged file may name a kind twice or
@@ -135,13 +152,12 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
 
     FrameType = ini.readInteger(kCalendar, u"FrameType"_s, 0);
     FrameNameImages = ini.readString(kCalendar, u"FrameNameImages"_s, QString());
-    const QDate start =
-        RegionalFormat::parseDate(ini.readString(kCalendar, u"StartDate"_s, QString()), regional);
-    StartDate = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime::currentDateTime();
-    BorderTop = readDecimal(ini, u"BorderTop"_s, 10, regional);
-    BorderLeft = readDecimal(ini, u"BorderLeft"_s, 0.5, regional);
-    BorderRight = readDecimal(ini, u"BorderRight"_s, 0.5, regional);
-    BorderBottom = readDecimal(ini, u"BorderBottom"_s, 5, regional);
+    UnreadValues.clear();
+    StartDate = readStartDate(ini, regional, UnreadValues);
+    BorderTop = readDecimal(ini, u"BorderTop"_s, 10, regional, UnreadValues);
+    BorderLeft = readDecimal(ini, u"BorderLeft"_s, 0.5, regional, UnreadValues);
+    BorderRight = readDecimal(ini, u"BorderRight"_s, 0.5, regional, UnreadValues);
+    BorderBottom = readDecimal(ini, u"BorderBottom"_s, 5, regional, UnreadValues);
     FitImages = ini.readBool(kCalendar, u"FitImages"_s, false);
     Weekday1Monday = ini.readBool(kCalendar, u"Weekday1Monday"_s, DefaultWeekday1Monday());
 
@@ -252,5 +268,6 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
         return result;
     }
     Modified = false;
+    UnreadValues.clear(); // the file now holds what the project holds
     return result;
 }

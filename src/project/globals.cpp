@@ -84,11 +84,6 @@ QString HelpFileName()
     return ProgramDir + u"Kvpd.HLP"_s;
 }
 
-QString IncludeBackslash(const QString &path)
-{
-    return path.endsWith(u'/') ? path : path + u'/';
-}
-
 QString GetMyDocumentsFolder()
 {
     return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/folderpath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,6 @@ void InitGlobals(const TStartup &startup);
 // "Kvpd.HLP" while German is active, else "Kvp" + the language name's first letter + ".HLP".
 QString HelpFileName();
 
-QString IncludeBackslash(const QString &path);
 QString GetMyDocumentsFolder();
 QString GetMyPicturesFolder();
 // The system's temporary folder, or the program folder when the system names none.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/elements.h"
+#include "project/elements.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
 #include "render/pagegeometry.h"

@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The table of open stores, by file name without regard to case. Stores live on the
+// The table of open stores, by file name. Names are compared exactly: on a file system
+// that tells letter cases apart, "a/Thumbs.Lib" and "A/Thumbs.Lib" are two files. Owners
+// find a library's name in any letter case before they open it. Stores live on the
 // user-interface thread only.
 QHash<QString, std::shared_ptr<TEntryRec>> &openFiles()
 {
@@ -23,7 +25,7 @@ QHash<QString, std::shared_ptr<TEntryRec>> &openFiles()
 
 QString tableKey(const QString &fileName)
 {
-    return fileName.toLower();
+    return QFileInfo(fileName).absoluteFilePath();
 }
 
 // Compaction wants this much room beyond the file's own size.
@@ -87,13 +89,20 @@ QByteArrayView TFileSystem::recordBytes(qint32 offset, qint32 length)
         return QByteArrayView(reinterpret_cast<const char *>(m_map) + offset, length);
     m_recordBuffer.resize(length);
     if (!readAt(offset, m_recordBuffer.data(), length))
-        throw TStoreDamaged("record cannot be read");
+        throw TRecordUnreadable("record cannot be read");
     return m_recordBuffer;
 }
 
 TFileSystem::~TFileSystem()
 {
-    const bool empty = IsOpen() && !m_damaged && m_recordCount == 0 && !m_readOnly;
+    // Another store object may have written records since this one last looked: the
+    // header on disk decides whether the library is empty.
+    bool empty = IsOpen() && !m_damaged && !m_readOnly && m_recordCount == 0;
+    if (empty) {
+        qint32 recordCount = 0;
+        empty = readAt(0, reinterpret_cast<char *>(&recordCount), sizeof recordCount) &&
+                qFromLittleEndian(recordCount) == 0;
+    }
     m_file.close();
     const bool last = m_entry->RefCount <= 1;
     if (--m_entry->RefCount <= 0)
@@ -293,7 +302,7 @@ bool TFileSystem::Read(qint32 recordNo, const LoadRecordProc &load)
     if (!load)
         throw std::logic_error("LoadRecord procedure not assigned.");
     if (offset < HeaderSize + BlockSize || length < 0 || qint64(offset) + length > m_fileSize)
-        throw TStoreDamaged("record lies outside the file");
+        throw TRecordUnreadable("record lies outside the file");
     TRecordReader reader(recordBytes(offset, length));
     load(reader);
     return true;
@@ -337,6 +346,33 @@ qint32 TFileSystem::Next(const LoadRecordProc &load)
     if (Cursor <= m_recordCount && Read(Cursor, load))
         return Cursor;
     return -1;
+}
+
+void TFileSystem::Salvage(const LoadRecordProc &load)
+{
+    if (!IsOpen())
+        return;
+    m_fileSize = m_file.size();
+    for (const qint64 position : std::as_const(m_blockPositions)) {
+        Block block;
+        if (position + BlockSize > m_fileSize ||
+            !readAt(position, reinterpret_cast<char *>(block.data()), BlockSize))
+            return;
+        for (qint32 slot = 1; slot <= SlotsPerBlock; ++slot) {
+            const qint32 offset = qFromLittleEndian(block[2 * slot]);
+            const qint32 length = qFromLittleEndian(block[2 * slot + 1]);
+            if (offset == 0)
+                return; // slots are filled in order: nothing was written past here
+            if (offset < HeaderSize + BlockSize || length < 0 ||
+                qint64(offset) + length > m_fileSize)
+                continue; // deleted, or pointing outside the file
+            try {
+                TRecordReader reader(recordBytes(offset, length));
+                load(reader);
+            } catch (const TRecordUnreadable &) {
+            }
+        }
+    }
 }
 
 bool TFileSystem::enoughSpaceToCompact() const

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-// One entry per file name in the process-wide table of open stores, so that several
-// store objects on the same file stay consistent.
+// One entry per file in the process-wide table of open stores, so that several store
+// objects on the same file stay consistent.
 struct TEntryRec {
     QString FileName; // as the first opener passed it
     qint32 RefCount = 0;
@@ -22,6 +22,12 @@ struct TEntryRec {
 // cannot be right. The owner replaces the file.
 struct TStoreDamaged : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// One record's bytes cannot be read (its slot points outside the file); the index and the
+// other records may be intact.
+struct TRecordUnreadable : TStoreDamaged {
+    using TStoreDamaged::TStoreDamaged;
 };
 
 // A numbered collection of variable-length records in one file: a header (record count,
@@ -66,7 +72,8 @@ public:
     // is full; an exception from save leaves the store unchanged.
     bool Append(const SaveRecordProc &save);
     // False for a number outside 1..RecordCount or a deleted record. Throws
-    // TStoreDamaged when the record's place lies outside the file.
+    // TRecordUnreadable when the record's place lies outside the file, TStoreDamaged when
+    // its index block cannot be read.
     bool Read(qint32 recordNo, const LoadRecordProc &load);
     void Delete(qint32 recordNo);
     // Iterate over the live records in number order: the record number, or -1 at the end.
@@ -74,6 +81,10 @@ public:
     qint32 Next(const LoadRecordProc &load);
     // Removes deleted records by writing a new file beside this one and renaming it over.
     void Compact();
+    // For a damaged store: reads every live record that the readable part of the index
+    // chain still points at, in slot order, trusting neither the header's counts nor the
+    // rest of the chain. Records whose place lies outside the file are skipped.
+    void Salvage(const LoadRecordProc &load);
 
     // The slot of a record (for tests and diagnostics): offset and length, or nothing.
     struct Slot {

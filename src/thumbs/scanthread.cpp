@@ -34,7 +34,7 @@ bool TScanDirectoryThread::needsThumbnail(const TDirEntry &entry) const
 {
     if (m_job.extensions.FileKind(entry.name) != fkPicture || !IsDecodablePicture(entry.name))
         return false;
-    const auto known = m_job.knownSizes.constFind(entry.name.toLower());
+    const auto known = m_job.knownSizes.constFind(entry.name);
     return known == m_job.knownSizes.cend() ||
            *known != std::min<qint64>(entry.size, std::numeric_limits<qint32>::max());
 }

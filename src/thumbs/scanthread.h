@@ -35,7 +35,7 @@ public:
         quint64 generation = 0;
         QString folder;                    // ends with "/"
         TExtensionLists extensions;        // a copy: the list may change its own
-        QHash<QString, qint64> knownSizes; // stored entries, by lower-case name
+        QHash<QString, qint64> knownSizes; // stored entries, by file name
         TThumbnailOptions options;
         int workers = 2;
         bool reportProgress = false;

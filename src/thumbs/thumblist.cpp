@@ -1,7 +1,7 @@
 #include "thumbs/thumblist.h"
 
+#include "common/folderpath.h"
 #include "common/regionalformat.h"
-#include "project/globals.h"
 #include "thumbs/scanthread.h"
 #include "thumbs/thumbrecord.h"
 
@@ -35,13 +35,6 @@ int compareAsciiCaseInsensitive(const QString &a, const QString &b)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-QSet<QString> filesOf(const QString &folder)
-{
-    const QStringList names =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    return QSet<QString>(names.cbegin(), names.cend());
 }
 
 // An icon of the file's type on the button-face colour, as a stand-in thumbnail.
@@ -127,8 +120,22 @@ void TThumbList::SetSelected(int index, bool selected)
 
 int TThumbList::IndexOf(const QString &fileName) const
 {
-    const TThumb *thumb = m_byName.value(fileName.toCaseFolded());
-    return thumb ? IndexOfEntry(thumb) : -1;
+    if (const TThumb *thumb = m_byName.value(fileName))
+        return IndexOfEntry(thumb);
+    // Names that differ in letter case are different files here. An entry in another
+    // letter case stands in only when one of the two files is missing: a library written
+    // on Windows, or on a FAT card, spells names the way that system chose.
+    if (m_folder.isEmpty())
+        return -1;
+    const auto candidates = m_byFoldedName.values(fileName.toCaseFolded());
+    if (candidates.isEmpty())
+        return -1;
+    const bool soughtExists = QFileInfo::exists(m_folder + fileName);
+    for (const TThumb *thumb : candidates) {
+        if (!soughtExists || !QFileInfo::exists(m_folder + thumb->FileName))
+            return IndexOfEntry(thumb);
+    }
+    return -1;
 }
 
 int TThumbList::IndexOfEntry(const TThumb *thumb) const
@@ -155,13 +162,13 @@ void TThumbList::openStore(const QString &fileName)
 void TThumbList::createStore()
 {
     m_tempStore = false;
-    openStore(m_folder + LibraryName);
+    openStore(m_libraryPath);
     if (m_store->IsOpen() && !m_store->Damaged())
         return;
     // The folder cannot hold a library (a read-only medium): use a temporary file that
     // goes away when the folder is closed.
     m_store.reset();
-    QTemporaryFile reserve(GetTempFolder() + u"THBSXXXXXX"_s);
+    QTemporaryFile reserve(IncludeBackslash(TempFolder) + u"THBSXXXXXX"_s);
     reserve.setAutoRemove(true);
     if (!reserve.open())
         return;
@@ -188,7 +195,7 @@ void TThumbList::ReopenStore()
     if (!m_store || m_tempStore || m_folder.isEmpty())
         return;
     m_store.reset();
-    openStore(m_folder + LibraryName);
+    openStore(m_libraryPath);
 }
 
 bool TThumbList::appendRecord(TThumb &thumb)
@@ -229,9 +236,10 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
         extensions ? TExtensionLists::FromKindEntries(*extensions) : TExtensionLists::Defaults();
     m_folder = path;
     m_compactOnClose = compactOnClose;
+    m_libraryPath = libraryPathIn(m_folder);
 
-    if (QFile::exists(m_folder + LibraryName)) {
-        openStore(m_folder + LibraryName);
+    if (QFile::exists(m_libraryPath)) {
+        openStore(m_libraryPath);
         if (!m_store->IsOpen())
             createStore();
         else
@@ -243,37 +251,90 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
         StartScan(m_folder);
 }
 
+// "Thumbs.Lib", or the library in another letter case (written on a CD or a FAT card).
+QString TThumbList::libraryPathIn(const QString &folder)
+{
+    const QString exact = folder + LibraryName;
+    if (QFile::exists(exact))
+        return exact;
+    const QStringList names = QDir(folder).entryList({LibraryName}, QDir::Files | QDir::Hidden,
+                                                     QDir::Name | QDir::IgnoreCase);
+    return names.isEmpty() ? exact : folder + names.first();
+}
+
 void TThumbList::loadLibrary()
 {
-    const QSet<QString> present = filesOf(m_folder);
+    const QStringList names =
+        QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QSet<QString> present(names.cbegin(), names.cend());
+    QSet<QString> presentFolded;
+    for (const QString &name : names)
+        presentFolded.insert(name.toCaseFolded());
     const QString filter = u',' + Category.toLower() + u',';
     bool unordered = false;
+
+    auto thumb = std::make_unique<TThumb>(this);
+    bool complete = true;
+    bool salvaging = false;
+    std::vector<std::unique_ptr<TThumb>> filteredOut; // kept in a replaced library only
+    const auto load = [&](TRecordReader &r) { complete = ReadThumbRecordInfo(r, *thumb); };
+    // Takes the record just read. A record that ended early keeps what was read of it; the
+    // scan makes its thumbnail again and rewrites it.
+    const auto take = [&](qint32 recordNo) {
+        thumb->RecordNo = recordNo;
+        // A library written on Windows may spell a name in another letter case.
+        const bool exists = present.contains(thumb->FileName) ||
+                            presentFolded.contains(thumb->FileName.toCaseFolded());
+        if (!IsPlainFileName(thumb->FileName) || !exists) {
+            if (recordNo > 0)
+                m_store->Delete(recordNo);
+        } else {
+            if (!complete)
+                thumb->FileSize = -1;
+            unordered = unordered || thumb->Order < 0;
+            const bool shown =
+                Category.isEmpty() || (u',' + thumb->Category.toLower() + u',').contains(filter);
+            const int older = salvaging ? IndexOf(thumb->FileName) : -1;
+            if (older >= 0 && Thumbs(older)->FileName == thumb->FileName)
+                eraseEntry(older); // the later record of a file is the newer one
+            if (shown)
+                insertEntry(older >= 0 ? older : Count(), std::move(thumb));
+            else if (salvaging)
+                filteredOut.push_back(std::move(thumb));
+        }
+        thumb = std::make_unique<TThumb>(this);
+        complete = true;
+    };
+
     bool damaged = m_store->Damaged();
     try {
-        auto thumb = std::make_unique<TThumb>(this);
-        bool complete = true;
-        const auto load = [&](TRecordReader &r) { complete = ReadThumbRecordInfo(r, *thumb); };
-        for (qint32 n = damaged ? -1 : m_store->First(load); n != -1; n = m_store->Next(load)) {
-            if (!complete) {
-                damaged = true;
-                break;
-            }
-            thumb->RecordNo = n;
-            if (!IsPlainFileName(thumb->FileName) || !present.contains(thumb->FileName)) {
+        // A record that cannot be read ends only that record.
+        for (qint32 n = 1; !damaged && n <= m_store->RecordCount(); ++n) {
+            bool live = false;
+            try {
+                live = m_store->Read(n, load);
+            } catch (const TRecordUnreadable &) {
                 m_store->Delete(n);
-            } else {
-                unordered = unordered || thumb->Order < 0;
-                if (Category.isEmpty() ||
-                    (u',' + thumb->Category.toLower() + u',').contains(filter))
-                    insertEntry(Count(), std::move(thumb));
+                continue;
             }
-            thumb = std::make_unique<TThumb>(this);
+            if (live)
+                take(n);
         }
     } catch (const TStoreDamaged &) {
         damaged = true;
     }
     if (damaged) {
-        replaceDamagedLibrary();
+        // The index itself is broken: every record it still leads to keeps its texts in
+        // a new library.
+        m_entries.clear();
+        m_byName.clear();
+        m_byFoldedName.clear();
+        salvaging = true;
+        m_store->Salvage([&](TRecordReader &r) {
+            load(r);
+            take(-1);
+        });
+        replaceDamagedLibrary(filteredOut);
         return;
     }
     if (unordered) {
@@ -288,19 +349,26 @@ void TThumbList::loadLibrary()
     NormalizeOrder();
 }
 
-// A library that cannot be read right is replaced by a new one. The entries read so far
-// keep their texts in the new library; their size is forgotten, so that the scan makes
-// their thumbnails again.
-void TThumbList::replaceDamagedLibrary()
+// A library whose index cannot be read right is replaced by a new one. The entries keep
+// their texts in the new library, as do those the category filter hides; their size is
+// forgotten, so that the scan makes their thumbnails again.
+void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden)
 {
     m_store.reset();
-    QFile::remove(m_folder + LibraryName);
+    QFile::remove(m_libraryPath);
     createStore();
-    for (const auto &thumb : m_entries) {
-        thumb->Image = QImage();
-        thumb->FileSize = -1;
-        appendRecord(*thumb);
-    }
+    Sort();
+    const auto store = [this](TThumb &thumb, int order) {
+        thumb.Image = QImage();
+        thumb.FileSize = -1;
+        if (m_sortOrder == soNone)
+            thumb.Order = order;
+        appendRecord(thumb);
+    };
+    for (int i = 0; i < Count(); ++i)
+        store(*m_entries[i], i);
+    for (const auto &thumb : hidden)
+        store(*thumb, thumb->Order);
 }
 
 void TThumbList::Clear()
@@ -308,41 +376,60 @@ void TThumbList::Clear()
     StopScan();
     m_entries.clear();
     m_byName.clear();
+    m_byFoldedName.clear();
     m_addedCount = 0;
     if (m_store && !m_tempStore && m_compactOnClose &&
         m_store->RecordCount() / 2 < m_store->DeletedCount())
         m_store->Compact();
     closeStore();
     m_folder.clear();
+    m_libraryPath.clear();
 }
 
 // --- entries ---------------------------------------------------------------------------
 
-// Names are unique within a list regardless of case; the first entry of a name stays
-// the one found.
+// Names are unique within a list; should a library of old hold a name twice, the first
+// entry of that name is the one found.
 void TThumbList::insertEntry(int index, std::unique_ptr<TThumb> thumb)
 {
-    const QString key = thumb->FileName.toCaseFolded();
-    if (!m_byName.contains(key))
-        m_byName.insert(key, thumb.get());
+    indexName(thumb.get());
     m_entries.insert(m_entries.begin() + index, std::move(thumb));
+}
+
+void TThumbList::indexName(TThumb *thumb)
+{
+    if (!m_byName.contains(thumb->FileName))
+        m_byName.insert(thumb->FileName, thumb);
+    m_byFoldedName.insert(thumb->FileName.toCaseFolded(), thumb);
+}
+
+void TThumbList::unindexName(TThumb *thumb)
+{
+    const QString name = thumb->FileName;
+    m_byFoldedName.remove(name.toCaseFolded(), thumb);
+    if (m_byName.value(name) != thumb)
+        return;
+    m_byName.remove(name);
+    // The other entry of the same name takes over.
+    for (const auto &other : m_entries) {
+        if (other.get() != thumb && other->FileName == name) {
+            m_byName.insert(name, other.get());
+            break;
+        }
+    }
+}
+
+void TThumbList::renameEntry(TThumb &thumb, const QString &fileName)
+{
+    unindexName(&thumb);
+    thumb.FileName = fileName;
+    indexName(&thumb);
 }
 
 void TThumbList::eraseEntry(int index)
 {
-    const QString key = m_entries[index]->FileName.toCaseFolded();
-    const bool indexed = m_byName.value(key) == m_entries[index].get();
+    unindexName(m_entries[index].get());
     m_entries.erase(m_entries.begin() + index);
-    if (!indexed)
-        return;
-    m_byName.remove(key);
-    // A library of old may hold a name twice: the other entry takes over.
-    for (const auto &thumb : m_entries) {
-        if (thumb->FileName.toCaseFolded() == key) {
-            m_byName.insert(key, thumb.get());
-            break;
-        }
-    }
 }
 
 int TThumbList::AddThumb(std::unique_ptr<TThumb> &thumb)

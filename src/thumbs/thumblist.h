@@ -6,6 +6,7 @@
 #include "thumbs/thumbmaker.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QHash>
 #include <QLocale>
 #include <QObject>
@@ -56,6 +57,8 @@ public:
     QString Category;          // filter, taking effect at the next OpenFolder
     int ScanWorkers = 2;       // pictures decoded at once during a scan
     QLocale Regional;          // for the picture date text
+    // Where the library of a folder that cannot hold one goes while the folder is open.
+    QString TempFolder = QDir::tempPath();
 
     QString Folder() const { return m_folder; }
     bool CompactOnClose() const { return m_compactOnClose; }
@@ -80,6 +83,9 @@ public:
     int AddThumb(std::unique_ptr<TThumb> &thumb);
     void Delete(int index);
 
+    // The entry of exactly that name; else one in another letter case when either that
+    // entry's file or the sought file is missing from the folder (a library written where
+    // letter case does not count); else -1.
     int IndexOf(const QString &fileName) const;
     int IndexOfEntry(const TThumb *thumb) const;
     int Count() const { return int(m_entries.size()); }
@@ -119,7 +125,7 @@ private:
     void openStore(const QString &fileName);
     void closeStore();
     void loadLibrary();
-    void replaceDamagedLibrary();
+    void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
     bool appendRecord(TThumb &thumb);
     void deleteRecord(const TThumb &thumb);
     void releaseImage(TThumb &thumb) const;
@@ -127,6 +133,10 @@ private:
     bool lessThan(const TThumb &a, const TThumb &b) const;
     void eraseEntry(int index);
     void insertEntry(int index, std::unique_ptr<TThumb> thumb);
+    void indexName(TThumb *thumb);
+    void unindexName(TThumb *thumb);
+    void renameEntry(TThumb &thumb, const QString &fileName);
+    static QString libraryPathIn(const QString &folder);
 
     // Adding files (thumblistfiles.cpp).
     int addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
@@ -145,8 +155,10 @@ private:
     TThumbnailOptions thumbnailOptions(bool readMetadata, qint32 minWidth, qint32 minHeight) const;
 
     std::vector<std::unique_ptr<TThumb>> m_entries;
-    QHash<QString, TThumb *> m_byName; // case-folded file name
+    QHash<QString, TThumb *> m_byName;            // exact file name
+    QMultiHash<QString, TThumb *> m_byFoldedName; // case-folded file name
     QString m_folder;
+    QString m_libraryPath;
     bool m_compactOnClose = false;
     TExtensionLists m_extensions = TExtensionLists::Defaults();
     TSortOrder m_sortOrder = soNone;

@@ -4,7 +4,7 @@
 #include "thumbs/thumblist.h"
 
 #include "common/datetimevalue.h"
-#include "project/globals.h"
+#include "common/folderpath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,10 +113,17 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
                                  const TThumbnailResult *prepared)
 {
     TThumb &thumb = *m_entries[index];
+    if (thumb.FileName != entry.name) {
+        // Found in another letter case: the entry takes the file's own name for good.
+        renameEntry(thumb, entry.name);
+        if (thumb.FileSize == storedSize(entry.size)) {
+            UpdateThumb(thumb);
+            return index;
+        }
+    }
     if (thumb.FileSize == storedSize(entry.size))
         return index;
     thumb.Kind = FileKind(entry.name);
-    thumb.FileName = entry.name;
     thumb.FileSize = storedSize(entry.size);
     thumb.FileDate = DateTimeToValue(entry.lastWrite);
     if (thumb.Kind == fkNone)
@@ -178,7 +185,7 @@ void TThumbList::StartScan(const QString &folder)
     job.folder = IncludeBackslash(QDir::fromNativeSeparators(folder));
     job.extensions = m_extensions;
     for (const auto &thumb : m_entries)
-        job.knownSizes.insert(thumb->FileName.toLower(), thumb->FileSize);
+        job.knownSizes.insert(thumb->FileName, thumb->FileSize);
     job.options = thumbnailOptions(ReadIPTC || ReadEXIF, 0, 0);
     job.workers = ScanWorkers;
     job.reportProgress = bool(OnProgress);

@@ -95,11 +95,68 @@ private slots:
                  QDate(1987, 3, 4));
     }
 
-    void datesWithoutLeadingZeros()
+    // A file from other regional settings keeps its dates: the user's form first, then
+    // the common forms; two-digit years are 2000 to 2079 or 1980 to 1999.
+    void datesInAnyCommonForm_data()
     {
         const QLocale german(QLocale::German, QLocale::Germany);
-        QCOMPARE(RegionalFormat::parseDate(u"1.3.2024"_s, german), QDate(2024, 3, 1));
-        QVERIFY(!RegionalFormat::parseDate(u"2024-03-01"_s, german).isValid());
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale c = QLocale::c();
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("german, own form") << german << u"01.03.2024"_s << QDate(2024, 3, 1);
+        QTest::newRow("german, no zeros") << german << u"1.3.2024"_s << QDate(2024, 3, 1);
+        QTest::newRow("german file, english") << english << u"01.03.2024"_s << QDate(2024, 3, 1);
+        QTest::newRow("german file, C") << c << u"01.03.2024"_s << QDate(2024, 3, 1);
+        QTest::newRow("english file, german") << german << u"3/1/2024"_s << QDate(2024, 3, 1);
+        QTest::newRow("iso, german") << german << u"2024-03-01"_s << QDate(2024, 3, 1);
+        QTest::newRow("two digits, 2024") << english << u"01.03.24"_s << QDate(2024, 3, 1);
+        QTest::newRow("two digits, 2079") << german << u"01.03.79"_s << QDate(2079, 3, 1);
+        QTest::newRow("two digits, 1980") << german << u"01.03.80"_s << QDate(1980, 3, 1);
+        QTest::newRow("american two digits") << german << u"3/1/99"_s << QDate(1999, 3, 1);
+        QTest::newRow("spaces around") << german << u" 01.03.2024 "_s << QDate(2024, 3, 1);
+        QTest::newRow("no date") << german << u"morgen"_s << QDate();
+        QTest::newRow("no such day") << german << u"31.02.2024"_s << QDate();
+        QTest::newRow("empty") << english << QString() << QDate();
+    }
+    void datesInAnyCommonForm()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(RegionalFormat::parseDate(text, locale), date);
+    }
+
+    // Decimals with either separator; a group separator never reads as one.
+    void decimalsWithEitherSeparator_data()
+    {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("german, own") << german << u"2,5"_s << true << 2.5;
+        QTest::newRow("german, point") << german << u"1.125"_s << true << 1.125;
+        QTest::newRow("english, own") << english << u"0.125"_s << true << 0.125;
+        QTest::newRow("english, comma") << english << u"0,125"_s << true << 0.125;
+        QTest::newRow("C, comma") << QLocale::c() << u"2,5"_s << true << 2.5;
+        QTest::newRow("whole number") << english << u"10"_s << true << 10.0;
+        QTest::newRow("negative") << german << u"-0,5"_s << true << -0.5;
+        QTest::newRow("both separators") << english << u"1,000.5"_s << false << 0.0;
+        QTest::newRow("german groups") << german << u"1.000,5"_s << false << 0.0;
+        QTest::newRow("text") << german << u"zehn"_s << false << 0.0;
+    }
+    void decimalsWithEitherSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        double parsed = -1;
+        QCOMPARE(RegionalFormat::parseDecimal(text, locale, &parsed), valid);
+        QCOMPARE(parsed, valid ? value : -1.0);
     }
 };
 

@@ -234,15 +234,56 @@ private slots:
         QCOMPARE(reread.BorderTop, 12.25);
     }
 
-    // A file from other regional settings loses its margins and start date to the defaults.
-    void foreignRegionalSettingsGiveDefaults()
+    // A project written under German settings keeps its date and margins wherever it is
+    // opened, and so does the next save.
+    void foreignRegionalSettingsKeepValues_data()
     {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("en_US") << english();
+        QTest::newRow("de_DE") << german();
+    }
+    void foreignRegionalSettingsKeepValues()
+    {
+        QFETCH(QLocale, locale);
+        const QString path = m_dir.filePath(u"foreign.alx"_s);
+        QVERIFY(writeAll(path, "[Calendar]\r\nStartDate=01.03.2024\r\nBorderTop=12,25\r\n"
+                               "BorderLeft=2,5\r\nBorderRight=1.125\r\nBorderBottom=0,125\r\n"));
         TAlbum album;
-        album.FileName = fixture(u"german-example.alx"_s);
-        album.LoadFromFile(english());
+        album.FileName = path;
+        album.LoadFromFile(locale);
+        QCOMPARE(album.StartDate.date(), QDate(2024, 3, 1));
+        QCOMPARE(album.BorderTop, 12.25);
+        QCOMPARE(album.BorderLeft, 2.5);
+        QCOMPARE(album.BorderRight, 1.125);
+        QCOMPARE(album.BorderBottom, 0.125);
+        QVERIFY(album.UnreadValues.isEmpty());
+
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(locale).ok);
+        TAlbum reread;
+        reread.FileName = path;
+        reread.LoadFromFile(locale);
+        QCOMPARE(reread.StartDate.date(), QDate(2024, 3, 1));
+        QCOMPARE(reread.BorderLeft, 2.5);
+    }
+
+    // A value that no form reads takes its default and marks the project, so that the
+    // file is not silently saved over; a missing key is no such loss.
+    void unreadableValuesAreNoted()
+    {
+        const QString path = m_dir.filePath(u"unreadable.alx"_s);
+        QVERIFY(writeAll(path, "[Calendar]\r\nStartDate=im Frühling\r\nBorderLeft=viel\r\n"
+                               "BorderTop=\r\n"));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        QCOMPARE(album.UnreadValues, QStringList({u"StartDate"_s, u"BorderLeft"_s}));
         QCOMPARE(album.BorderLeft, 0.5);
         QCOMPARE(album.BorderTop, 10.0);
-        QCOMPARE(album.StartDate.date(), QDate::currentDate());
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.UnreadValues.isEmpty());
     }
 
     void datesKeepFourDigitYears()

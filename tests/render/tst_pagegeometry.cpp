@@ -1,5 +1,5 @@
+#include "calendar/calendarsetup.h"
 #include "project/album.h"
-#include "render/calendarsetup.h"
 #include "render/frontpage.h"
 #include "render/pagegeometry.h"
 

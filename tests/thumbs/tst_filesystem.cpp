@@ -223,6 +223,22 @@ private slots:
         QCOMPARE(liveTexts(second), QStringList({u"two"_s}));
     }
 
+    // A store that opened a new library must not delete it while another store's records
+    // are in it.
+    void emptyStoreKeepsRecordsAnotherStoreWrote()
+    {
+        {
+            TFileSystem first(m_lib);
+            {
+                TFileSystem second(m_lib);
+                QVERIFY(second.Append(text(u"kept"_s)));
+            }
+        }
+        QVERIFY(QFile::exists(m_lib));
+        TFileSystem reopened(m_lib);
+        QCOMPARE(liveTexts(reopened), QStringList({u"kept"_s}));
+    }
+
     void readOnlyStoreWritesNothing()
     {
         {

@@ -52,6 +52,35 @@ qint32 imageBlockLength(TFileSystem &store, qint32 recordNo)
     return length;
 }
 
+// Three pictures whose entries carry titles and descriptions; returns the record number
+// of "p2.jpg".
+qint32 libraryWithTexts(const QTemporaryDir &dir)
+{
+    qint32 second = -1;
+    TThumbList list;
+    for (const QString name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s})
+        PF::writeQt(PF::gradient(100, 60), dir.filePath(name), "jpeg");
+    list.OpenFolder(dir.path(), false);
+    scanToEnd(list);
+    for (int i = 0; i < list.Count(); ++i) {
+        TThumb &thumb = *list.Thumbs(i);
+        thumb.Title = u"Titel "_s + thumb.FileName;
+        thumb.Description = QStringList{u"Zeile "_s + thumb.FileName};
+        list.UpdateThumb(thumb);
+    }
+    second = list.Thumbs(list.IndexOf(u"p2.jpg"_s))->RecordNo;
+    return second;
+}
+
+void patchInt(const QString &path, qint64 offset, qint32 value)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(offset));
+    const qint32 le = qToLittleEndian(value);
+    QCOMPARE(file.write(reinterpret_cast<const char *>(&le), 4), 4);
+}
+
 } // namespace
 
 class TestThumbList : public QObject {
@@ -414,15 +443,6 @@ private slots:
         qToLittleEndian<qint32>(808, loop.data() + 808);
         QTest::newRow("looping chain") << loop;
         QTest::newRow("truncated") << QByteArray(300, '\x01');
-        TRecordWriter absurd;
-        absurd.WriteInt(106);
-        absurd.WriteInt(0x7FFFFF00); // file name length
-        QByteArray lengthy(808, '\0');
-        qToLittleEndian<qint32>(1, lengthy.data());
-        qToLittleEndian<qint32>(808, lengthy.data() + 16);
-        qToLittleEndian<qint32>(qint32(absurd.bytes().size()), lengthy.data() + 20);
-        lengthy += absurd.bytes();
-        QTest::newRow("absurd string length") << lengthy;
     }
     void damagedLibraryIsReplaced()
     {
@@ -440,6 +460,121 @@ private slots:
         TFileSystem store(lib(*m_dir));
         QVERIFY(!store.Damaged());
         QCOMPARE(store.RecordCount(), 1);
+    }
+
+    // One damaged record ends only that record: the entries before and after it keep
+    // their texts, and the library is kept.
+    void damagedRecordEndsOnlyThatRecord_data()
+    {
+        QTest::addColumn<int>("slotField"); // 0: offset, 1: length, 2: the name's length
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("cut short") << 1 << 30;
+        QTest::newRow("outside the file") << 0 << 50'000'000;
+        QTest::newRow("absurd name length") << 2 << 0x7FFFFF00;
+    }
+    void damagedRecordEndsOnlyThatRecord()
+    {
+        QFETCH(int, slotField);
+        QFETCH(qint32, value);
+        const qint32 second = libraryWithTexts(*m_dir);
+        QVERIFY(second > 0);
+        const qint64 slot = TFileSystem::HeaderSize + 8 * second;
+        if (slotField < 2) {
+            patchInt(lib(*m_dir), slot + 4 * slotField, value);
+        } else {
+            const QByteArray bytes = readAll(lib(*m_dir));
+            const qint32 offset = qFromLittleEndian<qint32>(bytes.constData() + slot);
+            patchInt(lib(*m_dir), offset + 4, value);
+        }
+        const qint64 size = QFileInfo(lib(*m_dir)).size();
+
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 3);
+        for (const QString name : {u"p1.jpg"_s, u"p3.jpg"_s}) {
+            const TThumb *thumb = list.Thumbs(list.IndexOf(name));
+            QVERIFY(thumb);
+            QCOMPARE(thumb->Title, u"Titel "_s + name);
+            QCOMPARE(thumb->Description, QStringList{u"Zeile "_s + name});
+        }
+        // Kept and appended to, not replaced by a new file.
+        QVERIFY(QFileInfo(lib(*m_dir)).size() > size);
+        QVERIFY(list.Thumbs(list.IndexOf(u"p2.jpg"_s))->RecordNo > 0);
+    }
+
+    // An index that cannot be trusted replaces the library, and every record it still
+    // leads to keeps its texts in the new one.
+    void brokenIndexKeepsEveryReadableText()
+    {
+        libraryWithTexts(*m_dir);
+        patchInt(lib(*m_dir), 0, 5000); // more records than the index holds
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            QCOMPARE(list.Count(), 3);
+        }
+        TThumbList reopened;
+        reopened.OpenFolder(m_dir->path(), false);
+        scanToEnd(reopened);
+        QVERIFY(!reopened.Store()->Damaged());
+        QCOMPARE(reopened.Count(), 3);
+        for (const QString name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s}) {
+            const TThumb *thumb = reopened.Thumbs(reopened.IndexOf(name));
+            QVERIFY(thumb);
+            QCOMPARE(thumb->Title, u"Titel "_s + name);
+            QVERIFY(!thumb->Image.isNull() || thumb->RecordNo > 0);
+        }
+    }
+
+    // "a.jpg" and "A.jpg" are two files; a second scan finds both and writes nothing.
+    void namesDifferingInCaseAreTwoEntries()
+    {
+        QVERIFY(PF::writeQt(PF::gradient(100, 60), m_dir->filePath(u"a.jpg"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(60, 100), m_dir->filePath(u"A.jpg"_s), "jpeg"));
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), false);
+            scanToEnd(list);
+            QCOMPARE(list.Count(), 2);
+            QCOMPARE(list.Thumbs(list.IndexOf(u"a.jpg"_s))->Width, 100);
+            QCOMPARE(list.Thumbs(list.IndexOf(u"A.jpg"_s))->Width, 60);
+        }
+        const QByteArray before = readAll(lib(*m_dir));
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(readAll(lib(*m_dir)), before);
+    }
+
+    // A library written where letter case does not count ("THUMBS.LIB" naming "IMG.JPG")
+    // still gives the file "img.jpg" its title.
+    void libraryInOtherLetterCaseIsFound()
+    {
+        const QString picture = m_dir->filePath(u"img.jpg"_s);
+        QVERIFY(PF::writeQt(PF::gradient(100, 60), picture, "jpeg"));
+        const QString windowsLibrary = m_dir->filePath(u"THUMBS.LIB"_s);
+        {
+            TFileSystem store(windowsLibrary);
+            TThumb thumb;
+            thumb.FileName = u"IMG.JPG"_s;
+            thumb.FileSize = qint32(QFileInfo(picture).size());
+            thumb.Kind = fkPicture;
+            thumb.Title = u"Strand"_s;
+            thumb.Order = 0;
+            QVERIFY(store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); }));
+        }
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 1);
+        const TThumb *thumb = list.Thumbs(list.IndexOf(u"img.jpg"_s));
+        QVERIFY(thumb);
+        QCOMPARE(thumb->Title, u"Strand"_s);
+        QCOMPARE(thumb->FileName, u"img.jpg"_s);
+        QVERIFY(!QFile::exists(lib(*m_dir)));
     }
 
     // A record's file name that reaches outside the folder is never used.

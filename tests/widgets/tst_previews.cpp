@@ -1,5 +1,5 @@
+#include "calendar/calendarsetup.h"
 #include "project/album.h"
-#include "render/calendarsetup.h"
 #include "support/picturefactory.h"
 #include "widgets/indexdisplay.h"
 #include "widgets/monthdisplay.h"

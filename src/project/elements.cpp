@@ -1,4 +1,4 @@
-#include "render/elements.h"
+#include "project/elements.h"
 
 int IndexOfType(const TElements &elements, TElType type)
 {

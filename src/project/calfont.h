@@ -22,9 +22,17 @@ struct TFont {
     QFont Font;
     TColorValue Color = clWindowText;
 
+    // Sets the face and the style hint that goes with it (serif for "Times Roman").
+    void SetFace(const QString &face);
+
     static std::shared_ptr<TFont> make(const QString &face, int pointSize = 8,
                                        TColorValue color = clWindowText);
 };
+
+// Maps the Windows core faces that projects carry ("Times Roman", "Arial", "Courier New",
+// "MS Sans Serif" ...) to the Liberation faces for the whole program. Needs a GUI
+// application; installing twice does nothing.
+void InstallFaceSubstitutes();
 
 // Page elements and the page control share one font object (copies of the element array
 // copy the reference); the project owns it.

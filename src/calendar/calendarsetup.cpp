@@ -1,4 +1,4 @@
-#include "render/calendarsetup.h"
+#include "calendar/calendarsetup.h"
 
 #include "common/regionalformat.h"
 #include "project/album.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/calfont.h"
+#include "project/calfont.h"
 
 #include <QString>
 

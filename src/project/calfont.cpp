@@ -1,6 +1,9 @@
-#include "render/calfont.h"
+#include "project/calfont.h"
 
 #include <array>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,7 +42,49 @@ constexpr std::array<QRgb, 31> kSystemColors = {
     0xFFF0F0F0, // 30 menu bar
 };
 
+// Windows core faces that projects name, and the metric-compatible Liberation faces that
+// stand in for them. fontconfig alone does not know "Times Roman" and gives a sans-serif.
+struct FaceSubstitute {
+    const char16_t *windowsFace;
+    const char16_t *substitute;
+    QFont::StyleHint hint;
+};
+constexpr std::array<FaceSubstitute, 10> kFaceSubstitutes = {{
+    {u"Times Roman", u"Liberation Serif", QFont::Serif},
+    {u"Times New Roman", u"Liberation Serif", QFont::Serif},
+    {u"Arial", u"Liberation Sans", QFont::SansSerif},
+    {u"Arial Narrow", u"Liberation Sans Narrow", QFont::SansSerif},
+    {u"Helvetica", u"Liberation Sans", QFont::SansSerif},
+    {u"MS Sans Serif", u"Liberation Sans", QFont::SansSerif},
+    {u"Microsoft Sans Serif", u"Liberation Sans", QFont::SansSerif},
+    {u"MS Shell Dlg", u"Liberation Sans", QFont::SansSerif},
+    {u"MS Shell Dlg 2", u"Liberation Sans", QFont::SansSerif},
+    {u"Courier New", u"Liberation Mono", QFont::TypeWriter},
+}};
+
 } // namespace
+
+void InstallFaceSubstitutes()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        for (const FaceSubstitute &face : kFaceSubstitutes)
+            QFont::insertSubstitution(QString::fromUtf16(face.windowsFace),
+                                      QString::fromUtf16(face.substitute));
+    });
+}
+
+void TFont::SetFace(const QString &face)
+{
+    Font.setFamily(face);
+    for (const FaceSubstitute &known : kFaceSubstitutes) {
+        if (face.compare(QString::fromUtf16(known.windowsFace), Qt::CaseInsensitive) == 0) {
+            Font.setStyleHint(known.hint);
+            return;
+        }
+    }
+    Font.setStyleHint(QFont::AnyStyle);
+}
 
 QColor colorFromValue(TColorValue value)
 {
@@ -60,7 +105,7 @@ TColorValue colorValueFromColor(const QColor &color)
 std::shared_ptr<TFont> TFont::make(const QString &face, int pointSize, TColorValue color)
 {
     auto font = std::make_shared<TFont>();
-    font->Font.setFamily(face);
+    font->SetFace(face);
     font->Font.setPointSize(pointSize);
     font->Color = color;
     return font;
