@@ -2,7 +2,6 @@
 
 #include "common/regionalformat.h"
 #include "i18n/babylon.h"
-#include "imaging/pictureloader.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "render/frontpage.h"
@@ -107,13 +106,6 @@ private:
 };
 
 // A motive for the front page, decoded no larger than its cell needs.
-QImage loadMotivePicture(const QString &path, QSize cell)
-{
-    TLoadOptions options;
-    options.atLeast = cell;
-    return LoadPictureFile(path, options).image;
-}
-
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
@@ -135,6 +127,10 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     }
     if (!read.warning.isEmpty())
         err << QString(read.warning).replace(u'\r', u' ') << Qt::endl;
+    if (!album.UnreadValues.isEmpty())
+        err << u"These values of the project cannot be read and take their defaults: %1"_s.arg(
+                   album.UnreadValues.join(u", "_s))
+            << Qt::endl;
 
     const QList<TMotive> motives = LoadMotives(album);
     const QDate start = album.StartDate.date();
@@ -191,11 +187,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         front.TitleFont = album.IndexTitleFont.get();
         front.Text = &album.IndexText;
         front.TextFont = album.IndexTextFont.get();
-        const QSize grid = TFrontPage::Grid(pages, request.landscape);
-        const QSize cell = grid.isEmpty() ? QSize()
-                                          : QSize(sink->paper().width() / grid.width(),
-                                                  sink->paper().height() / grid.height());
-        front.Motive = [&](int k, bool) { return loadMotivePicture(motives.at(k).path, cell / 2); };
+        front.Motive = [&](int k, bool) {
+            return TFrontPage::LoadMotivePicture(motives.at(k).path, sink->paper(), pages);
+        };
         front.Paint(TPaintTarget{painter, false, {}, sink->paper(), dpi});
         if (!sink->endPage())
             return fail();

@@ -1,5 +1,6 @@
 #include "render/frontpage.h"
 
+#include "imaging/pictureloader.h"
 #include "render/painttarget.h"
 
 #include <QFontMetrics>
@@ -43,15 +44,33 @@ QSize TFrontPage::Grid(int n, bool landscape)
     return QSize(n / rows + (n % rows > 0 ? 1 : 0), rows);
 }
 
-void TFrontPage::Paint(const TPaintTarget &t)
+TFrontPage::TFrontPage()
 {
+    InstallFaceSubstitutes();
+}
+
+QImage TFrontPage::LoadMotivePicture(const QString &path, QSize paper, int pages)
+{
+    if (path.isEmpty())
+        return {};
+    const QSize grid = Grid(pages, paper.width() > paper.height());
+    TLoadOptions options;
+    // A cell is a fraction of the sheet; half of it is plenty for the reduced decoder.
+    if (!grid.isEmpty())
+        options.atLeast = QSize(paper.width() / grid.width(), paper.height() / grid.height()) / 2;
+    return LoadPictureFile(path, options).image;
+}
+
+TFrontPageSizes TFrontPage::Paint(const TPaintTarget &t)
+{
+    TFrontPageSizes sizes;
     QPainter &p = *t.painter;
     const bool landscape = t.paper.width() > t.paper.height();
     const TPaperRect sheet = PaperAndMargins(Borders, t.paper, t.screen, t.client);
     if (t.screen)
         p.fillRect(QRect(QPoint(0, 0), t.client), OwnerColor);
     if (!sheet.valid)
-        return;
+        return sizes;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -75,6 +94,7 @@ void TFrontPage::Paint(const TPaintTarget &t)
                [&](const QFont &f) { return QFontMetrics(f, p.device()).height() > th - 2 * pad; });
     p.drawText(QRect(r.Left, r.Top + pad, r.width(), th - 2 * pad),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Title);
+    sizes.titlePointSize = titleFont.pointSize();
     r.Top += th;
 
     // The text: up to ten lines' height; the font shrinks until all lines fit.
@@ -84,7 +104,8 @@ void TFrontPage::Paint(const TPaintTarget &t)
         QFont textFont = TextFont ? TextFont->Font : p.font();
         if (TextFont)
             p.setPen(colorFromValue(TextFont->Color));
-        const QString text = Text->join(u'\n') + u'\n';
+        // Measured and drawn without a final line break, which Qt would count as a line.
+        const QString text = Text->join(u'\n');
         const int width = std::max(1, r.width());
         shrinkFont(p, textFont, t.screen, [&](const QFont &f) {
             return QFontMetrics(f, p.device())
@@ -94,6 +115,7 @@ void TFrontPage::Paint(const TPaintTarget &t)
         });
         p.drawText(QRect(r.Left, r.Top, r.width(), tth),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        sizes.textPointSize = textFont.pointSize();
         r.Top += tth;
     }
 
@@ -132,4 +154,5 @@ void TFrontPage::Paint(const TPaintTarget &t)
         }
     }
     p.restore();
+    return sizes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/calfont.h"
+#include "project/calfont.h"
 #include "render/painttarget.h"
 
 #include <QImage>
@@ -13,8 +13,16 @@ class QPainter;
 // The front page of a calendar: a title, up to ten lines of text and a grid of small
 // pictures of the motives, one per calendar page. Like the calendar page it paints the
 // preview and the printed sheet.
+// The sizes the front page's texts were drawn at (0 for a text not drawn).
+struct TFrontPageSizes {
+    int titlePointSize = 0;
+    int textPointSize = 0;
+};
+
 class TFrontPage {
 public:
+    TFrontPage();
+
     QColor BackgroundColor = Qt::white;
     QColor OwnerColor = QColor(0xF0, 0xF0, 0xF0); // around the paper on screen
     TPageMargins Borders;
@@ -27,7 +35,11 @@ public:
     const QStringList *Text = nullptr;
     const TFont *TextFont = nullptr;
 
-    void Paint(const TPaintTarget &target);
+    TFrontPageSizes Paint(const TPaintTarget &target);
+
+    // A motive's picture file for a printed front page of `pages` motives, decoded no
+    // larger than its cell needs; a null image when it cannot be read.
+    static QImage LoadMotivePicture(const QString &path, QSize paper, int pages);
 
     // Columns and rows of the motive grid: portrait sheets get the square root of the
     // count as columns, landscape sheets as rows.

@@ -105,6 +105,7 @@ TMonthImage::TMonthImage(int width, int height)
       Locale(RegionalFormat::startupLocale()),
       m_image(std::max(1, width), std::max(1, height), QImage::Format_RGB32)
 {
+    InstallFaceSubstitutes();
     m_image.fill(Qt::white);
 }
 
@@ -132,8 +133,10 @@ int TMonthImage::FitFontSize(QFont &font, int target,
         else
             lower = probe;
     }
-    font.setPointSize(probe);
-    return probe;
+    // The last probe may be one point too large: the largest size that fits is `lower`.
+    Q_UNUSED(probe);
+    font.setPointSize(lower);
+    return lower;
 }
 
 QColor TMonthImage::Darken(const QColor &colour, int percent)
@@ -151,6 +154,112 @@ int TMonthImage::FirstColumn(const QDate &firstOfMonth, int firstDayOfWeek)
     return column < 0 ? 6 : column;
 }
 
+QRect TGridLayout::cell(int column, int row) const
+{
+    return QRect(x0 + column * cw, row - e / 2, cw + 1, ch + e / 2 + e % 2 + e / 2);
+}
+
+TGridLayout TMonthImage::layoutFor(int fontSize, int boxCellHeight)
+{
+    const int W = m_image.width();
+    const QDate first(StartDate.date().year(), StartDate.date().month(), 1);
+    const int N = first.daysInMonth();
+    QFont font = Font.Font;
+    font.setPointSize(std::max(1, fontSize));
+    const auto metrics = [&](bool bold) {
+        QFont f = font;
+        f.setBold(bold);
+        return QFontMetrics(f, &m_image);
+    };
+
+    TGridLayout g;
+    g.fontSize = font.pointSize();
+    QRect extent;
+    if (IncludeMonthName) {
+        const QString title = Locale.monthName(first.month(), QLocale::LongFormat) + u' ' +
+                              QString::number(first.year());
+        const QFontMetrics bold = metrics(true);
+        g.titleHeight = bold.height();
+        const int tw = bold.horizontalAdvance(title);
+        extent |= QRect(W / 2 - tw / 2, g.titleHeight, tw, g.titleHeight);
+    }
+    const QFontMetrics plain = metrics(false);
+    const int d = g.titleHeight;
+    switch (Style) {
+    case csClassic:
+        g.cw = plain.horizontalAdvance(u"  XX  "_s);
+        g.ch = plain.height();
+        g.e = roundHalfEven(g.ch / 5.0);
+        g.x0 = W / 2 - (7 * g.cw) / 2;
+        g.y = d + g.e;
+        g.firstRow = g.y + g.p() + g.p() - 1; // below the rule under the weekday names
+        break;
+    case csBlock:
+        g.cw = roundHalfEven(W * 0.9 / 7);
+        g.ch = boxCellHeight;
+        g.e = roundHalfEven(g.ch / 5.0);
+        g.x0 = W / 2 - (7 * g.cw + 1) / 2;
+        g.y = d + g.e;
+        g.firstRow = g.y + g.p() - 1;
+        break;
+    case csLine:
+        g.cw = plain.horizontalAdvance(u" XX "_s);
+        g.ch = plain.height();
+        g.e = roundHalfEven(g.ch / 5.0);
+        g.x0 = W / 2 - (g.cw * N) / 2;
+        g.y = d + g.e;
+        break;
+    }
+    if (Style == csLine) {
+        // The day numbers, and the weekday names one row below them.
+        const QRect last = g.cell(N - 1, g.y);
+        extent |= g.cell(0, g.y).united(last.translated(0, g.p()));
+    } else {
+        const int lastRow = g.firstRow + 5 * (g.p() - 1);
+        extent |= g.cell(0, g.y).united(g.cell(6, lastRow));
+    }
+    g.extent = extent;
+    return g;
+}
+
+TGridLayout TMonthImage::Layout()
+{
+    const int W = m_image.width();
+    const int H = m_image.height();
+    QFont font = Font.Font;
+    int fs = 0;
+    if (Style == csLine) {
+        const QString probe = QString(31, u' ') + QString(62, u'X') + QString(31, u' ');
+        fs = FitFontSize(font, W, [&](const QFont &f) {
+            return QFontMetrics(f, &m_image).horizontalAdvance(probe);
+        });
+    } else {
+        fs = FitFontSize(font, roundHalfEven(H / 9.5),
+                         [&](const QFont &f) { return QFontMetrics(f, &m_image).height(); });
+    }
+    // The box style's rows would run past the bitmap by a few per cent in a month of six
+    // weeks; the other styles may not fit a band of unusual proportions. Both shrink
+    // until everything lies inside.
+    int boxHeight = roundHalfEven((H - 4) / 8.0);
+    const QRect bitmap(0, 0, W, H);
+    TGridLayout g = layoutFor(fs, boxHeight);
+    while (!bitmap.contains(g.extent)) {
+        if (Style == csBlock && boxHeight > 1)
+            --boxHeight;
+        else if (fs > 1)
+            --fs;
+        else
+            break;
+        g = layoutFor(fs, boxHeight);
+    }
+    if (Style == csBlock) {
+        QFont boxFont = Font.Font;
+        g.dayFontSize = FitFontSize(
+            boxFont, g.ch / 2, [&](const QFont &f) { return QFontMetrics(f, &m_image).height(); });
+    }
+    return g;
+}
+
 void TMonthImage::DrawMonth()
 {
     const int W = m_image.width();
@@ -163,70 +272,35 @@ void TMonthImage::DrawMonth()
     for (int d = 0; d < 7; ++d)
         dayNames << Locale.dayName(d == 0 ? 7 : d, QLocale::LongFormat).left(2);
 
+    // 1. The size of the texts and the places of everything.
+    const TGridLayout g = Layout();
     Canvas canvas(m_image, Font.Font);
     canvas.setColour(C0);
-
-    // 1. The size of the texts.
-    QFont &font = canvas.font();
-    int fs = 0;
-    if (Style == csLine) {
-        const QString probe = QString(31, u' ') + QString(62, u'X') + QString(31, u' ');
-        fs = FitFontSize(font, W, [&](const QFont &f) {
-            return QFontMetrics(f, &m_image).horizontalAdvance(probe);
-        });
-    } else {
-        fs = FitFontSize(font, roundHalfEven(H / 9.5),
-                         [&](const QFont &f) { return QFontMetrics(f, &m_image).height(); });
-    }
-    canvas.applyFont();
+    canvas.setPointSize(g.fontSize);
+    const int cw = g.cw, ch = g.ch, e = g.e, x0 = g.x0, p = g.p();
+    int y = g.y;
+    const auto cell = [&](int column, int row) {
+        const QRect r = g.cell(column, row);
+        return Box{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
 
     // 2. The background.
     canvas.fill(Box{0, 0, W, H}, Qt::white);
 
     // 3. The title.
-    int d = 0;
     if (IncludeMonthName) {
         const QString title = Locale.monthName(first.month(), QLocale::LongFormat) + u' ' +
                               QString::number(first.year());
         canvas.setBold(true);
-        d = canvas.height();
         const int tw = canvas.width(title);
-        canvas.text(Box{W / 2 - tw / 2, d, W, H}, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    title);
+        canvas.text(Box{W / 2 - tw / 2, g.titleHeight, W, H},
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+        canvas.setBold(false);
     }
 
-    // 4. The geometry of the style.
-    int cw = 0, ch = 0, e = 0, x0 = 0;
-    int y = 0;
-    switch (Style) {
-    case csClassic:
-        cw = canvas.width(u"  XX  "_s);
-        ch = canvas.height();
-        e = roundHalfEven(ch / 5.0);
-        x0 = W / 2 - (7 * cw) / 2;
-        y = d + e;
-        break;
-    case csBlock:
-        cw = roundHalfEven(W * 0.9 / 7);
-        ch = roundHalfEven((H - 4) / 8.0);
-        e = roundHalfEven(ch / 5.0);
-        x0 = W / 2 - (7 * cw + 1) / 2;
-        y = d + e;
+    // 4. The frame round the box style's header.
+    if (Style == csBlock)
         canvas.frame(Box{x0, y - e / 2, x0 + 7 * cw + 1, y + ch + e / 2 + e % 2});
-        break;
-    case csLine:
-        cw = canvas.width(u" XX "_s);
-        ch = canvas.height();
-        e = roundHalfEven(ch / 5.0);
-        x0 = W / 2 - (cw * N) / 2;
-        y = d + e;
-        break;
-    }
-    const int p = ch + e;
-    const auto cell = [&](int column, int row) {
-        return Box{x0 + column * cw, row - e / 2, x0 + column * cw + cw + 1,
-                   row + ch + e / 2 + e % 2};
-    };
     HolidayCursor holidays(Holidays);
 
     // 5. The weekday header.
@@ -236,8 +310,8 @@ void TMonthImage::DrawMonth()
             if (Style == csBlock) {
                 canvas.fill(label, Darken(Qt::white, 10));
                 canvas.frame(label);
-                label.top += 1;
-                label.bottom = label.top + y + ch + e;
+                // Centred inside the frame.
+                label = Box{label.left + 1, label.top + 1, label.right - 1, label.bottom - 1};
             }
             canvas.setBold(true);
             canvas.text(label, Qt::AlignCenter | Qt::TextSingleLine,
@@ -249,7 +323,6 @@ void TMonthImage::DrawMonth()
             y += p;
         }
     }
-
     // 6. The line style: all days in one row, the holidays listed below.
     if (Style == csLine) {
         const int rows = p > 0 ? H / p : 0;
@@ -285,13 +358,8 @@ void TMonthImage::DrawMonth()
     }
 
     // 7. The day rows of the classic and box styles.
-    int fsb = fs;
-    if (Style == csBlock) {
-        QFont boxFont = font;
-        fsb = FitFontSize(boxFont, ch / 2,
-                          [&](const QFont &f) { return QFontMetrics(f, &m_image).height(); });
-    }
-    int r = y + p - 1;
+    const int fsb = g.dayFontSize;
+    int r = g.firstRow;
     int c = FirstColumn(first, FirstDayOfWeek);
     for (int k = 1; k <= N; ++k) {
         const QDate day = first.addDays(k - 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/calfont.h"
-#include "render/elements.h"
+#include "project/calfont.h"
+#include "project/elements.h"
 #include "render/holidays.h"
 
 #include <QDateTime>
@@ -12,6 +12,24 @@
 #include <functional>
 
 class QPainter;
+
+// Where the parts of a month grid go, in pixels of its bitmap. Cells are rectangles whose
+// right and bottom edges lie outside, one pixel wider than the column pitch so that
+// neighbouring frames share their border line.
+struct TGridLayout {
+    int fontSize = 1;    // weekday names, the title, and the day numbers but in boxes
+    int dayFontSize = 1; // box style: day numbers
+    int titleHeight = 0; // 0 without the month title
+    int cw = 0;          // column pitch
+    int ch = 0;          // cell height
+    int e = 0;           // gap between rows
+    int x0 = 0;          // left edge of the first column
+    int y = 0;           // reference line of the weekday header (line style: the days)
+    int firstRow = 0;    // reference line of the first week (classic and box styles)
+    int p() const { return ch + e; }
+    QRect cell(int column, int row) const;
+    QRect extent; // everything drawn, for a month of six weeks
+};
 
 // The day grid of one month, drawn into a bitmap of a given size in one of three styles.
 // Every text size follows from the bitmap's size; the font gives face, colour and style.
@@ -31,11 +49,14 @@ public:
     QLocale Locale;                       // day and month names
 
     void SetSize(int width, int height);
+    // The sizes and places DrawMonth uses. Text sizes are fitted to the bitmap and then
+    // made smaller until a month of six weeks lies inside it.
+    TGridLayout Layout();
     void DrawMonth();
     const QImage &Image() const { return m_image; }
 
-    // Bisection over font sizes 1..1000 for the size whose measurement matches the target;
-    // the font keeps the last probe (which may be one point above the largest that fits).
+    // Bisection over font sizes 1..1000: the largest size whose measurement is at most the
+    // target (1 when none fits); the font keeps that size.
     static int FitFontSize(QFont &font, int target,
                            const std::function<int(const QFont &)> &measure);
     static QColor Darken(const QColor &colour, int percent);
@@ -44,5 +65,7 @@ public:
     static int FirstColumn(const QDate &firstOfMonth, int firstDayOfWeek);
 
 private:
+    TGridLayout layoutFor(int fontSize, int boxCellHeight);
+
     QImage m_image;
 };

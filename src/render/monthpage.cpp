@@ -36,12 +36,15 @@ void applyElementFont(QPainter &p, const TCalElement &element)
     p.setPen(colorFromValue(element.Font->Color));
 }
 
-QString lineBreaksForQt(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-}
-
 } // namespace
+
+QString TMonthPage::DescriptionText(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
 
 TMonthPage::TMonthPage() : MonthImage(1, 1)
 {
@@ -136,29 +139,35 @@ void TMonthPage::drawFittedLine(QPainter &p, const TRectL &r, const QString &tex
     p.drawText(textRect.rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
-void TMonthPage::drawDescription(QPainter &p, TRectL r, int wref, const QString &rawText)
+int TMonthPage::DescriptionFontSize(QFont font, QPaintDevice *device, int width, int height,
+                                    const QString &text)
 {
-    const QString text = lineBreaksForQt(rawText);
-    const int side = RoundHalfEven(wref * 0.15);
-    r.Left += side;
-    r.Right -= side;
-    const int bh = r.height();
-
-    QFont font = p.font();
-    int measureWidth = std::max(1, r.width());
+    int measureWidth = std::max(1, width);
     int lower = 4, size = 10, upper = 28;
     do {
         font.setPointSize(size);
-        const QRect measured = QFontMetrics(font, p.device())
+        const QRect measured = QFontMetrics(font, device)
                                    .boundingRect(QRect(0, 0, measureWidth, 1 << 20),
                                                  Qt::AlignHCenter | Qt::TextWordWrap, text);
         measureWidth = std::max(measureWidth, measured.width());
-        if (measured.height() <= bh)
+        if (measured.height() <= height)
             lower = size;
         else
             upper = size;
         size = lower + (upper - lower) / 2;
     } while (size != lower && size != upper);
+    // The last probe may be too large; the largest size that fits is `lower`.
+    return lower;
+}
+
+void TMonthPage::drawDescription(QPainter &p, TRectL r, int wref, const QString &rawText)
+{
+    const QString text = DescriptionText(rawText);
+    const int side = RoundHalfEven(wref * 0.15);
+    r.Left += side;
+    r.Right -= side;
+    QFont font = p.font();
+    font.setPointSize(DescriptionFontSize(font, p.device(), r.width(), r.height(), text));
     p.setFont(font);
     p.drawText(r.rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }

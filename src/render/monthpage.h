@@ -15,6 +15,7 @@
 #include <memory>
 
 class QPainter;
+class QPaintDevice;
 
 // One calendar page: six bands stacked between the margins, each with its title, month
 // name, picture, picture title, description or month grid. The same code paints the
@@ -56,6 +57,14 @@ public:
 
     // The month title of a band: long month name, a space and the four-digit year.
     QString MonthTitle() const;
+
+    // A description as it is drawn: line breaks as Qt takes them, without the final break
+    // each stored line ends with (Qt would count it as one more line).
+    static QString DescriptionText(QString text);
+    // The description's size: the largest of 4 to 28 points at which the text, wrapped
+    // at the given width and centred, is at most the given height (4 when none fits).
+    static int DescriptionFontSize(QFont font, QPaintDevice *device, int width, int height,
+                                   const QString &text);
 
 private:
     void drawFittedLine(QPainter &p, const TRectL &r, const QString &text);

@@ -58,9 +58,9 @@ TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int f
         return g;
     g.scale = sheet.scale;
     g.paper = sheet.paper;
-    // On screen the reference width is the paper's, on the printer the width between the
-    // side margins.
-    g.wref = screen ? sheet.paper.width() : sheet.inner.width();
+    // The width between the side margins, on screen as on paper, so that the preview
+    // shows what is printed.
+    g.wref = sheet.inner.width();
     g.havail = sheet.havail;
     TRectL r = sheet.inner;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/elements.h"
+#include "project/elements.h"
 
 #include <QRect>
 #include <QSize>
@@ -28,13 +28,13 @@ struct TPageMargins {
 
 // Where everything of a calendar page goes, in the target's pixels.
 struct TPageGeometry {
-    bool valid = false; // false: a client area without width or height
-    double scale = 1;   // screen pixels per printer pixel (1 on the printer)
-    TRectL paper;       // screen only: the paper rectangle
-    int wref = 0;       // screen: paper width; printer: width between the side margins
-    int havail = 0;     // height shared by the elements, in printer pixels
-    TRectL frame;       // the (outer) page frame
-    TRectL area;        // the element area after margins and frame
+    bool valid = false;                     // false: a client area without width or height
+    double scale = 1;                       // screen pixels per printer pixel (1 on the printer)
+    TRectL paper;                           // screen only: the paper rectangle
+    int wref = 0;                           // width between the side margins
+    int havail = 0;                         // height shared by the elements, in printer pixels
+    TRectL frame;                           // the (outer) page frame
+    TRectL area;                            // the element area after margins and frame
     std::array<TRectL, ElementCount> bands; // every band, shown or not
     double pxToSpace = 0;                   // Space units per pixel of the element area
 };

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class TThumbList;
+class TProgramPrinter;
 
 // The live preview of the front page: title, text and the motives' thumbnails.
 class TIndexDisplay : public QWidget {
@@ -15,8 +16,15 @@ public:
     TFrontPage &Page() { return m_page; }
     // The motives' thumbnails, in motive order (not owned).
     void SetImageThumbs(TThumbList *thumbs);
+    // The printer whose paper the preview shows (not owned); without one an A4 sheet in
+    // portrait at 300 dpi.
+    void SetPrinter(TProgramPrinter *printer);
 
-    QSize PaperSize = DefaultPaperSize;
+    // The motives' picture files in motive order: printed pages show them, not the
+    // thumbnails.
+    QStringList FullFilenames;
+    // Draws the front page for a printer or any paint device at its resolution.
+    void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -24,4 +32,5 @@ protected:
 private:
     TFrontPage m_page;
     TThumbList *m_thumbs = nullptr;
+    TProgramPrinter *m_printer = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "widgets/monthdisplay.h"
 
+#include "widgets/programprinter.h"
+
 #include <QFrame>
 #include <QPainter>
 
@@ -23,10 +25,21 @@ TMonthDisplay::TMonthDisplay(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void TMonthDisplay::SetPrinter(TProgramPrinter *printer)
+{
+    if (m_printer)
+        disconnect(m_printer, nullptr, this, nullptr);
+    m_printer = printer;
+    if (m_printer)
+        connect(m_printer, &TProgramPrinter::paperChanged, this, qOverload<>(&QWidget::update));
+    update();
+}
+
 void TMonthDisplay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_geometry = m_page.Paint(TPaintTarget{&painter, true, size(), PaperSize, PrinterDpi});
+    const TPaperInfo paper = m_printer ? m_printer->Paper() : TPaperInfo();
+    m_geometry = m_page.Paint(TPaintTarget{&painter, true, size(), paper.size, paper.dpi});
     placeSelectionLines();
 }
 

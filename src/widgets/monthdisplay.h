@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QFrame;
+class TProgramPrinter;
 
 // The live preview of a calendar page: the page scaled into the control, keeping the
 // paper's proportions, with two lines marking the selected element's band. Everything
@@ -17,10 +18,9 @@ public:
     TMonthPage &Page() { return m_page; }
     const TMonthPage &Page() const { return m_page; }
 
-    // The printable page of the current printer, in device pixels, and its resolution;
-    // without a printer an A4 sheet at 300 dpi.
-    QSize PaperSize = DefaultPaperSize;
-    QSizeF PrinterDpi = QSizeF(300, 300);
+    // The printer whose paper the preview shows (not owned); without one an A4 sheet in
+    // portrait at 300 dpi.
+    void SetPrinter(TProgramPrinter *printer);
 
     // Draws the page for a printer or any paint device at its resolution.
     void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
@@ -37,6 +37,7 @@ private:
     void placeSelectionLines();
 
     TMonthPage m_page;
+    TProgramPrinter *m_printer = nullptr;
     TPageGeometry m_geometry;
     QFrame *m_topLine;
     QFrame *m_bottomLine;

@@ -1,10 +1,15 @@
+#include "calendar/calendarsetup.h"
+#include "project/album.h"
+#include "render/frontpage.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
 #include "render/pictureeffect.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,27 +17,6 @@ using namespace Qt::StringLiterals;
 using namespace TestSupport;
 
 namespace {
-
-// The geometry of the box style, as the grid computes it, to sample pixels.
-struct BoxGeometry {
-    int cw, ch, e, x0, y, p;
-    QRect cell(int column, int row) const
-    {
-        return QRect(x0 + column * cw, row - e / 2, cw + 1, ch + e / 2 + e % 2 + e / 2);
-    }
-};
-
-BoxGeometry boxGeometry(int w, int h)
-{
-    BoxGeometry g;
-    g.cw = int(std::nearbyint(w * 0.9 / 7));
-    g.ch = int(std::nearbyint((h - 4) / 8.0));
-    g.e = int(std::nearbyint(g.ch / 5.0));
-    g.x0 = w / 2 - (7 * g.cw + 1) / 2;
-    g.y = g.e;
-    g.p = g.ch + g.e;
-    return g;
-}
 
 bool isRed(QRgb c)
 {
@@ -94,35 +78,212 @@ private slots:
         QCOMPARE(TMonthImage::Darken(QColor(100, 50, 7), 50), QColor(50, 25, 4));
     }
 
-    // The bisection keeps its last probe: the measurement matches the target or lies
-    // one point above it.
-    void fitFontSizeKeepsLastProbe()
+    // The bisection gives the largest size whose measurement is at most the target.
+    void fitFontSizeGivesLargestThatFits_data()
     {
+        QTest::addColumn<int>("target");
+        for (const int target : {7, 19, 40, 41, 120, 333})
+            QTest::addRow("%d pixels", target) << target;
+    }
+    void fitFontSizeGivesLargestThatFits()
+    {
+        QFETCH(int, target);
         QImage device(10, 10, QImage::Format_RGB32);
         QFont font(u"DejaVu Sans"_s);
         const auto height = [&](const QFont &f) { return QFontMetrics(f, &device).height(); };
-        const int size = TMonthImage::FitFontSize(font, 40, height);
+        const int size = TMonthImage::FitFontSize(font, target, height);
         QCOMPARE(font.pointSize(), size);
-        QFont below = font;
-        below.setPointSize(size - 1);
-        QVERIFY(height(below) <= 40);
+        QVERIFY(height(font) <= target);
         QFont above = font;
         above.setPointSize(size + 1);
-        QVERIFY(height(above) > 40);
+        QVERIFY(height(above) > target);
+    }
+
+    // Every month of 2024 to 2030 lies inside its band on an A4 page, whatever the style
+    // and the resolution: six-week months keep their last row, the line style its first
+    // and last day.
+    void gridLiesInsideItsBand_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("dpi");
+        for (const int style : {csClassic, csBlock, csLine})
+            for (const int dpi : {150, 300, 600})
+                QTest::addRow("style %d, %d dpi", style, dpi) << style << dpi;
+    }
+    void gridLiesInsideItsBand()
+    {
+        QFETCH(int, style);
+        QFETCH(int, dpi);
+        TAlbum album;
+        const QSize paper(2480 * dpi / 300, 3508 * dpi / 300);
+        const TPageGeometry page =
+            LayoutPage(album.Elements, TPageMargins{10, 0.5, 0.5, 5}, 0, paper, false);
+        const TRectL &band = page.bands[IndexOfType(album.Elements, teMonthDisplay)];
+        // The page draws the grid 16 pixels narrower than its band, centred.
+        TMonthImage image(band.width() - 16, band.height());
+        image.Locale = german();
+        image.IncludeMonthName = false;
+        image.Style = TCalendarStyle(style);
+        image.Font = *album.Elements[IndexOfType(album.Elements, teMonthDisplay)].Font;
+        const QRect bitmap(0, 0, band.width() - 16, band.height());
+        for (QDate month(2024, 1, 1); month.year() <= 2030; month = month.addMonths(1)) {
+            image.StartDate = QDateTime(month, QTime(0, 0));
+            const TGridLayout g = image.Layout();
+            QVERIFY2(bitmap.contains(g.extent),
+                     qPrintable(u"%1: %2,%3 %4x%5 in %6x%7"_s.arg(month.toString(Qt::ISODate))
+                                    .arg(g.extent.x())
+                                    .arg(g.extent.y())
+                                    .arg(g.extent.width())
+                                    .arg(g.extent.height())
+                                    .arg(bitmap.width())
+                                    .arg(bitmap.height())));
+            // Not shrunk beyond need: the grid still fills most of the bitmap.
+            const double filled = style == csLine ? double(g.extent.width()) / bitmap.width()
+                                                  : double(g.extent.height()) / bitmap.height();
+            QVERIFY2(filled > 0.8, qPrintable(month.toString(Qt::ISODate)));
+        }
+    }
+
+    // December 2024 has six weeks: in the box style its last row keeps its bottom frame.
+    void sixWeekMonthKeepsItsBottomFrame()
+    {
+        TMonthImage image = grid(csBlock, QDate(2024, 12, 1));
+        image.DrawMonth();
+        const TGridLayout g = image.Layout();
+        const QRect lastCell = g.cell(0, g.firstRow + 5 * (g.p() - 1)); // the 30th, Monday
+        QVERIFY(image.Image().rect().contains(lastCell));
+        QCOMPARE(image.Image().pixel(lastCell.center().x(), lastCell.bottom()), qRgb(0, 0, 0));
+    }
+
+    // The box style's weekday names sit in the middle of their header cells.
+    void boxWeekdayNamesAreCentred()
+    {
+        TMonthImage image = grid(csBlock, QDate(2026, 2, 1));
+        image.DrawMonth();
+        const TGridLayout g = image.Layout();
+        const QRect inside = g.cell(0, g.y).adjusted(1, 1, -2, -2);
+        int top = inside.bottom(), bottom = inside.top();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qGray(image.Image().pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        QVERIFY(top < bottom);
+        QVERIFY2(std::abs((top + bottom) / 2 - inside.center().y()) <= 3,
+                 qPrintable(u"ink %1..%2 in %3..%4"_s.arg(top)
+                                .arg(bottom)
+                                .arg(inside.top())
+                                .arg(inside.bottom())));
+    }
+
+    // The faces that projects name from Windows resolve to the Liberation faces, so the
+    // default "Times Roman" prints in a serif face.
+    void windowsFacesResolve_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("Times Roman") << u"Times Roman"_s << u"Liberation Serif"_s;
+        QTest::newRow("Times New Roman") << u"Times New Roman"_s << u"Liberation Serif"_s;
+        QTest::newRow("Arial") << u"Arial"_s << u"Liberation Sans"_s;
+        QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << u"Liberation Sans"_s;
+        QTest::newRow("Courier New") << u"Courier New"_s << u"Liberation Mono"_s;
+    }
+    void windowsFacesResolve()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, resolved);
+        InstallFaceSubstitutes();
+        const TFontRef font = TFont::make(face, 12);
+        QCOMPARE(QFontInfo(font->Font).family(), resolved);
+    }
+
+    // A description of thirteen lines (each stored with its line break) fits its band at
+    // 300 dpi, at the largest size that fits.
+    void longDescriptionFits()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 13; ++i)
+            lines << u"Zeile %1 der Beschreibung"_s.arg(i);
+        TAlbum album;
+        QList<TMotive> motives{TMotive{u"/nicht/da.jpg"_s, u"Titel"_s, lines}};
+        TMonthPage page;
+        SetupMonthDisplay(page, album, motives, 0, QDate(2026, 5, 1), TPeriodEnd::December);
+        QImage sheet(2480, 3508, QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(11811); // 300 dpi
+        sheet.setDotsPerMeterY(11811);
+        const TPageGeometry g =
+            LayoutPage(page.Elements, page.Borders, 0, sheet.size(), false, QSize());
+        const TRectL band = g.bands[IndexOfType(page.Elements, teImageDescr)];
+        const int side = RoundHalfEven(g.wref * 0.15);
+        const QString text = TMonthPage::DescriptionText(
+            page.Elements[IndexOfType(page.Elements, teImageDescr)].Text);
+        QCOMPARE(text.count(u'\n'), 12);
+        const QFont font = page.Elements[IndexOfType(page.Elements, teImageDescr)].Font->Font;
+        const int width = band.width() - 2 * side;
+        const int size = TMonthPage::DescriptionFontSize(font, &sheet, width, band.height(), text);
+        const auto height = [&](int points) {
+            QFont f = font;
+            f.setPointSize(points);
+            return QFontMetrics(f, &sheet)
+                .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap,
+                              text)
+                .height();
+        };
+        QVERIFY(size > 4);
+        QVERIFY(height(size) <= band.height());
+        QVERIFY(size == 28 || height(size + 1) > band.height());
+    }
+
+    // A one-line front-page text is drawn at its font's size when that fits its share, or
+    // at the largest size that fits: never halved by a line break that is not there.
+    void frontPageTextKeepsItsSize_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("20 pt") << 20;
+        QTest::newRow("40 pt") << 40;
+    }
+    void frontPageTextKeepsItsSize()
+    {
+        QFETCH(int, points);
+        QImage sheet(2480, 3508, QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(11811);
+        sheet.setDotsPerMeterY(11811);
+        sheet.fill(Qt::white);
+        const TFontRef textFont = TFont::make(u"Liberation Sans"_s, points);
+        const QStringList text{u"Unsere Reise"_s};
+        TFrontPage front;
+        front.Text = &text;
+        front.TextFont = textFont.get();
+        QPainter painter(&sheet);
+        const TFrontPageSizes sizes =
+            front.Paint(TPaintTarget{&painter, false, {}, sheet.size(), QSizeF(300, 300)});
+        painter.end();
+        const int share = Trunc(3508 * 0.03); // one line of the whole height (no margins)
+        int expected = points;
+        QFont probe = textFont->Font;
+        for (;; --expected) {
+            probe.setPointSize(expected);
+            if (QFontMetrics(probe, &sheet).height() <= share || expected == 1)
+                break;
+        }
+        QCOMPARE(sizes.textPointSize, expected);
+        QVERIFY(expected > points / 2);
     }
 
     void boxHeaderIsShadedAndFramed()
     {
         TMonthImage image = grid(csBlock, QDate(2026, 2, 1));
         image.DrawMonth();
-        const BoxGeometry g = boxGeometry(700, 320);
+        const TGridLayout g = image.Layout();
         for (int c = 0; c < 7; ++c) {
             const QRect cell = g.cell(c, g.y);
             QCOMPARE(image.Image().pixel(cell.left() + 3, cell.top() + 2), qRgb(230, 230, 230));
             QCOMPARE(image.Image().pixel(cell.left(), cell.center().y()), qRgb(0, 0, 0));
         }
         // Day cells are framed but not shaded: February 2, a Monday, opens the second row.
-        const QRect day = g.cell(0, g.y + g.p - 1 + g.p - 1);
+        const QRect day = g.cell(0, g.firstRow + g.p() - 1);
         QCOMPARE(image.Image().pixel(day.left() + 3, day.bottom() - 2), qRgb(255, 255, 255));
         QCOMPARE(image.Image().pixel(day.left(), day.center().y()), qRgb(0, 0, 0));
     }
@@ -139,10 +300,10 @@ private slots:
             QVERIFY(count(bitmap, bitmap.rect(), isRed) > 0);
             if (style != csBlock)
                 continue;
-            const BoxGeometry g = boxGeometry(700, 320);
-            const int firstRow = g.y + g.p - 1;
+            const TGridLayout g = image.Layout();
+            const int firstRow = g.firstRow;
             QVERIFY(count(bitmap, g.cell(6, firstRow), isRed) > 0); // the 1st, Sunday
-            const int secondRow = firstRow + g.p - 1;
+            const int secondRow = firstRow + g.p() - 1;
             QVERIFY(count(bitmap, g.cell(3, secondRow), isRed) > 0); // the 5th, holiday
             QCOMPARE(count(bitmap, g.cell(2, secondRow), isRed), 0); // the 4th
             // The holiday's name is written in its cell, below the number.
@@ -179,15 +340,15 @@ private slots:
         TMonthImage image = grid(csBlock, QDate(2026, 2, 1));
         image.StartDay = 15;
         image.DrawMonth();
-        const BoxGeometry g = boxGeometry(700, 320);
-        const int firstRow = g.y + g.p - 1;
+        const TGridLayout g = image.Layout();
+        const int firstRow = g.firstRow;
         // The 1st (Sunday, column 6, first row) is neither framed nor numbered.
         const QRect first = g.cell(6, firstRow);
         QCOMPARE(count(image.Image(), first.adjusted(1, 1, -1, -2),
                        [](QRgb c) { return c != qRgb(255, 255, 255); }),
                  0);
         // The 15th is a Sunday as well and keeps its column, three rows further down.
-        const QRect fifteenth = g.cell(6, firstRow + 2 * (g.p - 1));
+        const QRect fifteenth = g.cell(6, firstRow + 2 * (g.p() - 1));
         QCOMPARE(image.Image().pixel(fifteenth.right(), fifteenth.center().y()), qRgb(0, 0, 0));
     }
 

@@ -27,6 +27,20 @@ private slots:
         QCOMPARE(g.area.Top, 1);
     }
 
+    // The preview is the printout scaled: with wide side margins the reference width (and
+    // with it the picture's and the description's width) keeps the paper's proportions.
+    void previewAndPaperShareTheReferenceWidth()
+    {
+        const TAlbum album;
+        const TPageMargins margins{10, 20, 25, 5};
+        const QSize paper(4960, 7016);
+        const TPageGeometry onPaper = LayoutPage(album.Elements, margins, 0, paper, false);
+        const TPageGeometry onScreen =
+            LayoutPage(album.Elements, margins, 0, paper, true, QSize(701, 1001));
+        QCOMPARE(onPaper.wref, 4960 - 992 - 1240);
+        QVERIFY(std::abs(onScreen.wref / onScreen.scale - onPaper.wref) <= 2 / onScreen.scale);
+    }
+
     void emptyClientDrawsNothing()
     {
         const TAlbum album;

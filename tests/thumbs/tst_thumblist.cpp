@@ -58,7 +58,7 @@ qint32 libraryWithTexts(const QTemporaryDir &dir)
 {
     qint32 second = -1;
     TThumbList list;
-    for (const QString name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s})
+    for (const QString &name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s})
         PF::writeQt(PF::gradient(100, 60), dir.filePath(name), "jpeg");
     list.OpenFolder(dir.path(), false);
     scanToEnd(list);
@@ -492,7 +492,7 @@ private slots:
         list.OpenFolder(m_dir->path(), false);
         scanToEnd(list);
         QCOMPARE(list.Count(), 3);
-        for (const QString name : {u"p1.jpg"_s, u"p3.jpg"_s}) {
+        for (const QString &name : {u"p1.jpg"_s, u"p3.jpg"_s}) {
             const TThumb *thumb = list.Thumbs(list.IndexOf(name));
             QVERIFY(thumb);
             QCOMPARE(thumb->Title, u"Titel "_s + name);
@@ -520,7 +520,7 @@ private slots:
         scanToEnd(reopened);
         QVERIFY(!reopened.Store()->Damaged());
         QCOMPARE(reopened.Count(), 3);
-        for (const QString name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s}) {
+        for (const QString &name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s}) {
             const TThumb *thumb = reopened.Thumbs(reopened.IndexOf(name));
             QVERIFY(thumb);
             QCOMPARE(thumb->Title, u"Titel "_s + name);

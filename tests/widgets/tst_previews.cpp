@@ -4,6 +4,7 @@
 #include "widgets/indexdisplay.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/papersize.h"
+#include "widgets/programprinter.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -93,6 +94,58 @@ private slots:
         const TPaperInfo none = ReadPaperSize(nullptr);
         QCOMPARE(none.size, QSize(2480, 3508));
         QVERIFY(!none.landscape);
+    }
+
+    // The previews take the paper of the program's printer, built only when a preview is
+    // painted; without a printer they show A4 in portrait.
+    void previewsShowThePrintersPaper()
+    {
+        TProgramPrinter printer;
+        TMonthDisplay month;
+        TIndexDisplay front;
+        for (QWidget *display : {static_cast<QWidget *>(&month), static_cast<QWidget *>(&front)})
+            display->resize(400, 400);
+        month.grab();
+        QVERIFY(month.Geometry().paper.height() > month.Geometry().paper.width());
+
+        month.SetPrinter(&printer);
+        front.SetPrinter(&printer);
+        QVERIFY(!printer.Built());
+        printer.Printer()->setPageOrientation(QPageLayout::Landscape);
+        printer.PaperChanged();
+        month.grab();
+        QVERIFY(printer.Built());
+        const TPageGeometry &g = month.Geometry();
+        QVERIFY(g.paper.width() > g.paper.height());
+        const QSize sheet = printer.Paper().size;
+        QVERIFY(std::abs(double(g.paper.width()) / g.paper.height() -
+                         double(sheet.width()) / sheet.height()) < 0.01);
+
+        // The front page lays out its motives for landscape paper: more columns than rows.
+        const QImage shot = front.grab().toImage();
+        int paperLeft = 0;
+        while (paperLeft < 400 && shot.pixelColor(paperLeft, 200) != QColor(Qt::white))
+            ++paperLeft;
+        QVERIFY(paperLeft < 10); // the landscape sheet spans the width of the square control
+    }
+
+    // On paper the front page shows the motives' picture files.
+    void frontPagePrintsThePictureFiles()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(u"rot.png"_s);
+        QImage red(300, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(picture));
+        TIndexDisplay front;
+        front.FullFilenames = {picture};
+        front.Page().ImageCount = 1;
+        QImage sheet(620, 877, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        front.PrintPage(painter, sheet.size(), QSizeF(75, 75));
+        painter.end();
+        QCOMPARE(sheet.pixelColor(310, 500), QColor(Qt::red));
     }
 
     void frontPreviewWithoutMotivesDrawsTitle()

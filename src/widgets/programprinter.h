@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/papersize.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+// The program's one printer. Building a QPrinter costs 10 to 50 ms, so it is built the
+// first time a preview or a print command needs it, never at start-up and never per
+// paint. Previews take their paper from it, so they keep the printer's proportions and
+// orientation.
+class TProgramPrinter : public QObject {
+    Q_OBJECT
+public:
+    explicit TProgramPrinter(QObject *parent = nullptr);
+    ~TProgramPrinter() override;
+
+    QPrinter *Printer();
+    // The printable page of the printer, read once and kept until PaperChanged.
+    TPaperInfo Paper();
+    bool Built() const { return bool(m_printer); }
+
+    // To be called after the printer or its page setup changed.
+    void PaperChanged();
+
+signals:
+    void paperChanged();
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    std::optional<TPaperInfo> m_paper;
+};
