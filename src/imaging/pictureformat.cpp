@@ -35,6 +35,15 @@ TPictureFormat DetectPictureFormat(QByteArrayView h)
     return TPictureFormat::Unknown;
 }
 
+QString LowerExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    if (dot < 0 || dot < slash)
+        return QString();
+    return fileName.mid(dot + 1).toLower();
+}
+
 TPictureFormat FormatForExtension(const QString &extension)
 {
     if (extension == u"jpg"_s || extension == u"jpeg"_s)

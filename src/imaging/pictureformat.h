@@ -8,5 +8,7 @@ enum class TPictureFormat { Unknown, Jpeg, Png, Gif, Bmp, Ico, Tiff, Pcx, Jpeg20
 
 // The format a file's first bytes show (at least 12 bytes are looked at when present).
 TPictureFormat DetectPictureFormat(QByteArrayView header);
+// The lower-case extension without its dot ("" when there is none).
+QString LowerExtension(const QString &fileName);
 // The format an extension (lower case, no dot) promises.
 TPictureFormat FormatForExtension(const QString &extension);

@@ -2,7 +2,6 @@
 
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
-#include "thumbs/filekinds.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -179,7 +178,7 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
         return m_cache;
     m_cache = CachedPicture{fileName, decodedSize, {}, {}};
     TLoadOptions options;
-    const bool jpeg = LowerExtension(fileName) == u"jpg"_s || LowerExtension(fileName) == u"jpeg"_s;
+    const bool jpeg = FormatForExtension(LowerExtension(fileName)) == TPictureFormat::Jpeg;
     if (screenReduced && jpeg)
         options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
     else

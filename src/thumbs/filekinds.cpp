@@ -33,15 +33,6 @@ TFileKind TExtensionLists::FileKind(const QString &fileName) const
     return fkNone;
 }
 
-QString LowerExtension(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    if (dot < 0 || dot < slash)
-        return QString();
-    return fileName.mid(dot + 1).toLower();
-}
-
 bool IsDecodablePicture(const QString &fileName)
 {
     const QString extension = LowerExtension(fileName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/pictureformat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,4 @@ struct TExtensionLists {
 inline const QString DecodablePictures =
     QStringLiteral(";bmp;ico;jpg;jpeg;png;tif;tiff;pcx;gif;j2k;");
 
-// The lower-case extension without its dot ("" when there is none).
-QString LowerExtension(const QString &fileName);
 bool IsDecodablePicture(const QString &fileName);
