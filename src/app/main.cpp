@@ -1,8 +1,10 @@
 #include "app/commandline.h"
 #include "app/exportcommand.h"
 #include "app/scancommand.h"
+#include "app/windowcommand.h"
 #include "project/settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -23,9 +25,12 @@ QStringList rawArguments(int argc, char *argv[])
 
 // Painting needs fonts and so a GUI application; headless commands run on the offscreen
 // platform where no display is given.
-std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[], bool painting)
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[],
+                                                  TCommandLine::Action action)
 {
-    if (!painting)
+    if (action == TCommandLine::Action::OpenWindow)
+        return std::make_unique<QApplication>(argc, argv);
+    if (action != TCommandLine::Action::Export)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -38,7 +43,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[], bool 
 int main(int argc, char *argv[])
 {
     const TCommandLine command = ParseCommandLine(rawArguments(argc, argv));
-    const auto app = makeApplication(argc, argv, command.action == TCommandLine::Action::Export);
+    const auto app = makeApplication(argc, argv, command.action);
     QCoreApplication::setOrganizationName(SettingsOrganization);
     QCoreApplication::setApplicationName(SettingsApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(KVP_VERSION));
@@ -62,9 +67,5 @@ int main(int argc, char *argv[])
     case TCommandLine::Action::OpenWindow:
         break;
     }
-    err << VersionText()
-        << u": the main window does not exist yet in this build. Run with --help for the "
-           u"commands that work."_s
-        << '\n';
-    return 1;
+    return RunWindowCommand(command.projectFile);
 }

@@ -14,6 +14,9 @@ struct TProjectFileResult {
     bool ok = true;
     QString error;   // why the file could not be read or written
     QString warning; // read anyway, but the user should know (element heights off)
+    // The file exists and holds at least one section of a project ("Album", "Images",
+    // "Calendar", "IndexTitle", "IndexText" or an element section).
+    bool projectSections = false;
 };
 
 // One calendar project: its pictures (motives) in page order, the page layout, the

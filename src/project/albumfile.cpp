@@ -145,6 +145,10 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
         bytes = file.readAll();
     }
     const IniReader ini = IniReader::fromBytes(bytes);
+    for (const QString &section : {kAlbum, kImages, kCalendar, kIndexTitle, kIndexText})
+        result.projectSections = result.projectSections || ini.hasSection(section);
+    for (int n = 0; n < ElementCount; ++n)
+        result.projectSections = result.projectSections || ini.hasSection(elementSection(n));
 
     Name = ini.readString(kAlbum, u"Name"_s, u"unbenannt"_s);
     for (const QString &line : ini.sectionLines(kImages))

@@ -2,6 +2,7 @@
 
 #include "i18n/babylon.h"
 #include "widgets/filedialogsetting.h"
+#include "widgets/navbar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -138,6 +139,9 @@ void translateComponent(const ComponentTexts &texts, QObject *component)
         QTreeWidgetItem *header = tree->headerItem();
         for (int i = 0; i < header->columnCount(); ++i)
             header->setText(i, texts(u"_Column"_s + QString::number(i), header->text(i)));
+    } else if (auto *group = qobject_cast<TNavBarGroup *>(component)) {
+        texts.apply(u"_Caption"_s, group->Caption(),
+                    [group](const QString &t) { group->SetCaption(t); });
     } else if (auto *dialog = qobject_cast<TFileDialogSetting *>(component)) {
         dialog->setFilter(texts(u"_Filter"_s, dialog->filter()));
         dialog->setTitle(texts(u"_Title"_s, dialog->title()));

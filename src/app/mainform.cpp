@@ -1,0 +1,494 @@
+#include "app/mainform.h"
+
+#include "app/pages/datapage.h"
+#include "app/pages/designpage.h"
+#include "app/pages/holidayspage.h"
+#include "app/pages/motivespage.h"
+#include "common/regionalformat.h"
+#include "dialogs/adtextform.h"
+#include "dialogs/artwork.h"
+#include "dialogs/assistform.h"
+#include "dialogs/helpwindow.h"
+#include "dialogs/infoform.h"
+#include "dialogs/waitform.h"
+#include "i18n/babylon.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "project/settings.h"
+#include "widgets/formtranslator.h"
+#include "widgets/monthdisplay.h"
+#include "widgets/navbar.h"
+#include "widgets/programprinter.h"
+#include "widgets/userdialogs.h"
+#include "widgets/windowposition.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPageMotives = 0;
+constexpr int kPageDesign = 1;
+constexpr int kPageData = 2;
+constexpr int kPageHolidays = 3;
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The widget whose text the clipboard actions work on.
+QWidget *focusedEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) ||
+        qobject_cast<QTextEdit *>(focus))
+        return focus;
+    return nullptr;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_printer(new TProgramPrinter(this)),
+      m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage),
+      m_designPage(new TDesignPage(m_printer)), m_dataPage(new TDataPage(m_printer)),
+      m_holidaysPage(new THolidaysPage)
+{
+    setObjectName(u"MainForm"_s);
+    setWindowTitle(u"Kelvo Pictarium"_s);
+    setWindowIcon(Artwork::ProgramIcon());
+    resize(1000, 680);
+
+    m_pageControl->setObjectName(u"PageControl"_s);
+    m_pageControl->addTab(m_motivesPage, u"Kalender-Motive verwalten"_s);
+    m_pageControl->addTab(m_designPage, u"Gestaltung"_s);
+    m_pageControl->addTab(m_dataPage, u"Zeitraum und Optionen"_s);
+    m_pageControl->addTab(m_holidaysPage, u"Feiertage und eigene Termine"_s);
+
+    buildActions();
+    buildMenus();
+    buildNavBar();
+    buildStatusBar();
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(u"SplitterNavBar"_s);
+    splitter->setHandleWidth(5);
+    splitter->addWidget(m_navBar);
+    splitter->addWidget(m_pageControl);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({201, 800});
+    setCentralWidget(splitter);
+
+    UpdateCaption();
+    TranslateForm(this, true);
+
+    m_designPage->FillEffects(FramesDir);
+    connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
+    connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
+
+    m_pageControl->setCurrentIndex(kPageMotives);
+    PageControlChange(kPageMotives);
+    setProjectTabsVisible(false);
+    showProject();
+    createDialogs();
+    RestoreWindowPosition(this);
+}
+
+TMainForm::~TMainForm() = default;
+
+// --- building --------------------------------------------------------------------------
+
+QAction *TMainForm::makeAction(const QString &name, const QString &text,
+                               const QKeySequence &shortcut)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void TMainForm::buildActions()
+{
+    const auto on = [this](QAction *action, auto handler) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(makeAction(u"AcCalNew"_s, u"Neu..."_s, QKeySequence::New), &TMainForm::AcCalNewExecute);
+    on(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence::Open),
+       &TMainForm::AcCalOpenExecute);
+    on(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence::Save),
+       &TMainForm::AcCalSaveExecute);
+    on(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence::SaveAs),
+       &TMainForm::AcCalSaveAsExecute);
+    on(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &TMainForm::AcCalDeleteExecute);
+    makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
+    on(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
+       &TMainForm::AcAddImagesExecute);
+    on(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(QKeySequence::Delete)),
+       &TMainForm::AcRemoveImageExecute);
+    makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s);
+    on(makeAction(u"AcEditAdText"_s, u"Werbetext bearbeiten..."_s),
+       &TMainForm::AcEditAdTextExecute);
+    connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
+            this, [this] { editAction("cut"); });
+    connect(makeAction(u"AcEditCopy"_s, u"&Kopieren"_s, QKeySequence::Copy), &QAction::triggered,
+            this, [this] { editAction("copy"); });
+    connect(makeAction(u"AcEditPaste"_s, u"&Einfügen"_s, QKeySequence::Paste), &QAction::triggered,
+            this, [this] { editAction("paste"); });
+    connect(makeAction(u"AcHelpContents"_s, u"I&nhalt"_s), &QAction::triggered, this,
+            [this] { showHelp(0); });
+
+    connect(makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s), &QAction::triggered, this,
+            [this] {
+                QPageSetupDialog setup(m_printer->Printer(), this);
+                if (m_dialogs.Run(&setup) == QDialog::Accepted)
+                    m_printer->PaperChanged();
+            });
+    connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence::Quit), &QAction::triggered,
+            this, &QWidget::close);
+    connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence::HelpContents),
+            &QAction::triggered, this, [this] {
+                QWidget *modal = QApplication::activeModalWidget();
+                const QVariant context = modal ? modal->property("helpContext") : QVariant();
+                showHelp(context.isValid() ? context.toInt() : m_helpContext);
+            });
+    connect(makeAction(u"MenAssistant"_s, u"Assistent..."_s), &QAction::triggered, this, [this] {
+        if (QuerySaveChanges())
+            ShowAssistant();
+    });
+    makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s);
+    connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
+            [this] { m_dialogs.Run(m_infoForm); });
+    // Icons from the desktop theme where it has them, else from the widget style.
+    const std::pair<const char16_t *, std::pair<const char16_t *, QStyle::StandardPixmap>> icons[] =
+        {{u"AcCalNew", {u"document-new", QStyle::SP_FileIcon}},
+         {u"AcCalOpen", {u"document-open", QStyle::SP_DialogOpenButton}},
+         {u"AcCalSave", {u"document-save", QStyle::SP_DialogSaveButton}},
+         {u"AcCalSaveAs", {u"document-save-as", QStyle::SP_DialogSaveButton}},
+         {u"AcCalDelete", {u"edit-delete", QStyle::SP_TrashIcon}},
+         {u"MenPrinterSetup", {u"document-page-setup", QStyle::SP_FileDialogDetailedView}},
+         {u"AcCalPrint", {u"document-print", QStyle::SP_ComputerIcon}},
+         {u"AcAddImages", {u"list-add", QStyle::SP_FileDialogNewFolder}},
+         {u"AcRemoveImage", {u"list-remove", QStyle::SP_DialogDiscardButton}},
+         {u"AcEditImageDescr", {u"document-edit", QStyle::SP_FileDialogInfoView}},
+         {u"MenHelpHelp", {u"help-contents", QStyle::SP_DialogHelpButton}}};
+    for (const auto &[name, icon] : icons) {
+        if (auto *action =
+                findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
+            action->setIcon(QIcon::fromTheme(QString::fromUtf16(icon.first),
+                                             style()->standardIcon(icon.second)));
+    }
+    for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+        addAction(action); // shortcuts work wherever the focus is
+}
+
+void TMainForm::buildMenus()
+{
+    const auto action = [this](const char16_t *name) {
+        return findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly);
+    };
+    menuBar()->setObjectName(u"MainMenu"_s);
+    QMenu *file = menuBar()->addMenu(u"&Datei"_s);
+    file->setObjectName(u"MenFile"_s);
+    file->addActions(
+        {action(u"AcCalNew"), action(u"AcCalOpen"), action(u"AcCalSave"), action(u"AcCalSaveAs")});
+    file->addSeparator();
+    file->addAction(action(u"AcCalDelete"));
+    file->addSeparator();
+    file->addActions({action(u"MenPrinterSetup"), action(u"AcCalPrint")});
+    file->addSeparator();
+    file->addAction(action(u"MenFileExit"));
+
+    QMenu *edit = menuBar()->addMenu(u"&Bearbeiten"_s);
+    edit->setObjectName(u"MenEdit"_s);
+    edit->addActions({action(u"AcEditCut"), action(u"AcEditCopy"), action(u"AcEditPaste")});
+    edit->addSeparator();
+    edit->addAction(action(u"AcEditAdText"));
+
+    QMenu *help = menuBar()->addMenu(u"&Hilfe"_s);
+    help->setObjectName(u"MenHelp"_s);
+    help->addActions({action(u"MenHelpHelp"), action(u"AcHelpContents")});
+    help->addSeparator();
+    help->addAction(action(u"MenAssistant"));
+    help->addSeparator();
+    help->addAction(action(u"MenCheckUpdate"));
+    help->addSeparator();
+    help->addAction(action(u"MenInfo"));
+}
+
+void TMainForm::buildNavBar()
+{
+    const auto action = [this](const char16_t *name) {
+        return findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly);
+    };
+    m_navBar = new TNavBar;
+    m_navBar->setObjectName(u"NavBar"_s);
+    m_navBar->setMinimumWidth(150);
+
+    TNavBarGroup *calendar = m_navBar->AddGroup(u"NavBarGroupCalendar"_s, u"Kalender"_s, true);
+    for (const char16_t *name : {u"AcCalNew", u"AcCalOpen", u"AcCalSave", u"AcCalSaveAs",
+                                 u"AcCalDelete", u"MenPrinterSetup", u"AcCalPrint"})
+        calendar->AddAction(action(name));
+
+    m_groupFunctions = m_navBar->AddGroup(u"NavBarGroupFunctions"_s, u"Funktionen"_s, false);
+    for (const char16_t *name : {u"AcAddImages", u"AcRemoveImage", u"AcEditImageDescr"})
+        m_groupFunctions->AddAction(action(name));
+
+    TNavBarGroup *info = m_navBar->AddGroup(u"NavBarGroupInfo"_s, u"Informationen"_s, false);
+    m_infoText = new QLabel;
+    m_infoText->setObjectName(u"LInfoText"_s);
+    m_infoText->setProperty("tag", 1); // the active page's text, set by code
+    m_infoText->setWordWrap(true);
+    m_infoText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_infoText->setContentsMargins(5, 5, 5, 5);
+    info->SetContent(m_infoText);
+
+    TNavBarGroup *products =
+        m_navBar->AddGroup(u"NavBarGroupProducts"_s, u"Weitere Produkte..."_s, true);
+    QAction *web = makeAction(u"NavBarItemWeb"_s, u"Kelvo Pictarium im Web"_s);
+    web->setIcon(QIcon::fromTheme(u"internet-web-browser"_s,
+                                  style()->standardIcon(QStyle::SP_DriveNetIcon)));
+    connect(web, &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(TInfoForm::MakerAddress())); });
+    products->AddAction(web);
+}
+
+void TMainForm::buildStatusBar()
+{
+    statusBar()->setObjectName(u"StatusBar"_s);
+    const int widths[3] = {300, 200, 0};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel;
+        m_panels[i]->setObjectName(u"StatusPanel"_s + QString::number(i));
+        m_panels[i]->setProperty("tag", 1); // texts of the moment, set by code
+        if (widths[i] > 0)
+            m_panels[i]->setMinimumWidth(widths[i]);
+        if (i > 0)
+            m_panels[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
+    }
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(u"ProgressBar"_s);
+    m_progressBar->setMaximumHeight(16);
+    m_progressBar->hide();
+    statusBar()->addWidget(m_progressBar, 1);
+}
+
+// The windows made once at start and shown again and again, in the program's order.
+void TMainForm::createDialogs()
+{
+    m_infoForm = new TInfoForm(this);
+    m_assistForm = new TAssistForm(this);
+    m_waitForm = new TWaitForm(this);
+    m_adTextForm = new TFormAdText(this);
+    m_helpWindow = new THelpWindow(this);
+}
+
+// --- state -----------------------------------------------------------------------------
+
+void TMainForm::UpdateCaption()
+{
+    QString caption = u"Kelvo Pictarium"_s;
+    if (CurrentAlbum && !isBlank(CurrentAlbum->Name))
+        caption += u" - "_s + CurrentAlbum->Name;
+    setWindowTitle(caption);
+}
+
+void TMainForm::UpdateActions()
+{
+    const auto enable = [this](const char16_t *name, bool enabled) {
+        if (auto *action =
+                findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
+            action->setEnabled(enabled);
+    };
+    const bool project = bool(CurrentAlbum);
+    const bool motivesActive = m_pageControl->currentIndex() == kPageMotives;
+    const bool selection = m_motivesPage->SelectedCount() > 0;
+    enable(u"AcCalSave", project);
+    enable(u"AcCalSaveAs", project);
+    enable(u"AcCalDelete", project);
+    enable(u"AcCalPrint", false); // printing comes with the print dialog
+    enable(u"AcAddImages", project && motivesActive);
+    enable(u"AcRemoveImage", project && selection && motivesActive);
+    enable(u"AcEditImageDescr", false); // the motive dialog comes with the motive grid
+    enable(u"AcEditAdText", project);
+    enable(u"MenCheckUpdate", false); // the version check comes with printing
+    const bool edit = focusedEdit() != nullptr;
+    enable(u"AcEditCut", edit);
+    enable(u"AcEditCopy", edit);
+    enable(u"AcEditPaste", edit);
+}
+
+QString TMainForm::GetInfoText(int page)
+{
+    switch (page) {
+    case kPageMotives:
+        return Translate(
+            u"InfoMotives"_s,
+            u"Hier werden die Motive für Ihren Kalender verwaltet.\nVerwenden Sie die Funktionen "
+            u"\"Bilder hinzufügen\" und \"Beschreibungen\" ändern, um den Kalender individuell "
+            u"zu gestalten. Die Motive werden in der festgelegten Reihenfolge verwendet. Ziehen "
+            u"Sie die Bilder an eine andere Stelle, wenn Sie die Reihenfolge verändern "
+            u"möchten.\nEXIF- und/oder IPTC-Tags werden berücksichtigt, sofern die Bilder diese "
+            u"Informationen enthalten."_s);
+    case kPageDesign:
+        return Translate(
+            u"InfoLayout"_s,
+            u"Hier wählen Sie das Layout Ihres Kalenders.\nMit den Linien ober- und unterhalb "
+            u"des ausgewählten Kalenderelements können Sie durch Ziehen dessen Größe "
+            u"verändern.\nHinweis:\nDie eingestellte Schriftgröße wird im Schriftartendialog "
+            u"ignoriert, da sie relativ zur Größe des Papierformates berechnet wird."_s);
+    case kPageData:
+        return Translate(
+            u"InfoData"_s,
+            u"Hier werden u.a. die notwendigen Kalenderdaten festgelegt.\nInsbesondere wird "
+            u"hier auch der Druckumfang (Anzahl der Kalenderblätter) festgelegt - je nachdem, "
+            u"wie viele Motive verfügbar sind."_s);
+    case kPageHolidays:
+        return Translate(
+            u"InfoHolidays"_s,
+            u"An dieser Stelle können Sie Feiertage und eigene Termine festlegen, die im "
+            u"Kalenderbereich erscheinen sollen. Dieser werden jedoch nur im Block-Modus mit "
+            u"Text angezeigt."_s);
+    default:
+        return QString();
+    }
+}
+
+void TMainForm::setStatusText(int panel, const QString &text)
+{
+    m_panels[panel]->setText(text);
+}
+
+void TMainForm::PageControlChange(int index)
+{
+    switch (index) {
+    case kPageMotives:
+        setStatusText(0, Translate(u"PanelCaptMotives"_s, u"Motive verwalten"_s));
+        m_helpContext = 600;
+        break;
+    case kPageDesign:
+        setStatusText(0, Translate(u"PanelCaptDesign"_s, u"Darstellungsoptionen"_s));
+        m_designPage->MonthDisplay()->Page().SetFilenameHolidays(HolidaysFile,
+                                                                 RegionalFormat::startupLocale());
+        m_helpContext = 200;
+        break;
+    case kPageData:
+        setStatusText(0, Translate(u"PanelCaptData"_s, u"Kalenderoptionen"_s));
+        m_dataPage->SetMotiveCount(m_motivesPage->MotiveCount());
+        m_helpContext = 300;
+        break;
+    default:
+        break; // the holidays page keeps the panel and the help context
+    }
+    m_infoText->setText(GetInfoText(index).replace(u"\r\n"_s, u"\n"_s));
+    UpdateActions();
+}
+
+void TMainForm::setProjectTabsVisible(bool visible)
+{
+    for (const int page : {kPageDesign, kPageData, kPageHolidays})
+        m_pageControl->setTabVisible(page, visible);
+}
+
+void TMainForm::UpdateMotiveCount()
+{
+    const int count = m_motivesPage->MotiveCount();
+    QString text;
+    if (count == 0)
+        text = Translate(u"NoMotivesYet"_s, u"noch keine Motive..."_s);
+    else if (count == 1)
+        text = Translate(u"OneMotive"_s, u"%d Motiv"_s);
+    else
+        text = Translate(u"nMotives"_s, u"%d Motive"_s);
+    setStatusText(1, text.replace(u"%d"_s, QString::number(count)));
+    m_dataPage->SetMotiveCount(count);
+}
+
+void TMainForm::editAction(const char *slot)
+{
+    if (QWidget *edit = focusedEdit())
+        QMetaObject::invokeMethod(edit, slot);
+}
+
+void TMainForm::showHelp(int context)
+{
+    m_helpWindow->ShowContext(context);
+}
+
+// --- life cycle ------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // After the window has painted, as the first activation does.
+    if (m_firstActivate)
+        QTimer::singleShot(0, this, &TMainForm::FirstActivation);
+}
+
+void TMainForm::FirstActivation()
+{
+    if (!m_firstActivate)
+        return;
+    m_firstActivate = false;
+    const QStringList projects = QDir(LastDir).entryList({u"*"_s + ProjectExtension}, QDir::Files);
+    m_assistForm->SetChoice(projects.isEmpty() ? TAssistForm::Choice::NewProject
+                                               : TAssistForm::Choice::OpenProject);
+    if (!CommandLineFile.isEmpty())
+        OpenProject(CommandLineFile);
+    else if (ShowAssistantAtStart)
+        ShowAssistant();
+}
+
+void TMainForm::ShowAssistant()
+{
+    m_assistForm->Prepare(ShowAssistantAtStart);
+    const int result = m_dialogs.Run(m_assistForm);
+    // The tick box counts however the assistant was closed.
+    ShowAssistantAtStart = !m_assistForm->DontShowNextTime();
+    if (result != QDialog::Accepted)
+        return;
+    switch (m_assistForm->Chosen()) {
+    case TAssistForm::Choice::NewProject:
+        if (NewProject(m_assistForm->ProjectName()))
+            AcAddImagesExecute();
+        break;
+    case TAssistForm::Choice::OpenProject:
+        AcCalOpenExecute();
+        break;
+    case TAssistForm::Choice::Program:
+        break;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!QuerySaveChanges()) {
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    SaveWindowPosition(this);
+    m_helpWindow->close();
+    event->accept();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class TAssistForm;
+class TDataPage;
+class TDesignPage;
+class TFormAdText;
+class THelpWindow;
+class THolidaysPage;
+class TInfoForm;
+class TMotivesPage;
+class TNavBar;
+class TNavBarGroup;
+class TProgramPrinter;
+class TUserDialogs;
+class TWaitForm;
+
+// The main window: the navigation bar on the left, the four pages (motives, design,
+// period and front page, holidays), the status bar, the menus and the actions with the
+// rules that enable them. The project commands (New, Open, Save, Save as, Delete) live in
+// projectcommands.cpp.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `dialogs` answers every modal question; it outlives the window.
+    explicit TMainForm(TUserDialogs &dialogs, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // What the window does at its first activation: the command-line file, or else the
+    // start assistant when it is switched on. Runs once.
+    void FirstActivation();
+    void ShowAssistant();
+    void UpdateCaption();
+    void UpdateActions();
+    void PageControlChange(int index);
+    static QString GetInfoText(int page);
+    int HelpContext() const { return m_helpContext; }
+
+    // The project commands. Each returns whether it went through.
+    bool QuerySaveChanges();
+    bool AcCalNewExecute();
+    bool AcCalOpenExecute();
+    bool AcCalSaveExecute();
+    bool AcCalSaveAsExecute();
+    bool AcCalDeleteExecute();
+    bool NewProject(const QString &name);
+    bool OpenProject(const QString &fileName);
+    void AcAddImagesExecute();
+    void AcRemoveImageExecute();
+    void AcEditAdTextExecute();
+    void UpdateMotiveCount();
+
+    TAssistForm *AssistForm() const { return m_assistForm; }
+    TFormAdText *AdTextForm() const { return m_adTextForm; }
+    TWaitForm *WaitForm() const { return m_waitForm; }
+    TInfoForm *InfoForm() const { return m_infoForm; }
+    THelpWindow *HelpWindow() const { return m_helpWindow; }
+    QTabWidget *PageControl() const { return m_pageControl; }
+    TMotivesPage *MotivesPage() const { return m_motivesPage; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QAction *makeAction(const QString &name, const QString &text,
+                        const QKeySequence &shortcut = {});
+    void buildActions();
+    void buildMenus();
+    void buildNavBar();
+    void buildStatusBar();
+    void createDialogs();
+    void setProjectTabsVisible(bool visible);
+    void setStatusText(int panel, const QString &text);
+    // Brings every control into line with the project that is open (or none).
+    void showProject();
+    // Forgets the open project without writing it.
+    void releaseProject();
+    // Drops pictures that no longer exist and shows the rest in the motive view.
+    void loadMotives();
+    void editAction(const char *slot);
+    void showHelp(int context);
+
+    TUserDialogs &m_dialogs;
+    TProgramPrinter *m_printer;
+    TNavBar *m_navBar = nullptr;
+    TNavBarGroup *m_groupFunctions = nullptr;
+    QLabel *m_infoText = nullptr;
+    QTabWidget *m_pageControl;
+    TMotivesPage *m_motivesPage;
+    TDesignPage *m_designPage;
+    TDataPage *m_dataPage;
+    THolidaysPage *m_holidaysPage;
+    QLabel *m_panels[3] = {};
+    QProgressBar *m_progressBar = nullptr;
+    int m_helpContext = 600;
+    bool m_firstActivate = true;
+
+    TInfoForm *m_infoForm = nullptr;
+    TAssistForm *m_assistForm = nullptr;
+    TWaitForm *m_waitForm = nullptr;
+    TFormAdText *m_adTextForm = nullptr;
+    THelpWindow *m_helpWindow = nullptr;
+};

@@ -1,0 +1,143 @@
+#include "app/pages/datapage.h"
+
+#include "i18n/babylon.h"
+#include "project/album.h"
+#include "widgets/indexdisplay.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename W> W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
+    : QWidget(parent), m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
+      m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
+      m_endAfterMotives(named(new QRadioButton(u"Nach %d Seiten"_s), u"RBEndN"_s)),
+      m_endOneYear(named(new QRadioButton(u"Nach 1 Jahr ab Starttag (benötigt evtl. 13 Motive)"_s),
+                         u"RBEndExact"_s)),
+      m_mondayFirst(named(new QRadioButton(u"Montag"_s), u"RBMondayFirst"_s)),
+      m_sundayFirst(named(new QRadioButton(u"Sonntag"_s), u"RBSundayFirst"_s)),
+      m_indexTitle(named(new QLineEdit, u"EIndexTitle"_s)),
+      m_indexText(named(new QPlainTextEdit, u"MIndexText"_s)), m_preview(new TIndexDisplay)
+{
+    setObjectName(u"TabData"_s);
+    m_preview->setObjectName(u"IndexDisplay"_s);
+    m_preview->SetPrinter(printer);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMaximumSize(m_calendar->sizeHint());
+    m_endAfterMotives->setProperty("tag", 1); // its caption is set with the motive count
+    m_endDecember->setChecked(true);
+    m_mondayFirst->setChecked(true);
+
+    auto *startBox = named(new QGroupBox(u"Startmonat"_s), u"GBStartMonth"_s);
+    (new QHBoxLayout(startBox))->addWidget(m_calendar, 0, Qt::AlignHCenter);
+
+    auto *endBox = named(new QGroupBox(u"Ende"_s), u"GBEnd"_s);
+    auto *endLayout = new QVBoxLayout(endBox);
+    endLayout->addWidget(m_endDecember);
+    endLayout->addWidget(m_endAfterMotives);
+    endLayout->addWidget(m_endOneYear);
+    endLayout->addStretch(1);
+
+    auto *weekBox = named(new QGroupBox(u"Erster Wochentag"_s), u"GBFirstWeekday"_s);
+    auto *weekLayout = new QVBoxLayout(weekBox);
+    weekLayout->addWidget(m_mondayFirst);
+    weekLayout->addWidget(m_sundayFirst);
+    weekLayout->addStretch(1);
+
+    auto *options = new QVBoxLayout;
+    options->addWidget(endBox);
+    options->addWidget(weekBox);
+    auto *top = new QHBoxLayout;
+    top->addWidget(startBox);
+    top->addLayout(options, 1);
+
+    auto *frontBox = named(new QGroupBox(u"Deckblatt"_s), u"GBFrontPage"_s);
+    auto *fields = new QGridLayout;
+    fields->addWidget(named(new QLabel(u"Titel:"_s), u"LIndexTitle"_s), 0, 0);
+    fields->addWidget(m_indexTitle, 0, 1);
+    auto *titleFont = named(new QToolButton, u"BtnIndexTitleFont"_s);
+    titleFont->setText(u"F"_s);
+    titleFont->setToolTip(u"Schriftart..."_s);
+    fields->addWidget(titleFont, 0, 2);
+    fields->addWidget(m_indexText, 1, 0, 1, 2);
+    auto *textFont = named(new QToolButton, u"BtnIndexTextFont"_s);
+    textFont->setText(u"F"_s);
+    textFont->setToolTip(u"Schriftart..."_s);
+    fields->addWidget(textFont, 1, 2, Qt::AlignTop);
+    auto *hint = named(new QLabel(u"Hinweis:"_s), u"LHint"_s);
+    QFont bold = hint->font();
+    bold.setBold(true);
+    hint->setFont(bold);
+    auto *hintText =
+        named(new QLabel(u"Für die Ränder werden die gleichen Einstellungen verwendet, "
+                         u"wie in der Gestaltung der Kalenderseiten angegeben."_s),
+              u"LHintText"_s);
+    hintText->setWordWrap(true);
+    fields->addWidget(hint, 2, 0, 1, 3);
+    fields->addWidget(hintText, 3, 0, 1, 3);
+    fields->addWidget(named(new QPushButton(u"Deckblatt drucken..."_s), u"BtnPrintFrontpage"_s), 4,
+                      0, 1, 3, Qt::AlignLeft);
+    auto *frontLayout = new QHBoxLayout(frontBox);
+    frontLayout->addLayout(fields, 1);
+    m_preview->setMinimumSize(225, 209);
+    frontLayout->addWidget(m_preview, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frontBox, 1);
+    SetMotiveCount(0);
+}
+
+TPeriodEnd TDataPage::PeriodEnd() const
+{
+    if (m_endAfterMotives->isChecked())
+        return TPeriodEnd::AfterMotives;
+    if (m_endOneYear->isChecked())
+        return TPeriodEnd::OneYear;
+    return TPeriodEnd::December;
+}
+
+void TDataPage::SetMotiveCount(int motives)
+{
+    m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
+                                   .replace(u"%d"_s, QString::number(motives)));
+}
+
+void TDataPage::ShowProject(const TAlbum *album)
+{
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_calendar), QSignalBlocker(m_indexTitle),
+                                       QSignalBlocker(m_indexText), QSignalBlocker(m_mondayFirst),
+                                       QSignalBlocker(m_sundayFirst)};
+    if (!album) {
+        m_indexTitle->clear();
+        m_indexText->clear();
+        m_calendar->setSelectedDate(QDate::currentDate());
+        return;
+    }
+    m_calendar->setSelectedDate(album->StartDate.date());
+    m_calendar->setFirstDayOfWeek(album->Weekday1Monday ? Qt::Monday : Qt::Sunday);
+    (album->Weekday1Monday ? m_mondayFirst : m_sundayFirst)->setChecked(true);
+    m_indexTitle->setText(album->IndexTitle);
+    m_indexText->setPlainText(album->IndexText.join(u'\n'));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// One running program per user. The first instance listens on a local socket; a second
+// one connects, asks the first to bring its window to the front, and ends.
+class TSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `name` is the socket's name; the program uses DefaultName(), tests their own.
+    explicit TSingleInstance(const QString &name, QObject *parent = nullptr);
+
+    // "KvpcalAppMutex" and the user, so that users and their sockets stay apart.
+    static QString DefaultName();
+
+    // True when another instance answered: it was asked to raise its window.
+    bool AskRunningInstanceToRaise();
+    // Starts listening. A socket left behind by a crashed run is removed first. False when
+    // listening fails; the program then runs without the single-instance guard.
+    bool Listen();
+
+signals:
+    void raiseRequested();
+
+private:
+    QString m_name;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "app/windowcommand.h"
+
+#include "app/mainform.h"
+#include "app/singleinstance.h"
+#include "project/globals.h"
+#include "project/settings.h"
+#include "widgets/userdialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+int RunWindowCommand(const QString &projectFile)
+{
+    // Tests run several programs at once, each under a name of its own.
+    const QString instanceName = qEnvironmentVariableIsSet("KVP_INSTANCE_NAME")
+                                     ? qEnvironmentVariable("KVP_INSTANCE_NAME")
+                                     : TSingleInstance::DefaultName();
+    TSingleInstance instance(instanceName);
+    // A file named on a second start is not passed on: the running window comes to the
+    // front as it is.
+    if (instance.AskRunningInstanceToRaise())
+        return 0;
+    instance.Listen();
+
+    TStartup startup = StartupFromApplication();
+    startup.arguments.clear();
+    if (!projectFile.isEmpty())
+        startup.arguments << QFileInfo(projectFile).absoluteFilePath();
+    InitGlobals(startup);
+    LoadSettings();
+
+    TDesktopDialogs dialogs;
+    TMainForm window(dialogs);
+    QObject::connect(&instance, &TSingleInstance::raiseRequested, &window, [&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    window.show();
+    return qApp->exec();
+}

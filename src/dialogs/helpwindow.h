@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+// The program's help: HTML pages beside the program ("help/de", "help/en"), shown in a
+// window of its own with contents, back and forward. No web browser is needed.
+class THelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpWindow(QWidget *parent = nullptr);
+
+    // Shows the page of a help context (0: the contents).
+    void ShowContext(int context);
+    // The page file of a help context, relative to the help folder.
+    static QString PageOfContext(int context);
+    // The help folder of the active language.
+    static QString HelpFolder();
+    QString CurrentPage() const;
+
+private:
+    QTextBrowser *m_browser;
+};

@@ -1,0 +1,69 @@
+#include "dialogs/waitform.h"
+
+#include "dialogs/artwork.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TWaitForm::TWaitForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pageLine(new QLabel(u"Seite 1"_s))
+{
+    setObjectName(u"WaitForm"_s);
+    setWindowTitle(u"Bitte warten..."_s);
+    setModal(false);
+    auto *picture = new QLabel;
+    picture->setPixmap(Artwork::CalendarSheet(QSize(24, 24), devicePixelRatioF()));
+    auto *label = new QLabel(u"Ausdruck läuft."_s);
+    label->setObjectName(u"Label1"_s);
+    m_pageLine->setObjectName(u"Label2"_s);
+    auto *abort = new QPushButton(u"Abbrechen"_s);
+    abort->setObjectName(u"BtnAbort"_s);
+    connect(abort, &QPushButton::clicked, this, &TWaitForm::reject);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+    layout->addWidget(label, 0, 1);
+    layout->addWidget(m_pageLine, 1, 1);
+    layout->addWidget(abort, 2, 0, 1, 2, Qt::AlignHCenter);
+    setFixedSize(sizeHint().expandedTo(QSize(238, 94)));
+}
+
+void TWaitForm::SetPageLine(const QString &text)
+{
+    m_pageLine->setText(text);
+}
+
+QString TWaitForm::PageLine() const
+{
+    return m_pageLine->text();
+}
+
+void TWaitForm::Start()
+{
+    if (parentWidget()) {
+        const QRect owner = parentWidget()->frameGeometry();
+        move(owner.center() - rect().center());
+    }
+    show();
+    raise();
+}
+
+// "Abbrechen", Escape and the close box all hide the window; the print command stops
+// before its next page.
+void TWaitForm::reject()
+{
+    const bool wasRunning = isVisible();
+    hide();
+    if (wasRunning)
+        emit aborted();
+}
+
+void TWaitForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    reject();
+}

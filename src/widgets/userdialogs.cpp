@@ -1,0 +1,69 @@
+#include "widgets/userdialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+QMessageBox::StandardButton TDesktopDialogs::Ask(QWidget *parent, QMessageBox::Icon icon,
+                                                 const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    const int answer = box.exec();
+    return QMessageBox::StandardButton(answer);
+}
+
+void TDesktopDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                           const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString TDesktopDialogs::OpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                      const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QStringList TDesktopDialogs::OpenFileNames(QWidget *parent, const QString &title,
+                                           const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString TDesktopDialogs::SaveFileName(QWidget *parent, const QString &title,
+                                      const QString &proposed, const QString &filter,
+                                      const QString &defaultSuffix)
+{
+    QFileDialog dialog(parent, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Saving over an existing project replaces it without a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (QFileInfo(proposed).isDir())
+        dialog.setDirectory(proposed);
+    else
+        dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+int TDesktopDialogs::Run(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+QString QtFileFilter(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
+    return filters.join(u";;"_s);
+}
