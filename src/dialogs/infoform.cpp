@@ -1,6 +1,7 @@
 #include "dialogs/infoform.h"
 
 #include "dialogs/artwork.h"
+#include "i18n/babylon.h"
 #include "project/globals.h"
 #include "widgets/formtranslator.h"
 
@@ -41,7 +42,9 @@ TInfoForm::TInfoForm(QWidget *parent) : QDialog(parent)
     };
     auto *maker = new QLabel(u"<p>%1<br>Hamburg</p><p>%2</p><p>%3</p>"_s.arg(
         link(address, u"Nordwerk Software"_s),
-        u"© 2026 Nordwerk Software. Alle Rechte vorbehalten."_s.toHtmlEscaped(),
+        (u"© 2026 Nordwerk Software. "_s +
+         Translate(u"AboutRights"_s, u"Alle Rechte vorbehalten."_s))
+            .toHtmlEscaped(),
         link(address, QUrl(address).host())));
     maker->setObjectName(u"LMaker"_s);
     maker->setProperty("tag", 1); // built here from the address of the active language

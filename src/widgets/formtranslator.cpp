@@ -29,15 +29,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Looks up the texts of one component in the window's section.
+// With a list of keys given, texts are not translated but their keys are collected.
 class ComponentTexts {
 public:
-    ComponentTexts(const TBabylon &babylon, const QString &section, const QString &name)
-        : m_babylon(babylon), m_section(section), m_name(name)
+    ComponentTexts(const TBabylon &babylon, const QString &section, const QString &name,
+                   QStringList *keys = nullptr)
+        : m_babylon(babylon), m_section(section), m_name(name), m_keys(keys)
     {
     }
 
     QString operator()(const QString &kind, const QString &current) const
     {
+        if (m_keys) {
+            if (!current.trimmed().isEmpty())
+                m_keys->append(u'[' + m_section + u']' + m_name + kind);
+            return current;
+        }
         return m_babylon.TranslateEntry(m_section, m_name + kind, current);
     }
 
@@ -51,6 +58,7 @@ private:
     const TBabylon &m_babylon;
     QString m_section;
     QString m_name;
+    QStringList *m_keys;
 };
 
 template<typename Widget> void translateHint(const ComponentTexts &texts, Widget *w)
@@ -103,7 +111,15 @@ void translateComponent(const ComponentTexts &texts, QObject *component)
         texts.apply(u"_Text"_s, menu->title(), [menu](const QString &t) { menu->setTitle(t); });
         translateHint(texts, menu);
     } else if (auto *action = qobject_cast<QAction *>(component)) {
-        translateTextAndHint(texts, action);
+        // Without a hint of its own an action reports its text as hint.
+        QString plain = action->text();
+        plain.remove(u'&');
+        if (plain.endsWith(u"..."_s))
+            plain.chop(3);
+        const bool ownHint = action->toolTip() != plain;
+        texts.apply(u"_Text"_s, action->text(), [action](const QString &t) { action->setText(t); });
+        if (ownHint)
+            translateHint(texts, action);
     } else if (auto *edit = qobject_cast<QLineEdit *>(component)) {
         translateHint(texts, edit);
     } else if (auto *tool = qobject_cast<QToolButton *>(component)) {
@@ -160,30 +176,64 @@ int ComponentTag(const QObject *component)
     return component->property("tag").toInt();
 }
 
-void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm)
-{
-    if (!control)
-        return;
-    const QString section = control->objectName();
+namespace {
 
+// The window a component belongs to: dialogs that a window owns are windows of their own
+// with their own section. Menus are pop-up windows, but part of the window holding them.
+const QObject *owningWindow(const QObject *component)
+{
+    for (const QObject *o = component; o; o = o->parent()) {
+        auto *widget = qobject_cast<const QWidget *>(o);
+        if (widget && !qobject_cast<const QMenu *>(widget))
+            return widget->window();
+    }
+    return nullptr;
+}
+
+void walkForm(TBabylon &babylon, QObject *control, QStringList *keys)
+{
+    const QString section = control->objectName();
     if (auto *window = qobject_cast<QWidget *>(control)) {
-        const ComponentTexts own(babylon, section, section);
+        const ComponentTexts own(babylon, section, section, keys);
         if (window->isWindow())
             window->setWindowTitle(own(u"_Text"_s, window->windowTitle()));
         translateHint(own, window);
     }
-
+    const QObject *window = owningWindow(control);
     for (QObject *component : control->findChildren<QObject *>()) {
-        if (!component->objectName().isEmpty())
-            translateComponent(ComponentTexts(babylon, section, component->objectName()),
-                               component);
+        // Unnamed components and the inner parts of Qt's own widgets ("qt_...") have no
+        // texts of ours.
+        if (component->objectName().isEmpty() || component->objectName().startsWith(u"qt_"_s))
+            continue;
+        if (window && owningWindow(component) != window)
+            continue;
+        translateComponent(ComponentTexts(babylon, section, component->objectName(), keys),
+                           component);
     }
+}
 
+} // namespace
+
+void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm)
+{
+    if (!control)
+        return;
+    walkForm(babylon, control, nullptr);
     if (registerForm) {
         babylon.setFormTranslator(
             [](TBabylon &engine, QObject *form) { TranslateForm(engine, form, false); });
-        babylon.RegisterForm(section, control);
+        babylon.RegisterForm(control->objectName(), control);
     }
+}
+
+QStringList TranslationKeys(QObject *control)
+{
+    QStringList keys;
+    if (control) {
+        TBabylon german{QString()};
+        walkForm(german, control, &keys);
+    }
+    return keys;
 }
 
 void TranslateForm(QObject *control, bool registerForm)

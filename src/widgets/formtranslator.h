@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QObject;
 class TBabylon;
 
@@ -14,6 +16,10 @@ void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm);
 
 // The same through the program's one engine; does nothing before it exists.
 void TranslateForm(QObject *control, bool registerForm);
+
+// The keys ("[Section]Component_Kind", without the language letter) of every text of a
+// window that TranslateForm would translate and that is not empty.
+QStringList TranslationKeys(QObject *control);
 
 // The "tag" of a component (0 when it has none).
 int ComponentTag(const QObject *component);

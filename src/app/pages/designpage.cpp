@@ -63,8 +63,13 @@ TDesignPage::TDesignPage(TProgramPrinter *printer, QWidget *parent)
 
     auto *elementsBox = named(new QGroupBox(u"Elemente"_s), u"GBElements"_s);
     auto *elementButtons = new QVBoxLayout;
-    elementButtons->addWidget(toolButton(u"BtnMoveUp"_s, u"▲"_s, u"Nach oben"_s));
-    elementButtons->addWidget(toolButton(u"BtnMoveDown"_s, u"▼"_s, u"Nach unten"_s));
+    for (auto [name, arrow, hint] :
+         {std::tuple{u"BtnMoveUp"_s, Qt::UpArrow, u"Nach oben"_s},
+          std::tuple{u"BtnMoveDown"_s, Qt::DownArrow, u"Nach unten"_s}}) {
+        QToolButton *button = toolButton(name, QString(), hint);
+        button->setArrowType(arrow);
+        elementButtons->addWidget(button);
+    }
     elementButtons->addWidget(
         toolButton(u"BtnResetSizes"_s, u"Z"_s, u"Elementgrößen zurücksetzen..."_s));
     elementButtons->addWidget(toolButton(u"BtnFont"_s, u"F"_s, u"Schriftart..."_s));

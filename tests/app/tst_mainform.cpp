@@ -1,0 +1,498 @@
+#include "app/mainform.h"
+#include "app/pages/motivespage.h"
+#include "dialogs/assistform.h"
+#include "dialogs/helpwindow.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "support/picturefactory.h"
+#include "support/scripteddialogs.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// Writes a small project with one existing picture; returns its path.
+QString writeProject(const QTemporaryDir &dir, const QString &name, double borderLeft = 0.5)
+{
+    const QString picture = dir.filePath(name + u".jpg"_s);
+    PictureFactory::writeQt(PictureFactory::gradient(120, 80), picture, "jpeg");
+    TAlbum album;
+    album.Name = name;
+    album.Images = {picture};
+    album.BorderLeft = borderLeft;
+    album.FileName = dir.filePath(name + u".alx"_s);
+    album.Modified = true;
+    album.SaveToFile(german());
+    return album.FileName;
+}
+
+bool enabled(TMainForm &form, const QString &action)
+{
+    auto *a = form.findChild<QAction *>(action);
+    return a && a->isEnabled();
+}
+
+// Answers the name query of "New" with the given name.
+std::function<int(QDialog *)> nameQuery(const QString &name)
+{
+    return [name](QDialog *dialog) {
+        if (dialog->objectName() != u"QueryTextLine"_s)
+            return int(QDialog::Rejected);
+        dialog->findChild<QLineEdit *>(u"EValue"_s)->setText(name);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_programDir.isValid());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        // The help pages, as the build places them beside the program.
+        for (const QString &language : {u"de"_s, u"en"_s}) {
+            const QDir source(QStringLiteral(KVP_SOURCE_DATA_DIR "/help/") + language);
+            QVERIFY(QDir().mkpath(m_programDir.filePath(u"help/"_s + language)));
+            for (const QString &page : source.entryList(QDir::Files))
+                QVERIFY(QFile::copy(source.filePath(page),
+                                    m_programDir.filePath(u"help/"_s + language + u'/' + page)));
+        }
+    }
+
+    void init()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        CurrentAlbum.reset();
+        CommandLineFile.clear();
+        LastDir = IncludeBackslash(m_work->path());
+        LastImageDir = LastDir;
+        ShowAssistantAtStart = true;
+        m_dialogs = TScriptedDialogs();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_dialogs.unexpected, 0);
+        CurrentAlbum.reset();
+    }
+
+    // Which actions may be used, in both window states and on the pages.
+    void enablingRules_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("off");
+        const QStringList projectBound = {u"AcCalSave"_s, u"AcCalSaveAs"_s, u"AcCalDelete"_s,
+                                          u"AcEditAdText"_s};
+        QTest::newRow("no project")
+            << false << 0 << false << QStringList{u"AcCalNew"_s, u"AcCalOpen"_s}
+            << projectBound + QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s};
+        QTest::newRow("project") << true << 0 << false
+                                 << projectBound + QStringList{u"AcAddImages"_s}
+                                 << QStringList{u"AcRemoveImage"_s};
+        QTest::newRow("project, motive marked")
+            << true << 0 << true << QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s}
+            << QStringList{};
+        QTest::newRow("design page") << true << 1 << true << projectBound
+                                     << QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s};
+    }
+    void enablingRules()
+    {
+        QFETCH(bool, project);
+        QFETCH(int, page);
+        QFETCH(bool, selection);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, off);
+        TMainForm form(m_dialogs);
+        if (project)
+            QVERIFY(form.OpenProject(writeProject(*m_work, u"Urlaub"_s)));
+        if (selection)
+            form.MotivesPage()->AlbView()->item(0)->setSelected(true);
+        form.PageControl()->setCurrentIndex(page);
+        for (const QString &name : on)
+            QVERIFY2(enabled(form, name), qPrintable(name));
+        for (const QString &name : off)
+            QVERIFY2(!enabled(form, name), qPrintable(name));
+        // Without a project only the motives page is there.
+        for (int tab = 1; tab < 4; ++tab)
+            QCOMPARE(form.PageControl()->isTabVisible(tab), project);
+    }
+
+    void captionRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("named") << u"Urlaub"_s << u"Kelvo Pictarium - Urlaub"_s;
+        QTest::newRow("blank") << u"   "_s << u"Kelvo Pictarium"_s;
+    }
+    void captionRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        TMainForm form(m_dialogs);
+        QCOMPARE(form.windowTitle(), u"Kelvo Pictarium"_s);
+        const QString path = writeProject(*m_work, u"p"_s);
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(german());
+        album.Name = name;
+        album.Modified = true;
+        album.SaveToFile(german());
+        QVERIFY(form.OpenProject(path));
+        QCOMPARE(form.windowTitle(), caption);
+    }
+
+    // The save prompt: Cancel stops; No goes on without writing; Yes writes first. A
+    // never-saved project whose save dialog is cancelled stops the operation, so nothing
+    // is lost.
+    void savePrompt_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cancelSaveDialog");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<double>("marginOnDisk");
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << false << false << 0.5;
+        QTest::newRow("no") << true << int(QMessageBox::No) << false << true << 0.5;
+        QTest::newRow("yes") << true << int(QMessageBox::Yes) << false << true << 3.0;
+        QTest::newRow("yes, new project, save cancelled")
+            << false << int(QMessageBox::Yes) << true << false << -1.0;
+        QTest::newRow("yes, new project, saved")
+            << false << int(QMessageBox::Yes) << false << true << 3.0;
+    }
+    void savePrompt()
+    {
+        QFETCH(bool, saved);
+        QFETCH(int, answer);
+        QFETCH(bool, cancelSaveDialog);
+        QFETCH(bool, goesOn);
+        QFETCH(double, marginOnDisk);
+        TMainForm form(m_dialogs);
+        QString path = m_work->filePath(u"neu.alx"_s);
+        if (saved) {
+            path = writeProject(*m_work, u"Alt"_s);
+            QVERIFY(form.OpenProject(path));
+        } else {
+            QVERIFY(form.NewProject(u"Neu"_s));
+        }
+        CurrentAlbum->BorderLeft = 3;
+        CurrentAlbum->Modified = true;
+        m_dialogs.answers = {QMessageBox::StandardButton(answer)};
+        if (!saved)
+            m_dialogs.fileNames = {cancelSaveDialog ? QString() : path};
+
+        QCOMPARE(form.QuerySaveChanges(), goesOn);
+        QVERIFY(CurrentAlbum);
+        QCOMPARE(CurrentAlbum->Modified, !(goesOn && answer == QMessageBox::Yes));
+        if (marginOnDisk < 0) {
+            QVERIFY(!QFile::exists(path));
+        } else {
+            TAlbum onDisk;
+            onDisk.FileName = path;
+            onDisk.LoadFromFile(german());
+            QCOMPARE(onDisk.BorderLeft, marginOnDisk);
+        }
+    }
+
+    // Closing the window asks as well; Cancel keeps it open.
+    void closeAsksFirst()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.NewProject(u"Neu"_s));
+        CurrentAlbum->Modified = true;
+        m_dialogs.answers = {QMessageBox::Cancel};
+        form.show();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        m_dialogs.answers = {QMessageBox::No};
+        QVERIFY(form.close());
+    }
+
+    // A file that cannot be written keeps the project modified and stops the operation.
+    void failedSaveKeepsTheEdit()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.NewProject(u"Neu"_s));
+        CurrentAlbum->Modified = true;
+        m_dialogs.answers = {QMessageBox::Yes};
+        m_dialogs.fileNames = {m_work->filePath(u"no/such/folder/neu.alx"_s)};
+        QVERIFY(!form.QuerySaveChanges());
+        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(CurrentAlbum->FileName.isEmpty());
+        QCOMPARE(m_dialogs.told.size(), 1);
+    }
+
+    void saveAsThenSave()
+    {
+        TMainForm form(m_dialogs);
+        const QString original = writeProject(*m_work, u"Alt"_s);
+        QVERIFY(form.OpenProject(original));
+        const double originalTop = CurrentAlbum->BorderTop;
+        QDir(m_work->path()).mkdir(u"copy"_s);
+        const QString copy = m_work->filePath(u"copy/Kopie.alx"_s);
+        m_dialogs.fileNames = {copy};
+        QVERIFY(form.AcCalSaveAsExecute()); // unchanged, written all the same
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(LastDir, IncludeBackslash(m_work->filePath(u"copy"_s)));
+        QCOMPARE(CurrentAlbum->FileName, copy);
+
+        QVERIFY(originalTop != 7);
+        CurrentAlbum->BorderTop = 7;
+        CurrentAlbum->Modified = true;
+        QVERIFY(form.AcCalSaveExecute());
+        TAlbum first, second;
+        first.FileName = original;
+        first.LoadFromFile(german());
+        second.FileName = copy;
+        second.LoadFromFile(german());
+        QCOMPARE(first.BorderTop, originalTop);
+        QCOMPARE(second.BorderTop, 7.0);
+    }
+
+    void deleteRemovesOnlyTheProjectFile()
+    {
+        TMainForm form(m_dialogs);
+        const QString path = writeProject(*m_work, u"Weg"_s);
+        QVERIFY(form.OpenProject(path));
+        const QString picture = CurrentAlbum->Images.first();
+        m_dialogs.answers = {QMessageBox::No};
+        QVERIFY(!form.AcCalDeleteExecute());
+        QVERIFY(QFile::exists(path));
+        m_dialogs.answers = {QMessageBox::Yes};
+        QVERIFY(form.AcCalDeleteExecute());
+        QVERIFY(!CurrentAlbum);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(QFile::exists(picture));
+        QCOMPARE(form.windowTitle(), u"Kelvo Pictarium"_s);
+        QVERIFY(!form.PageControl()->isTabVisible(1));
+        QVERIFY(!enabled(form, u"AcCalSave"_s));
+    }
+
+    // What is not a project is reported and the open project stays.
+    void openingWhatIsNoProject_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("no project sections") << QByteArray("[Other]\r\nx=1\r\n") << true;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << true;
+    }
+    void openingWhatIsNoProject()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Offen"_s)));
+        const QString path = m_work->filePath(u"fremd.alx"_s);
+        if (exists)
+            QVERIFY(writeAll(path, content));
+        QVERIFY(!form.OpenProject(path));
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(CurrentAlbum->Name, u"Offen"_s);
+    }
+
+    // New asks for the name; a blank name makes no project and opens no picture choice.
+    void newProjectNeedsAName()
+    {
+        TMainForm form(m_dialogs);
+        m_dialogs.run = nameQuery(u"   "_s);
+        QVERIFY(!form.AcCalNewExecute());
+        QVERIFY(!CurrentAlbum);
+
+        const QString picture = m_work->filePath(u"bild.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(50, 40), picture, "jpeg"));
+        m_dialogs.run = nameQuery(u"Sommer"_s);
+        m_dialogs.fileLists = {{picture}};
+        QVERIFY(form.AcCalNewExecute());
+        QCOMPARE(CurrentAlbum->Name, u"Sommer"_s);
+        QCOMPARE(CurrentAlbum->IndexTitle, u"Sommer"_s);
+        QCOMPARE(CurrentAlbum->Images, QStringList{picture});
+        QVERIFY(CurrentAlbum->Modified); // the picture was added
+        QCOMPARE(form.MotivesPage()->MotiveCount(), 1);
+    }
+
+    void adTextMarksModifiedEvenUnchanged()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(!enabled(form, u"AcEditAdText"_s));
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Werbung"_s)));
+        const QString before = CurrentAlbum->AdText;
+        m_dialogs.run = [](QDialog *) { return int(QDialog::Accepted); };
+        form.AcEditAdTextExecute();
+        QCOMPARE(CurrentAlbum->AdText, before);
+        QVERIFY(CurrentAlbum->Modified);
+    }
+
+    // The assistant's buttons follow the choice and the name.
+    void assistantButtons()
+    {
+        TAssistForm assist;
+        const auto button = [&](const QString &name) {
+            return assist.findChild<QPushButton *>(name);
+        };
+        assist.Prepare(true);
+        assist.SetChoice(TAssistForm::Choice::NewProject);
+        QVERIFY(!button(u"BtnFinish"_s)->isEnabled());
+        QVERIFY(!button(u"BtnBack"_s)->isEnabled());
+        QVERIFY(button(u"BtnNext"_s)->isEnabled());
+        assist.SetChoice(TAssistForm::Choice::OpenProject);
+        QVERIFY(button(u"BtnFinish"_s)->isEnabled());
+
+        assist.SetChoice(TAssistForm::Choice::NewProject);
+        assist.BtnNextClick(); // to the name page
+        QVERIFY(!assist.result());
+        QVERIFY(button(u"BtnBack"_s)->isEnabled());
+        QVERIFY(!button(u"BtnNext"_s)->isEnabled());
+        QVERIFY(!button(u"BtnFinish"_s)->isEnabled());
+        QVERIFY(button(u"BtnFinish"_s)->isDefault());
+        assist.findChild<QLineEdit *>(u"EName"_s)->setText(u" "_s);
+        QVERIFY(button(u"BtnFinish"_s)->isEnabled());
+        assist.BtnBackClick();
+        QVERIFY(!button(u"BtnFinish"_s)->isEnabled());
+        QVERIFY(!button(u"BtnBack"_s)->isEnabled());
+        QVERIFY(button(u"BtnNext"_s)->isDefault());
+    }
+
+    // "Don't show again" counts even when the assistant is cancelled; with OK and a new
+    // project the project is made and the pictures are asked for.
+    void assistantResult()
+    {
+        TMainForm form(m_dialogs);
+        m_dialogs.run = [](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>(u"ChkDontShowNextTime"_s)->setChecked(true);
+            return int(QDialog::Rejected);
+        };
+        form.ShowAssistant();
+        QVERIFY(!ShowAssistantAtStart);
+        QVERIFY(!CurrentAlbum);
+
+        m_dialogs.run = [](QDialog *dialog) {
+            auto *assist = qobject_cast<TAssistForm *>(dialog);
+            assist->SetChoice(TAssistForm::Choice::NewProject);
+            assist->findChild<QCheckBox *>(u"ChkDontShowNextTime"_s)->setChecked(false);
+            assist->BtnNextClick();
+            assist->findChild<QLineEdit *>(u"EName"_s)->setText(u"Herbst"_s);
+            return int(QDialog::Accepted);
+        };
+        form.ShowAssistant();
+        QVERIFY(ShowAssistantAtStart);
+        QVERIFY(CurrentAlbum);
+        QCOMPARE(CurrentAlbum->Name, u"Herbst"_s);
+    }
+
+    // A project named on the command line opens at the first activation, and the
+    // assistant stays away even when it is switched on.
+    void commandLineFileOpensWithoutAssistant()
+    {
+        CommandLineFile = writeProject(*m_work, u"Start"_s);
+        TMainForm form(m_dialogs);
+        form.FirstActivation();
+        QVERIFY(CurrentAlbum);
+        QCOMPARE(CurrentAlbum->Name, u"Start"_s);
+        QVERIFY(!m_dialogs.ranDialogs.contains(u"AssistForm"_s));
+        form.FirstActivation(); // only once
+        QCOMPARE(m_dialogs.ranDialogs.size(), 0);
+    }
+
+    // Without a file the assistant runs, offering to open a project when the last folder
+    // holds one.
+    void firstActivationShowsAssistant()
+    {
+        writeProject(*m_work, u"Vorhanden"_s);
+        TMainForm form(m_dialogs);
+        bool openChosen = false;
+        m_dialogs.run = [&](QDialog *dialog) {
+            openChosen = dialog->findChild<QRadioButton *>(u"RB2"_s)->isChecked();
+            return int(QDialog::Rejected);
+        };
+        form.FirstActivation();
+        QCOMPARE(m_dialogs.ranDialogs, QStringList{u"AssistForm"_s});
+        QVERIFY(openChosen);
+    }
+
+    void pageChangesSetStatusAndHelp()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Seiten"_s)));
+        form.PageControl()->setCurrentIndex(1);
+        QCOMPARE(form.HelpContext(), 200);
+        form.PageControl()->setCurrentIndex(3); // the holidays page keeps both
+        QCOMPARE(form.HelpContext(), 200);
+        QCOMPARE(form.findChild<QLabel *>(u"StatusPanel0"_s)->text(), u"Darstellungsoptionen"_s);
+        form.PageControl()->setCurrentIndex(2);
+        QCOMPARE(form.HelpContext(), 300);
+    }
+
+    // F1 opens the page of the active page's help context; "Contents" the contents.
+    void helpOpensTheContextPage()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Hilfe"_s)));
+        const auto trigger = [&](const QString &name) {
+            form.findChild<QAction *>(name)->trigger();
+            return form.HelpWindow()->CurrentPage();
+        };
+        QCOMPARE(trigger(u"MenHelpHelp"_s), u"motives.html"_s);
+        form.PageControl()->setCurrentIndex(1);
+        QCOMPARE(trigger(u"MenHelpHelp"_s), u"design.html"_s);
+        form.PageControl()->setCurrentIndex(2);
+        QCOMPARE(trigger(u"MenHelpHelp"_s), u"period.html"_s);
+        QCOMPARE(trigger(u"AcHelpContents"_s), u"index.html"_s);
+        QVERIFY(form.HelpWindow()->isVisible());
+    }
+
+    // Both languages have a page for every help context, and every link between the
+    // pages leads to a page that exists.
+    void helpPagesAreComplete_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("German") << u"de"_s;
+        QTest::newRow("English") << u"en"_s;
+    }
+    void helpPagesAreComplete()
+    {
+        QFETCH(QString, language);
+        const QDir folder(QStringLiteral(KVP_SOURCE_DATA_DIR "/help/") + language);
+        for (const int context : {0, 1, 200, 300, 600})
+            QVERIFY2(folder.exists(THelpWindow::PageOfContext(context)),
+                     qPrintable(THelpWindow::PageOfContext(context)));
+        static const QRegularExpression link(u"href=\"([^\"#:]+)\""_s);
+        for (const QString &page : folder.entryList({u"*.html"_s}, QDir::Files)) {
+            const QString text = QString::fromUtf8(readAll(folder.filePath(page)));
+            for (const QRegularExpressionMatch &m : link.globalMatch(text))
+                QVERIFY2(folder.exists(m.captured(1)),
+                         qPrintable(page + u" -> "_s + m.captured(1)));
+        }
+    }
+
+private:
+    QTemporaryDir m_programDir;
+    std::unique_ptr<QTemporaryDir> m_work;
+    TScriptedDialogs m_dialogs;
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -1,0 +1,93 @@
+#include "app/mainform.h"
+#include "i18n/babylon.h"
+#include "project/globals.h"
+#include "support/scripteddialogs.h"
+#include "widgets/formtranslator.h"
+
+#include <QDialog>
+#include <QDirIterator>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList missingEntries(const TBabylon &english, const QStringList &keys)
+{
+    QStringList missing;
+    for (const QString &key : keys) {
+        if (english.FindEntry(key + u"_X"_s).isEmpty())
+            missing << key;
+    }
+    missing.removeDuplicates();
+    for (const QString &key : std::as_const(missing))
+        qWarning("no English text for %s", qPrintable(key));
+    return missing;
+}
+
+} // namespace
+
+// No English user meets a German leftover: every text of every window and every message
+// the code asks for has its English entry in the shipped language file.
+class TestLanguageFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_programDir.isValid());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        m_english = std::make_unique<TBabylon>(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"));
+        m_english->SetLanguage(1);
+        QCOMPARE(m_english->LanguageName(), u"English"_s);
+    }
+
+    // Every window the program makes, walked component by component.
+    void everyWindowTextHasAnEntry()
+    {
+        TScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        QList<QWidget *> windows{&form};
+        for (QWidget *child : form.findChildren<QWidget *>()) {
+            // The wait window stays German on purpose but for its page line.
+            if (child->isWindow() && !qobject_cast<QMenu *>(child) &&
+                child->objectName() != u"WaitForm"_s)
+                windows << child;
+        }
+        QVERIFY(windows.size() >= 5);
+        QStringList missing;
+        for (QWidget *window : std::as_const(windows))
+            missing += missingEntries(*m_english, TranslationKeys(window));
+        QCOMPARE(missing.size(), 0);
+    }
+
+    // Every message key the code asks the engine for.
+    void everyMessageHasAnEntry()
+    {
+        static const QRegularExpression call(u"Translate\\(\\s*u\"([^\"]+)\"_s"_s);
+        QStringList keys;
+        QDirIterator files(QStringLiteral(KVP_SOURCE_DIR), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &match : call.globalMatch(text))
+                keys << u"[Babylon]"_s + match.captured(1);
+        }
+        QVERIFY(keys.size() > 30);
+        QCOMPARE(missingEntries(*m_english, keys).size(), 0);
+    }
+
+private:
+    QTemporaryDir m_programDir;
+    std::unique_ptr<TBabylon> m_english;
+};
+
+QTEST_MAIN(TestLanguageFile)
+#include "tst_languagefile.moc"
