@@ -36,7 +36,6 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -179,24 +178,18 @@ void TMainForm::buildActions()
     makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s);
     connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
             [this] { m_dialogs.Run(m_infoForm); });
-    // Icons from the desktop theme where it has them, else from the widget style.
-    const std::pair<const char16_t *, std::pair<const char16_t *, QStyle::StandardPixmap>> icons[] =
-        {{u"AcCalNew", {u"document-new", QStyle::SP_FileIcon}},
-         {u"AcCalOpen", {u"document-open", QStyle::SP_DialogOpenButton}},
-         {u"AcCalSave", {u"document-save", QStyle::SP_DialogSaveButton}},
-         {u"AcCalSaveAs", {u"document-save-as", QStyle::SP_DialogSaveButton}},
-         {u"AcCalDelete", {u"edit-delete", QStyle::SP_TrashIcon}},
-         {u"MenPrinterSetup", {u"document-page-setup", QStyle::SP_FileDialogDetailedView}},
-         {u"AcCalPrint", {u"document-print", QStyle::SP_ComputerIcon}},
-         {u"AcAddImages", {u"list-add", QStyle::SP_FileDialogNewFolder}},
-         {u"AcRemoveImage", {u"list-remove", QStyle::SP_DialogDiscardButton}},
-         {u"AcEditImageDescr", {u"document-edit", QStyle::SP_FileDialogInfoView}},
-         {u"MenHelpHelp", {u"help-contents", QStyle::SP_DialogHelpButton}}};
-    for (const auto &[name, icon] : icons) {
+    using Artwork::Glyph;
+    const std::pair<const char16_t *, Glyph> icons[] = {
+        {u"AcCalNew", Glyph::New},         {u"AcCalOpen", Glyph::Open},
+        {u"AcCalSave", Glyph::Save},       {u"AcCalSaveAs", Glyph::SaveAs},
+        {u"AcCalDelete", Glyph::Delete},   {u"MenPrinterSetup", Glyph::PageSetup},
+        {u"AcCalPrint", Glyph::Print},     {u"AcAddImages", Glyph::AddPictures},
+        {u"AcRemoveImage", Glyph::Remove}, {u"AcEditImageDescr", Glyph::Describe},
+        {u"MenHelpHelp", Glyph::Help}};
+    for (const auto &[name, glyph] : icons) {
         if (auto *action =
                 findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
-            action->setIcon(QIcon::fromTheme(QString::fromUtf16(icon.first),
-                                             style()->standardIcon(icon.second)));
+            action->setIcon(Artwork::CommandIcon(glyph));
     }
     for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         addAction(action); // shortcuts work wherever the focus is
@@ -266,8 +259,7 @@ void TMainForm::buildNavBar()
     TNavBarGroup *products =
         m_navBar->AddGroup(u"NavBarGroupProducts"_s, u"Weitere Produkte..."_s, true);
     QAction *web = makeAction(u"NavBarItemWeb"_s, u"Kelvo Pictarium im Web"_s);
-    web->setIcon(QIcon::fromTheme(u"internet-web-browser"_s,
-                                  style()->standardIcon(QStyle::SP_DriveNetIcon)));
+    web->setIcon(Artwork::CommandIcon(Artwork::Glyph::Web));
     connect(web, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(TInfoForm::MakerAddress())); });
     products->AddAction(web);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 // The program's own pictures, painted in code so that they stay sharp on every screen:
@@ -10,5 +11,23 @@ namespace Artwork {
 QPixmap CalendarSheet(QSize size, qreal devicePixelRatio);
 // The program icon in the usual sizes.
 QIcon ProgramIcon();
+
+// Small icons of the commands, painted at whatever size and pixel ratio they are shown
+// (no icon theme is searched, which costs tens of milliseconds at start-up).
+enum class Glyph {
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Delete,
+    PageSetup,
+    Print,
+    AddPictures,
+    Remove,
+    Describe,
+    Web,
+    Help
+};
+QIcon CommandIcon(Glyph glyph);
 
 } // namespace Artwork

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -176,12 +177,26 @@ bool RegisterFileType(const QString &typeName, const QString &description,
     if (!writeFile(mimePackagesDir() + typeId(typeName) + u".xml"_s, typePackage.toUtf8()))
         return false;
 
+    // The icon lies beside the program under the type's id; it goes into the user's icon
+    // theme folder, so that the desktop menu and file managers show it.
+    QString iconKey;
+    const QString icon =
+        QFileInfo(programPath).absolutePath() + u'/' + typeId(typeName) + u".png"_s;
+    if (QFileInfo::exists(icon)) {
+        const QString themeIcon =
+            XdgDataHome() + u"/icons/hicolor/256x256/apps/"_s + typeId(typeName) + u".png"_s;
+        QDir().mkpath(QFileInfo(themeIcon).absolutePath());
+        QFile::remove(themeIcon);
+        if (QFile::copy(icon, themeIcon))
+            iconKey = u"Icon="_s + typeId(typeName) + u'\n';
+    }
+
     const QString command = execArgument(programPath) + u" %f"_s;
     const QString desktopEntry = u"[Desktop Entry]\n"
                                  u"Type=Application\n"
                                  u"Name="_s +
                                  typeName + u"\nComment="_s + description + u"\nExec="_s + command +
-                                 u"\nMimeType="_s + mimeType +
+                                 u"\n"_s + iconKey + u"MimeType="_s + mimeType +
                                  u";\n"
                                  u"Categories=Graphics;Photography;\n"
                                  u"Terminal=false\n"

@@ -45,6 +45,23 @@ private slots:
                             "application/x-kelvo-pictarium=kelvo-pictarium.desktop;\n"));
     }
 
+    // The icon beside the program goes into the user's icon theme and the desktop entry
+    // names it; without one the entry has no icon key.
+    void desktopEntryCarriesTheIcon()
+    {
+        const QString program = m_dir->filePath(u"bin/kelvo-pictarium"_s);
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"bin"_s)));
+        QVERIFY(RegisterFileType(u"Kelvo Pictarium"_s, u"Kalender"_s, program));
+        QVERIFY(!readAll(dataFile(u"applications/kelvo-pictarium.desktop"_s)).contains("Icon="));
+
+        QVERIFY(writeAll(m_dir->filePath(u"bin/kelvo-pictarium.png"_s), "\x89PNG icon"));
+        QVERIFY(RegisterFileType(u"Kelvo Pictarium"_s, u"Kalender"_s, program));
+        QVERIFY(readAll(dataFile(u"applications/kelvo-pictarium.desktop"_s))
+                    .contains("\nIcon=kelvo-pictarium\n"));
+        QCOMPARE(readAll(dataFile(u"icons/hicolor/256x256/apps/kelvo-pictarium.png"_s)),
+                 QByteArray("\x89PNG icon"));
+    }
+
     // A previous default application stays listed behind the program; the rest of the
     // user's associations are left as they are.
     void keepsPreviousDefault()
