@@ -2,6 +2,7 @@
 #include "app/pages/motivespage.h"
 #include "dialogs/assistform.h"
 #include "dialogs/helpwindow.h"
+#include "dialogs/waitform.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "support/picturefactory.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -444,6 +446,25 @@ private slots:
         QCOMPARE(form.findChild<QLabel *>(u"StatusPanel0"_s)->text(), u"Darstellungsoptionen"_s);
         form.PageControl()->setCurrentIndex(2);
         QCOMPARE(form.HelpContext(), 300);
+    }
+
+    // "Abbrechen" and the close box hide the wait window and tell the print command.
+    void waitWindowStops()
+    {
+        TMainForm form(m_dialogs);
+        TWaitForm *wait = form.WaitForm();
+        QSignalSpy aborted(wait, &TWaitForm::aborted);
+        wait->Start();
+        wait->SetPageLine(u"Blatt 3"_s);
+        QVERIFY(wait->Running());
+        QCOMPARE(wait->PageLine(), u"Blatt 3"_s);
+        QTest::mouseClick(wait->findChild<QPushButton *>(u"BtnAbort"_s), Qt::LeftButton);
+        QVERIFY(!wait->Running());
+        QCOMPARE(aborted.count(), 1);
+        wait->Start();
+        QVERIFY(!wait->close()); // the close box hides it, the window stays for next time
+        QVERIFY(!wait->Running());
+        QCOMPARE(aborted.count(), 2);
     }
 
     // F1 opens the page of the active page's help context; "Contents" the contents.
