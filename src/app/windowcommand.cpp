@@ -4,34 +4,13 @@
 #include "app/singleinstance.h"
 #include "project/globals.h"
 #include "project/settings.h"
+#include "widgets/quitafterfirstpaint.h"
 #include "widgets/userdialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// For the start-up benchmark: ends the program once the main window has painted.
-class QuitAfterFirstPaint : public QObject {
-public:
-    explicit QuitAfterFirstPaint(QWidget *window) : m_window(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == m_window)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
 
 int RunWindowCommand(const QString &projectFile)
 {
@@ -61,7 +40,7 @@ int RunWindowCommand(const QString &projectFile)
         window.raise();
         window.activateWindow();
     });
-    QuitAfterFirstPaint benchmark(&window);
+    TQuitAfterFirstPaint benchmark(&window);
     if (qEnvironmentVariableIsSet("KVP_QUIT_AFTER_FIRST_PAINT"))
         qApp->installEventFilter(&benchmark);
     window.show();

@@ -2,25 +2,14 @@
 
 #include "render/monthpage.h"
 #include "thumbs/thumblist.h"
-#include "widgets/programprinter.h"
 
 #include <QPainter>
 
-TIndexDisplay::TIndexDisplay(QWidget *parent) : QWidget(parent) {}
+TIndexDisplay::TIndexDisplay(QWidget *parent) : TPaperPreview(parent) {}
 
 void TIndexDisplay::SetImageThumbs(TThumbList *thumbs)
 {
     m_thumbs = thumbs;
-}
-
-void TIndexDisplay::SetPrinter(TProgramPrinter *printer)
-{
-    if (m_printer)
-        disconnect(m_printer, nullptr, this, nullptr);
-    m_printer = printer;
-    if (m_printer)
-        connect(m_printer, &TProgramPrinter::paperChanged, this, qOverload<>(&QWidget::update));
-    update();
 }
 
 void TIndexDisplay::PrintPage(QPainter &painter, QSize paper, QSizeF dpi)
@@ -44,6 +33,6 @@ void TIndexDisplay::paintEvent(QPaintEvent *)
         thumb->LoadThumbnail();
         return thumb->Image;
     };
-    const TPaperInfo paper = m_printer ? m_printer->Paper() : TPaperInfo();
+    const TPaperInfo paper = Paper();
     m_page.Paint(TPaintTarget{&painter, true, size(), paper.size, paper.dpi});
 }

@@ -2,13 +2,12 @@
 
 #include "render/frontpage.h"
 
-#include <QWidget>
+#include "widgets/paperpreview.h"
 
 class TThumbList;
-class TProgramPrinter;
 
 // The live preview of the front page: title, text and the motives' thumbnails.
-class TIndexDisplay : public QWidget {
+class TIndexDisplay : public TPaperPreview {
     Q_OBJECT
 public:
     explicit TIndexDisplay(QWidget *parent = nullptr);
@@ -16,9 +15,6 @@ public:
     TFrontPage &Page() { return m_page; }
     // The motives' thumbnails, in motive order (not owned).
     void SetImageThumbs(TThumbList *thumbs);
-    // The printer whose paper the preview shows (not owned); without one an A4 sheet in
-    // portrait at 300 dpi.
-    void SetPrinter(TProgramPrinter *printer);
 
     // The motives' picture files in motive order: printed pages show them, not the
     // thumbnails.
@@ -32,5 +28,4 @@ protected:
 private:
     TFrontPage m_page;
     TThumbList *m_thumbs = nullptr;
-    TProgramPrinter *m_printer = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "widgets/monthdisplay.h"
 
-#include "widgets/programprinter.h"
-
 #include <QFrame>
 #include <QPainter>
 
@@ -20,25 +18,15 @@ QFrame *selectionLine(QWidget *parent)
 } // namespace
 
 TMonthDisplay::TMonthDisplay(QWidget *parent)
-    : QWidget(parent), m_topLine(selectionLine(this)), m_bottomLine(selectionLine(this))
+    : TPaperPreview(parent), m_topLine(selectionLine(this)), m_bottomLine(selectionLine(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-void TMonthDisplay::SetPrinter(TProgramPrinter *printer)
-{
-    if (m_printer)
-        disconnect(m_printer, nullptr, this, nullptr);
-    m_printer = printer;
-    if (m_printer)
-        connect(m_printer, &TProgramPrinter::paperChanged, this, qOverload<>(&QWidget::update));
-    update();
 }
 
 void TMonthDisplay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const TPaperInfo paper = m_printer ? m_printer->Paper() : TPaperInfo();
+    const TPaperInfo paper = Paper();
     m_geometry = m_page.Paint(TPaintTarget{&painter, true, size(), paper.size, paper.dpi});
     placeSelectionLines();
 }

@@ -2,25 +2,20 @@
 
 #include "render/monthpage.h"
 
-#include <QWidget>
+#include "widgets/paperpreview.h"
 
 class QFrame;
-class TProgramPrinter;
 
 // The live preview of a calendar page: the page scaled into the control, keeping the
 // paper's proportions, with two lines marking the selected element's band. Everything
 // it shows is painted by TMonthPage, the same code that prints.
-class TMonthDisplay : public QWidget {
+class TMonthDisplay : public TPaperPreview {
     Q_OBJECT
 public:
     explicit TMonthDisplay(QWidget *parent = nullptr);
 
     TMonthPage &Page() { return m_page; }
     const TMonthPage &Page() const { return m_page; }
-
-    // The printer whose paper the preview shows (not owned); without one an A4 sheet in
-    // portrait at 300 dpi.
-    void SetPrinter(TProgramPrinter *printer);
 
     // Draws the page for a printer or any paint device at its resolution.
     void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
@@ -37,7 +32,6 @@ private:
     void placeSelectionLines();
 
     TMonthPage m_page;
-    TProgramPrinter *m_printer = nullptr;
     TPageGeometry m_geometry;
     QFrame *m_topLine;
     QFrame *m_bottomLine;
