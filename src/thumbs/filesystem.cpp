@@ -31,6 +31,11 @@ QString tableKey(const QString &fileName)
 // Compaction wants this much room beyond the file's own size.
 constexpr qint64 kCompactReserve = 1'000'000;
 
+bool gateOpen()
+{
+    return !TFileSystem::WriteGate || TFileSystem::WriteGate();
+}
+
 } // namespace
 
 // Guards the writing of header and index against other store objects on the same file.
@@ -71,10 +76,48 @@ TFileSystem::TFileSystem(const QString &fileName) : m_fileName(fileName), m_file
     if (IsOpen()) {
         readHeaderAndChain();
         mapFile();
-        if (!m_damaged)
+        if (!m_damaged) {
+            repairCounts();
             loadBlock(1);
+        }
     }
     Cursor = 0;
+}
+
+// A program killed while writing leaves the slots ahead of the header: every write puts
+// the record first, its slot next and the header last. The slots tell the truth, so the
+// counts are taken from them.
+void TFileSystem::repairCounts()
+{
+    qint32 filled = 0;
+    qint32 deleted = 0;
+    bool ended = false;
+    Block block;
+    for (const qint64 position : std::as_const(m_blockPositions)) {
+        if (!readAt(position, reinterpret_cast<char *>(block.data()), BlockSize))
+            break;
+        for (qint32 slot = 1; slot <= SlotsPerBlock && !ended; ++slot) {
+            const qint32 offset = qFromLittleEndian(block[2 * slot]);
+            if (offset == 0) {
+                ended = true;
+            } else {
+                ++filled;
+                deleted += offset == -1 ? 1 : 0;
+            }
+        }
+        if (ended)
+            break;
+    }
+    // Slots never run behind the header unless the file is damaged otherwise; such
+    // records read as unreadable and their owner deletes them.
+    if (filled < m_recordCount)
+        return;
+    if (filled == m_recordCount && deleted == m_deletedCount)
+        return;
+    m_recordCount = filled;
+    m_deletedCount = deleted;
+    writeHeader();
+    m_file.flush();
 }
 
 void TFileSystem::mapFile()
@@ -129,7 +172,7 @@ void TFileSystem::openOrCreate()
     if (!m_file.open(QIODevice::ReadWrite))
         return;
     const QByteArray empty(HeaderSize + BlockSize, '\0');
-    if (m_file.write(empty) != empty.size() || !m_file.flush()) {
+    if (!gateOpen() || m_file.write(empty) != empty.size() || !m_file.flush()) {
         m_file.close();
         QFile::remove(m_fileName);
     }
@@ -142,7 +185,7 @@ bool TFileSystem::readAt(qint64 pos, char *data, qint64 size)
 
 bool TFileSystem::writeAt(qint64 pos, const char *data, qint64 size)
 {
-    return m_file.seek(pos) && m_file.write(data, size) == size;
+    return gateOpen() && m_file.seek(pos) && m_file.write(data, size) == size && m_file.flush();
 }
 
 void TFileSystem::readHeaderAndChain()
@@ -200,15 +243,15 @@ void TFileSystem::loadBlock(qint32 block)
     m_loadedBlock = block;
 }
 
-void TFileSystem::writeCurrentBlock()
+bool TFileSystem::writeCurrentBlock()
 {
     if (m_readOnly || m_loadedBlock == 0)
-        return;
+        return false;
     Block out;
     for (std::size_t i = 0; i < m_block.size(); ++i)
         out[i] = qToLittleEndian(m_block[i]);
-    writeAt(m_blockPositions[m_loadedBlock - 1], reinterpret_cast<const char *>(out.data()),
-            BlockSize);
+    return writeAt(m_blockPositions[m_loadedBlock - 1], reinterpret_cast<const char *>(out.data()),
+                   BlockSize);
 }
 
 void TFileSystem::writeHeader()
@@ -219,18 +262,22 @@ void TFileSystem::writeHeader()
     writeAt(0, reinterpret_cast<const char *>(header), sizeof header);
 }
 
-void TFileSystem::addBlock()
+// The new block is written before the old last block links to it: a kill in between
+// leaves an unused block at the end, never a link into nothing.
+bool TFileSystem::addBlock()
 {
     loadBlock(BlockCount());
     const qint64 end = m_fileSize;
+    const QByteArray zeros(BlockSize, '\0');
+    if (!writeAt(end, zeros.constData(), BlockSize))
+        return false;
+    m_fileSize = end + BlockSize;
     m_block[0] = qint32(end); // link of the old last block
     writeCurrentBlock();
     m_blockPositions.append(end);
     m_loadedBlock = BlockCount();
     m_block.fill(0);
-    const QByteArray zeros(BlockSize, '\0');
-    if (writeAt(end, zeros.constData(), BlockSize))
-        m_fileSize = end + BlockSize;
+    return true;
 }
 
 qint32 *TFileSystem::locate(qint32 recordNo)
@@ -268,9 +315,8 @@ bool TFileSystem::Append(const SaveRecordProc &save)
     while (slot <= SlotsPerBlock && m_block[2 * slot] != 0)
         ++slot;
     if (slot > SlotsPerBlock) {
-        if (BlockCount() >= MaxBlocks)
+        if (BlockCount() >= MaxBlocks || !addBlock())
             return false;
-        addBlock();
         slot = 1;
     }
     const qint64 position = m_fileSize;
@@ -278,13 +324,18 @@ bool TFileSystem::Append(const SaveRecordProc &save)
     if (position > std::numeric_limits<qint32>::max() - bytes.size() ||
         !writeAt(position, bytes.constData(), bytes.size()))
         return false;
+    // Record, slot, header: a kill after any of the three leaves a library that reads
+    // right (the opening repairs a header that lags behind its slots).
     m_fileSize = position + bytes.size();
     m_block[2 * slot] = qint32(position);
     m_block[2 * slot + 1] = qint32(bytes.size());
-    writeCurrentBlock();
+    if (!writeCurrentBlock()) {
+        m_block[2 * slot] = 0;
+        m_block[2 * slot + 1] = 0;
+        return false;
+    }
     ++m_recordCount;
     writeHeader();
-    m_file.flush();
     Cursor = m_recordCount;
     return true;
 }
@@ -320,12 +371,15 @@ void TFileSystem::Delete(qint32 recordNo)
     Cursor = recordNo;
     if (entry[0] == -1)
         return;
+    const qint32 offset = entry[0];
     entry[0] = -1;
     Lock lock(*m_entry);
-    writeCurrentBlock();
+    if (!writeCurrentBlock()) {
+        entry[0] = offset;
+        return;
+    }
     ++m_deletedCount;
-    writeHeader();
-    m_file.flush();
+    writeHeader(); // a kill before this is repaired at the next opening
 }
 
 qint32 TFileSystem::First(const LoadRecordProc &load)
@@ -400,15 +454,19 @@ void TFileSystem::Compact()
         temp.close();
         QFile::remove(tempName);
     };
+    const auto put = [&](const char *data, qint64 size) {
+        return gateOpen() && temp.write(data, size) == size;
+    };
     const auto writeBlockAt = [&](qint64 position, const Block &block) {
         Block out;
         for (std::size_t i = 0; i < block.size(); ++i)
             out[i] = qToLittleEndian(block[i]);
-        return temp.seek(position) &&
-               temp.write(reinterpret_cast<const char *>(out.data()), BlockSize) == BlockSize &&
+        return temp.seek(position) && put(reinterpret_cast<const char *>(out.data()), BlockSize) &&
                temp.seek(temp.size());
     };
-    if (temp.write(QByteArray(HeaderSize + BlockSize, '\0')) != HeaderSize + BlockSize)
+    const QByteArray emptyStart(HeaderSize + BlockSize, '\0');
+    const QByteArray emptyBlock(BlockSize, '\0');
+    if (!put(emptyStart.constData(), emptyStart.size()))
         return abandon();
 
     qint64 blockAt = HeaderSize;
@@ -421,16 +479,17 @@ void TFileSystem::Compact()
             continue;
         const qint32 offset = entry[0];
         const qint32 length = entry[1];
-        record.resize(length < 0 ? 0 : length);
-        if (length < 0 || qint64(offset) + length > m_fileSize ||
-            !readAt(offset, record.data(), length))
+        // Every length is checked against the file before anything is allocated.
+        if (length < 0 || offset < HeaderSize + BlockSize || qint64(offset) + length > m_fileSize)
             return abandon(); // damaged: leave the library as it is
+        record.resize(length);
+        if (!readAt(offset, record.data(), length))
+            return abandon();
         ++live;
         if (live > 1 && (live - 1) % SlotsPerBlock == 0) {
             block[0] = qint32(temp.size());
             const qint64 next = temp.size();
-            if (!writeBlockAt(blockAt, block) ||
-                temp.write(QByteArray(BlockSize, '\0')) != BlockSize)
+            if (!writeBlockAt(blockAt, block) || !put(emptyBlock.constData(), BlockSize))
                 return abandon();
             blockAt = next;
             block.fill(0);
@@ -438,16 +497,17 @@ void TFileSystem::Compact()
         const qint32 slot = (live - 1) % SlotsPerBlock + 1;
         block[2 * slot] = qint32(temp.size());
         block[2 * slot + 1] = length;
-        if (temp.write(record) != record.size())
+        if (!put(record.constData(), record.size()))
             return abandon();
     }
     const qint32 header[2] = {qToLittleEndian(live), 0};
     if (!writeBlockAt(blockAt, block) || !temp.seek(0) ||
-        temp.write(reinterpret_cast<const char *>(header), sizeof header) != sizeof header ||
-        !temp.flush())
+        !put(reinterpret_cast<const char *>(header), sizeof header) || !temp.flush())
         return abandon();
     temp.close();
 
+    if (!gateOpen())
+        return abandon();
     // The rename replaces the library in one step: a crash leaves either file whole.
     m_file.close(); // also unmaps
     m_map = nullptr;

@@ -97,16 +97,22 @@ public:
     // Number of stores holding the file (0 when none).
     static qint32 OpenCount(const QString &fileName);
 
+    // Every write of every store passes this gate first; when it says no, the write does
+    // not happen. Tests close it after a number of writes to stand in for the program
+    // being killed at that moment.
+    static inline std::function<bool()> WriteGate;
+
 private:
     class Lock;
     using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
 
     void openOrCreate();
     void readHeaderAndChain();
+    void repairCounts();
     void loadBlock(qint32 block);
-    void writeCurrentBlock();
+    bool writeCurrentBlock();
     void writeHeader();
-    void addBlock();
+    bool addBlock();
     qint32 *locate(qint32 recordNo);
     bool readAt(qint64 pos, char *data, qint64 size);
     bool writeAt(qint64 pos, const char *data, qint64 size);

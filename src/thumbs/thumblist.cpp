@@ -294,9 +294,15 @@ void TThumbList::loadLibrary()
             unordered = unordered || thumb->Order < 0;
             const bool shown =
                 Category.isEmpty() || (u',' + thumb->Category.toLower() + u',').contains(filter);
-            const int older = salvaging ? IndexOf(thumb->FileName) : -1;
-            if (older >= 0 && Thumbs(older)->FileName == thumb->FileName)
-                eraseEntry(older); // the later record of a file is the newer one
+            // Two live records of one file (a kill between writing a record anew and
+            // deleting the old one): the later record is the newer.
+            const TThumb *same = m_byName.value(thumb->FileName);
+            const int older = same ? IndexOfEntry(same) : -1;
+            if (older >= 0) {
+                if (!salvaging && m_entries[older]->RecordNo > 0)
+                    m_store->Delete(m_entries[older]->RecordNo);
+                eraseEntry(older);
+            }
             if (shown)
                 insertEntry(older >= 0 ? older : Count(), std::move(thumb));
             else if (salvaging)
@@ -473,8 +479,11 @@ void TThumbList::UpdateThumb(TThumb &thumb)
         m_store->Read(thumb.RecordNo, [&](TRecordReader &r) { ReadThumbRecord(r, stored); });
         thumb.Image = stored.Image;
     }
-    deleteRecord(thumb);
-    appendRecord(thumb);
+    // The new record is complete before the old one is marked deleted: a kill in between
+    // leaves both, and the next opening keeps the newer.
+    const qint32 previous = thumb.RecordNo;
+    if (appendRecord(thumb) && previous > 0)
+        m_store->Delete(previous);
     releaseImage(thumb);
 }
 

@@ -128,15 +128,17 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
     thumb.FileDate = DateTimeToValue(entry.lastWrite);
     if (thumb.Kind == fkNone)
         return index; // keeps its place and its old record
-    deleteRecord(thumb);
-    thumb.RecordNo = -1;
+    const qint32 previous = thumb.RecordNo;
     if (!giveThumbnail(thumb, folder, 0, 0, false, prepared)) {
         if (thumb.Added && m_addedCount > 0)
             --m_addedCount;
+        deleteRecord(thumb);
         eraseEntry(index);
         return -1;
     }
-    appendRecord(thumb);
+    // The new record first, then the old one goes: a kill in between loses nothing.
+    if (appendRecord(thumb) && previous > 0)
+        m_store->Delete(previous);
     releaseImage(thumb);
     notify(tnUpdateFile, index);
     return index;

@@ -72,6 +72,47 @@ qint32 libraryWithTexts(const QTemporaryDir &dir)
     return second;
 }
 
+// Stands in for the program being killed: the store's writes stop after `allowed` of
+// them. `asked` counts every write the store tried.
+struct KillAfterWrites {
+    explicit KillAfterWrites(int allowed) : allowed(allowed)
+    {
+        TFileSystem::WriteGate = [this] { return ++asked <= this->allowed; };
+    }
+    ~KillAfterWrites() { TFileSystem::WriteGate = nullptr; }
+    bool killed() const { return asked > allowed; }
+    int allowed;
+    int asked = 0;
+};
+
+// The library reads right: the header's counts agree with the slots; after an opening
+// has repaired what a kill leaves, no file has two live records either.
+void checkConsistent(const QString &library, bool repaired)
+{
+    TFileSystem store(library);
+    QVERIFY(!store.Damaged());
+    QStringList names;
+    qint32 slotCount = 0, deleted = 0;
+    for (qint32 n = 1;; ++n) {
+        TFileSystem::Slot slot;
+        if (!store.SlotOf(n, &slot))
+            break;
+        ++slotCount;
+        deleted += slot.offset == -1 ? 1 : 0;
+    }
+    QCOMPARE(store.RecordCount(), slotCount);
+    QCOMPARE(store.DeletedCount(), deleted);
+    TThumb thumb;
+    for (qint32 n = store.First([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }); n != -1;
+         n = store.Next([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }))
+        names << thumb.FileName;
+    const qsizetype live = names.size();
+    QCOMPARE(qint32(live), slotCount - deleted);
+    names.removeDuplicates();
+    if (repaired)
+        QCOMPARE(names.size(), live);
+}
+
 void patchInt(const QString &path, qint64 offset, qint32 value)
 {
     QFile file(path);
@@ -575,6 +616,77 @@ private slots:
         QCOMPARE(thumb->Title, u"Strand"_s);
         QCOMPARE(thumb->FileName, u"img.jpg"_s);
         QVERIFY(!QFile::exists(lib(*m_dir)));
+    }
+
+    // A kill after any write of an append, a rewrite, a delete or a compaction loses no
+    // title, doubles no entry and leaves a library that reads right.
+    void killedAtEveryWrite_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation : {"append", "rewrite", "delete", "compact"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+    void killedAtEveryWrite()
+    {
+        QFETCH(QString, operation);
+        bool completed = false;
+        for (int allowed = 0; !completed && allowed < 200; ++allowed) {
+            QTemporaryDir dir;
+            libraryWithTexts(dir);
+            if (operation == u"compact"_s) {
+                // More than half of the records deleted, so that closing compacts.
+                TThumbList list;
+                list.OpenFolder(dir.path(), false);
+                scanToEnd(list);
+                for (int round = 0; round < 3; ++round)
+                    for (int i = 0; i < list.Count(); ++i)
+                        list.UpdateThumb(*list.Thumbs(i));
+            }
+            if (operation == u"append"_s)
+                QVERIFY(PF::writeQt(PF::gradient(70, 50), dir.filePath(u"p4.jpg"_s), "jpeg"));
+            QString rewritten;
+            {
+                KillAfterWrites kill(allowed);
+                TThumbList list;
+                list.OpenFolder(dir.path(), operation == u"compact"_s);
+                scanToEnd(list);
+                if (operation == u"rewrite"_s) {
+                    TThumb &thumb = *list.Thumbs(list.IndexOf(u"p2.jpg"_s));
+                    thumb.Title = u"Neuer Titel"_s;
+                    list.UpdateThumb(thumb);
+                } else if (operation == u"delete"_s) {
+                    list.Delete(list.IndexOf(u"p3.jpg"_s));
+                }
+                list.Clear();
+                completed = !kill.killed();
+            }
+            checkConsistent(dir.filePath(u"Thumbs.Lib"_s), false);
+            if (QTest::currentTestFailed())
+                return;
+
+            TThumbList reopened;
+            reopened.OpenFolder(dir.path(), false);
+            scanToEnd(reopened);
+            const int pictures = operation == u"append"_s ? 4 : 3;
+            QCOMPARE(reopened.Count(), pictures);
+            for (const QString &name : {u"p1.jpg"_s, u"p2.jpg"_s, u"p3.jpg"_s}) {
+                const TThumb *thumb = reopened.Thumbs(reopened.IndexOf(name));
+                QVERIFY(thumb);
+                QStringList titles{u"Titel "_s + name};
+                if (name == u"p2.jpg"_s && operation == u"rewrite"_s)
+                    titles << u"Neuer Titel"_s;
+                if (name == u"p3.jpg"_s && operation == u"delete"_s)
+                    titles << QString(); // deleted, then found again by the scan
+                QVERIFY2(titles.contains(thumb->Title),
+                         qPrintable(u"%1 after %2 writes: \"%3\""_s.arg(name).arg(allowed).arg(
+                             thumb->Title)));
+            }
+            reopened.Clear();
+            checkConsistent(dir.filePath(u"Thumbs.Lib"_s), true);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(completed); // every write was interrupted once
     }
 
     // A record's file name that reaches outside the folder is never used.
