@@ -69,7 +69,8 @@ int main(int argc, char *argv[])
     album.BorderTop = 5;
     album.FileName = work + u"/calendar.alx"_s;
     album.SaveToFile(german, true);
-    const QList<TMotive> motives = LoadMotives(album);
+    QList<TMotive> motives = LoadMotives(album);
+    LoadMotiveTexts(motives, 0, int(motives.size()) - 1);
 
     const double plain = previewMilliseconds(album, motives, QString());
     const double effect = previewMilliseconds(album, motives, u"Weicher Rand"_s);

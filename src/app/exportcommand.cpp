@@ -132,7 +132,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
                    album.UnreadValues.join(u", "_s))
             << Qt::endl;
 
-    const QList<TMotive> motives = LoadMotives(album);
+    QList<TMotive> motives = LoadMotives(album);
     const QDate start = album.StartDate.date();
     const int pages = PageCount(int(motives.size()), start, request.end);
     if (pages <= 0 && !request.frontPage) {
@@ -150,6 +150,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         }
         first = last = request.month;
     }
+    LoadMotiveTexts(motives, first, last);
 
     const QPageLayout layout(QPageSize(request.paper),
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

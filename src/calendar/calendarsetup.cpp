@@ -1,12 +1,16 @@
 #include "calendar/calendarsetup.h"
 
 #include "common/regionalformat.h"
+#include "imaging/metadata.h"
 #include "project/album.h"
-#include "thumbs/thumblist.h"
+#include "thumbs/librarytexts.h"
+#include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -26,36 +30,45 @@ int PageCount(int motives, const QDate &start, TPeriodEnd end)
 QList<TMotive> LoadMotives(TAlbum &album)
 {
     QList<TMotive> motives;
-    // Each folder's library is opened once, without scanning (no extension belongs to
-    // any kind), and is not compacted on closing.
-    TThumbList library;
-    const QStringList noKinds;
     for (qsizetype i = 0; i < album.Images.size();) {
         const QString path = album.Images.at(i);
-        const QFileInfo info(QDir::fromNativeSeparators(path));
-        if (!info.isFile()) {
+        if (!QFileInfo(QDir::fromNativeSeparators(path)).isFile()) {
             album.Images.removeAt(i);
             continue;
         }
-        library.OpenFolder(info.absolutePath(), false, &noKinds);
-        TMotive motive{path, {}, {}};
-        if (const TThumb *entry = library.Thumbs(library.IndexOf(info.fileName()))) {
-            motive.title = entry->Title;
-            motive.description = entry->Description.value_or(QStringList());
-        } else {
-            TThumbnailOptions options;
-            const TThumbnailResult made = MakeThumbnail(info.filePath(), options);
-            if (made.metadata) {
-                TThumb seeded;
-                ApplyMetadata(seeded, *made.metadata, true, true, RegionalFormat::startupLocale());
-                motive.title = seeded.Title;
-                motive.description = seeded.Description.value_or(QStringList());
-            }
-        }
-        motives.append(motive);
+        motives.append(TMotive{path, {}, {}});
         ++i;
     }
     return motives;
+}
+
+void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
+{
+    // Each folder's library is read once, and only read: printing and exporting never
+    // change a user's folder.
+    QHash<QString, QHash<QString, TLibraryTexts>> libraries;
+    for (int i = std::max(0, first); i <= last && i < motives.size(); ++i) {
+        TMotive &motive = motives[i];
+        const QFileInfo info(QDir::fromNativeSeparators(motive.path));
+        const QString folder = info.absolutePath();
+        if (!libraries.contains(folder))
+            libraries.insert(folder, ReadLibraryTexts(folder));
+        if (const TLibraryTexts *texts = FindLibraryTexts(libraries[folder], info.fileName())) {
+            motive.title = texts->title;
+            motive.description = texts->description;
+            continue;
+        }
+        // Not in the library yet: the texts the picture itself carries, as a scan would
+        // take them.
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        TThumb seeded;
+        ApplyMetadata(seeded, ReadPictureMetadata(file.readAll()), true, true,
+                      RegionalFormat::startupLocale());
+        motive.title = seeded.Title;
+        motive.description = seeded.Description.value_or(QStringList());
+    }
 }
 
 void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const QList<TMotive> &motives,

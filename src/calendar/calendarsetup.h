@@ -23,11 +23,13 @@ struct TMotive {
     QStringList description;
 };
 
-// The project's motives in page order. Pictures that no longer exist are dropped from the
-// project's list (without marking it modified). Titles and descriptions come from the
-// thumbnail library of each picture's folder, or from the picture's IPTC texts when the
-// library has no entry for it.
+// The project's motives in page order, without their texts yet. Pictures that no longer
+// exist are dropped from the project's list (without marking it modified).
 QList<TMotive> LoadMotives(TAlbum &album);
+// Gives motives `first` to `last` their title and description: from the thumbnail library
+// of the picture's folder (read only, never changed), or from the picture's IPTC texts
+// when the library has no entry for it. Only the pages drawn need them.
+void LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
 
 // Gives a page the data of motive `index` shown in the month of `month`: element texts,
 // margins, frame, effect, fit switch, grid style, first weekday and start and end day.

@@ -57,7 +57,8 @@ private:
     TEntryRec &m_entry;
 };
 
-TFileSystem::TFileSystem(const QString &fileName) : m_fileName(fileName), m_file(fileName)
+TFileSystem::TFileSystem(const QString &fileName, Access access)
+    : m_fileName(fileName), m_file(fileName)
 {
     auto &table = openFiles();
     auto &entry = table[tableKey(fileName)];
@@ -72,7 +73,7 @@ TFileSystem::TFileSystem(const QString &fileName) : m_fileName(fileName), m_file
     m_entry = entry;
 
     Lock lock(*m_entry);
-    openOrCreate();
+    openOrCreate(access);
     if (IsOpen()) {
         readHeaderAndChain();
         mapFile();
@@ -161,8 +162,12 @@ qint32 TFileSystem::OpenCount(const QString &fileName)
     return entry ? entry->RefCount : 0;
 }
 
-void TFileSystem::openOrCreate()
+void TFileSystem::openOrCreate(Access access)
 {
+    if (access == Access::ReadOnly) {
+        m_readOnly = m_file.open(QIODevice::ReadOnly);
+        return;
+    }
     if (m_file.exists()) {
         if (!m_file.open(QIODevice::ReadWrite)) {
             m_readOnly = m_file.open(QIODevice::ReadOnly);

@@ -47,8 +47,11 @@ public:
     static constexpr qint32 SlotsPerBlock = 99;
     static constexpr qint32 MaxBlocks = 1000;
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens the file, creates it when it does not exist, or falls back to reading only.
-    explicit TFileSystem(const QString &fileName);
+    // With ReadOnly access the file is only read: never created, changed or deleted.
+    explicit TFileSystem(const QString &fileName, Access access = Access::ReadWrite);
     // Closes the file; a store without records deletes its file when it was the last
     // object to hold it.
     ~TFileSystem();
@@ -106,7 +109,7 @@ private:
     class Lock;
     using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
 
-    void openOrCreate();
+    void openOrCreate(Access access);
     void readHeaderAndChain();
     void repairCounts();
     void loadBlock(qint32 block);

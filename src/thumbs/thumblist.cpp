@@ -2,6 +2,7 @@
 
 #include "common/folderpath.h"
 #include "common/regionalformat.h"
+#include "thumbs/librarytexts.h"
 #include "thumbs/scanthread.h"
 #include "thumbs/thumbrecord.h"
 
@@ -236,7 +237,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
         extensions ? TExtensionLists::FromKindEntries(*extensions) : TExtensionLists::Defaults();
     m_folder = path;
     m_compactOnClose = compactOnClose;
-    m_libraryPath = libraryPathIn(m_folder);
+    m_libraryPath = LibraryPathIn(m_folder);
 
     if (QFile::exists(m_libraryPath)) {
         openStore(m_libraryPath);
@@ -249,17 +250,6 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
     }
     if (Category.isEmpty())
         StartScan(m_folder);
-}
-
-// "Thumbs.Lib", or the library in another letter case (written on a CD or a FAT card).
-QString TThumbList::libraryPathIn(const QString &folder)
-{
-    const QString exact = folder + LibraryName;
-    if (QFile::exists(exact))
-        return exact;
-    const QStringList names = QDir(folder).entryList({LibraryName}, QDir::Files | QDir::Hidden,
-                                                     QDir::Name | QDir::IgnoreCase);
-    return names.isEmpty() ? exact : folder + names.first();
 }
 
 void TThumbList::loadLibrary()

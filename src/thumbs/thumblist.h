@@ -136,7 +136,6 @@ private:
     void indexName(TThumb *thumb);
     void unindexName(TThumb *thumb);
     void renameEntry(TThumb &thumb, const QString &fileName);
-    static QString libraryPathIn(const QString &folder);
 
     // Adding files (thumblistfiles.cpp).
     int addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,

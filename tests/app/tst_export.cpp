@@ -113,6 +113,39 @@ private slots:
         QVERIFY(poppler(u"pdfinfo"_s, {pdf}).contains(u"Kelvo Pictarium - Testkalender"_s));
     }
 
+    // Exporting only reads: a library holding a record of a vanished picture keeps it, and
+    // a folder without a library gets none.
+    void exportChangesNoFolder()
+    {
+        const QString pictures = m_dir.filePath(u"Bilder"_s);
+        const QString gone = pictures + u"/weg.jpg"_s;
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(40, 30), gone, "jpeg"));
+        {
+            TThumbList library; // records "weg.jpg", which then vanishes
+            library.OpenFolder(pictures, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!library.Scanning(), 30000);
+        }
+        QVERIFY(QFile::remove(gone));
+        const QString library = pictures + u"/Thumbs.Lib"_s;
+        const QByteArray before = readAll(library);
+        const QString other = m_dir.filePath(u"Andere"_s);
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(
+            PictureFactory::writeQt(PictureFactory::gradient(40, 30), other + u"/x.jpg"_s, "jpeg"));
+        TAlbum album;
+        album.Images = {pictures + u"/motiv0.jpg"_s, other + u"/x.jpg"_s};
+        album.FileName = m_dir.filePath(u"lesen.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+
+        const QString pdf = m_dir.filePath(u"lesen.pdf"_s);
+        const Run run =
+            runProgram({u"--export-pdf"_s, pdf, u"--end"_s, u"motives"_s, album.FileName});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(poppler(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"Leuchtturm"_s));
+        QCOMPARE(readAll(library), before);
+        QVERIFY(QDir(other).entryList({u"Thumbs.*"_s}, QDir::Files).isEmpty());
+    }
+
     void options_data()
     {
         QTest::addColumn<QStringList>("options");

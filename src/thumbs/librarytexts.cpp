@@ -1,0 +1,69 @@
+#include "thumbs/librarytexts.h"
+
+#include "common/folderpath.h"
+#include "thumbs/filesystem.h"
+#include "thumbs/thumb.h"
+#include "thumbs/thumbrecord.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+QString LibraryPathIn(const QString &folder)
+{
+    const QString path = IncludeBackslash(folder);
+    const QString name = u"Thumbs.Lib"_s;
+    if (QFile::exists(path + name))
+        return path + name;
+    const QStringList names =
+        QDir(path).entryList({name}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    return names.isEmpty() ? path + name : path + names.first();
+}
+
+QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
+{
+    QHash<QString, TLibraryTexts> texts;
+    TFileSystem store(LibraryPathIn(folder), TFileSystem::Access::ReadOnly);
+    if (!store.IsOpen())
+        return texts;
+    TThumb thumb;
+    const auto load = [&](TRecordReader &r) {
+        thumb = TThumb();
+        ReadThumbRecordInfo(r, thumb);
+        if (!thumb.FileName.isEmpty())
+            texts.insert(thumb.FileName, {thumb.Title, thumb.Description.value_or(QStringList())});
+    };
+    if (store.Damaged()) {
+        store.Salvage(load);
+        return texts;
+    }
+    try {
+        for (qint32 n = 1; n <= store.RecordCount(); ++n) {
+            try {
+                store.Read(n, load);
+            } catch (const TRecordUnreadable &) {
+            }
+        }
+    } catch (const TStoreDamaged &) {
+        store.Salvage(load);
+    }
+    return texts;
+}
+
+const TLibraryTexts *FindLibraryTexts(const QHash<QString, TLibraryTexts> &texts,
+                                      const QString &fileName)
+{
+    const auto exact = texts.constFind(fileName);
+    if (exact != texts.cend())
+        return &*exact;
+    const TLibraryTexts *found = nullptr;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (it.key().compare(fileName, Qt::CaseInsensitive) == 0) {
+            if (found)
+                return nullptr; // ambiguous: "a.jpg" and "A.JPG" both, neither exact
+            found = &*it;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The path of a folder's thumbnail library: "Thumbs.Lib", or the library in another
+// letter case (written on a CD or a FAT card); "Thumbs.Lib" when there is none.
+QString LibraryPathIn(const QString &folder);
+
+// What a folder's thumbnail library keeps for one picture.
+struct TLibraryTexts {
+    QString title;
+    QStringList description;
+};
+
+// The texts of every picture a folder's library holds, by file name, read without
+// changing anything: no record is deleted, no library is created or rewritten. Unreadable
+// records are skipped; of two records of one file the later (newer) one counts.
+QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder);
+
+// The entry for a file: exactly that name, else the one name in another letter case.
+const TLibraryTexts *FindLibraryTexts(const QHash<QString, TLibraryTexts> &texts,
+                                      const QString &fileName);
