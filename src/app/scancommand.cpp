@@ -8,6 +8,41 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// One field of a tab-separated line: a backslash and every control character are
+// escaped, so that no name or title can break a line or forge a field.
+QString escapedField(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += u"\\\\"_s;
+            break;
+        case u'\t':
+            escaped += u"\\t"_s;
+            break;
+        case u'\n':
+            escaped += u"\\n"_s;
+            break;
+        case u'\r':
+            escaped += u"\\r"_s;
+            break;
+        default:
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+                c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                escaped += u"\\u%1"_s.arg(c.unicode(), 4, 16, u'0');
+            else
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
 {
     const QFileInfo info(folder);
@@ -39,10 +74,8 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
 
     for (int i = 0; i < list.Count(); ++i) {
         const TThumb &thumb = *list.Thumbs(i);
-        QString title = thumb.Title;
-        title.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-        out << i << '\t' << int(thumb.Kind) << '\t' << thumb.FileName << '\t' << thumb.Width << 'x'
-            << thumb.Height << '\t' << title << '\n';
+        out << i << '\t' << int(thumb.Kind) << '\t' << escapedField(thumb.FileName) << '\t'
+            << thumb.Width << 'x' << thumb.Height << '\t' << escapedField(thumb.Title) << '\n';
     }
     out.flush();
     if (list.TempStore())

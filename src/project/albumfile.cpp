@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -83,8 +84,15 @@ double readDecimal(const IniReader &ini, const QString &key, double def, const Q
 {
     double value = def;
     if (const auto text = ini.value(kCalendar, key)) {
-        if (!RegionalFormat::parseDecimal(*text, regional, &value) && !text->trimmed().isEmpty())
+        // A margin is a percentage of the page; anything beyond that (or not a finite
+        // number) is no margin a page can have.
+        const bool read = RegionalFormat::parseDecimal(*text, regional, &value);
+        if (read && (!std::isfinite(value) || std::abs(value) > 100)) {
+            value = def;
             unread.append(key);
+        } else if (!read && !text->trimmed().isEmpty()) {
+            unread.append(key);
+        }
     }
     return value;
 }
@@ -185,7 +193,13 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
         read[n] = true;
         el.Name = ini.readString(section, u"Name"_s, QString());
         el.Checked = ini.readBool(section, u"Checked"_s, true);
-        el.Space = std::max(0, ini.readInteger(section, u"Space"_s, 10));
+        // A height beyond the whole page is out of range and takes the default.
+        const qint32 space = ini.readInteger(section, u"Space"_s, 10);
+        el.Space = space < 0 ? 0 : space;
+        if (space > FullElementSpace) {
+            el.Space = 10;
+            UnreadValues.append(section + u"/Space"_s);
+        }
         types[n] = ini.readInteger(section, u"Type"_s, 0);
         anyTypeZero = anyTypeZero || types[n] == 0;
         readFont(ini, section, *el.Font);
@@ -203,7 +217,7 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
     }
     repairElementTypes(Elements);
 
-    qint32 spaceSum = 0;
+    qint64 spaceSum = 0;
     for (const TCalElement &el : Elements)
         spaceSum += el.Space;
     if (spaceSum != FullElementSpace)

@@ -1,16 +1,32 @@
 #include "render/pagegeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// Converting a double outside the int range is undefined: such values (from a damaged
+// project, say) are clamped first.
+double intRange(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    return std::clamp(x, double(std::numeric_limits<int>::min()),
+                      double(std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 int RoundHalfEven(double x)
 {
-    return int(std::nearbyint(x));
+    return int(intRange(std::nearbyint(intRange(x))));
 }
 
 int Trunc(double x)
 {
     // A product such as 7016 * (299 / 7016) may land a hair below the whole number it is.
-    return int(x < 0 ? std::ceil(x - 1e-9) : std::floor(x + 1e-9));
+    return int(intRange(x < 0 ? std::ceil(x - 1e-9) : std::floor(x + 1e-9)));
 }
 
 TPaperRect PaperAndMargins(const TPageMargins &m, QSize paperSize, bool screen, QSize client)

@@ -20,7 +20,7 @@ struct Run {
     QString errors;
 };
 
-Run runProgram(const QStringList &arguments)
+Run runProgram(const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -29,6 +29,8 @@ Run runProgram(const QStringList &arguments)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KVP_PROGRAM), arguments);
     process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
     return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                QString::fromLocal8Bit(process.readAllStandardError())};
 }
@@ -187,6 +189,26 @@ private slots:
         QVERIFY(!QFile::exists(folder + u"/page-04.png"_s));
         // The picture band shows the motive: the page's middle is not blank paper.
         QVERIFY(first.pixel(206, 250) != qRgb(255, 255, 255));
+    }
+
+    // A file name holding a tab or a line break cannot forge fields or lines of the
+    // scan's output.
+    void scanOutputEscapesNames()
+    {
+        const QString folder = m_dir.filePath(u"Scan"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + u"/a\tb\n2\t1\tforged.wav"_s, "RIFF"));
+        QVERIFY(writeAll(folder + u"/back\\slash.mp3"_s, "ID3"));
+        QString output;
+        const Run run = runProgram({u"--scan"_s, folder}, &output);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.contains(u"0\t2\ta\\tb\\n2\\t1\\tforged.wav\t0x0\t"_s) ||
+                lines.contains(u"1\t2\ta\\tb\\n2\\t1\\tforged.wav\t0x0\t"_s));
+        for (const QString &line : lines)
+            QCOMPARE(line.count(u'\t'), 4);
+        QVERIFY(output.contains(u"back\\\\slash.mp3"_s));
     }
 
     void failures_data()

@@ -286,6 +286,36 @@ private slots:
         QVERIFY(album.UnreadValues.isEmpty());
     }
 
+    // Values no page can have read as out of range: the default, noted like an unreadable
+    // value. (They overflowed integers before.)
+    void extremeValuesTakeDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("noted");
+        QTest::newRow("huge height")
+            << QByteArray("[CElement2]\r\nSpace=2147483647\r\nType=3\r\n") << u"CElement2/Space"_s;
+        QTest::newRow("huge height, old file")
+            << QByteArray("[CElement0]\r\nSpace=2147483647\r\nType=0\r\n") << u"CElement0/Space"_s;
+        QTest::newRow("huge margin")
+            << QByteArray("[Calendar]\r\nBorderLeft=1e308\r\n") << u"BorderLeft"_s;
+        QTest::newRow("infinite margin")
+            << QByteArray("[Calendar]\r\nBorderTop=inf\r\n") << u"BorderTop"_s;
+    }
+    void extremeValuesTakeDefaults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, noted);
+        const QString path = m_dir.filePath(u"extrem.alx"_s);
+        QVERIFY(writeAll(path, content));
+        TAlbum album;
+        album.FileName = path;
+        album.LoadFromFile(english());
+        QVERIFY2(album.UnreadValues.contains(noted), qPrintable(album.UnreadValues.join(u',')));
+        QVERIFY(album.BorderLeft == 0.5 && album.BorderTop == 10);
+        for (const TCalElement &element : album.Elements)
+            QVERIFY(element.Space >= 0 && element.Space <= 1000000);
+    }
+
     void datesKeepFourDigitYears()
     {
         TAlbum album;

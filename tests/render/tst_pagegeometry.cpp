@@ -41,6 +41,16 @@ private slots:
         QVERIFY(std::abs(onScreen.wref / onScreen.scale - onPaper.wref) <= 2 / onScreen.scale);
     }
 
+    // Values outside the int range are clamped, never converted undefined.
+    void roundingClampsToTheIntRange()
+    {
+        QCOMPARE(RoundHalfEven(1e300), std::numeric_limits<int>::max());
+        QCOMPARE(Trunc(-1e300), std::numeric_limits<int>::min());
+        QCOMPARE(RoundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
+        QCOMPARE(RoundHalfEven(2.5), 2);
+        QCOMPARE(Trunc(-2.7), -2);
+    }
+
     void emptyClientDrawsNothing()
     {
         const TAlbum album;
