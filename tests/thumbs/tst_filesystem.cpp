@@ -1,7 +1,6 @@
 #include "testsupport.h"
 #include "thumbs/filesystem.h"
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -35,21 +34,6 @@ QStringList liveTexts(TFileSystem &store)
     for (qint32 n = store.First(load); n != -1; n = store.Next(load))
         texts.append(value);
     return texts;
-}
-
-// Root ignores permissions; the immutable attribute stops it too.
-bool makeReadOnly(const QString &path)
-{
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
-    if (QFile(path).open(QIODevice::ReadWrite))
-        QProcess::execute(u"chattr"_s, {u"+i"_s, path});
-    return !QFile(path).open(QIODevice::ReadWrite);
-}
-
-void undoReadOnly(const QString &path)
-{
-    QProcess::execute(u"chattr"_s, {u"-i"_s, path});
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 qint32 intAt(const QByteArray &bytes, qsizetype offset)
@@ -245,11 +229,10 @@ private slots:
             TFileSystem store(m_lib);
             store.Append(text(u"kept"_s));
         }
-        if (!makeReadOnly(m_lib))
-            QSKIP("the file cannot be made read-only here");
-        const auto restore = qScopeGuard([this] { undoReadOnly(m_lib); });
+        // Opened for reading only, as it is when the file cannot be written (a CD) and as
+        // exporting opens libraries.
         const QByteArray before = readAll(m_lib);
-        TFileSystem store(m_lib);
+        TFileSystem store(m_lib, TFileSystem::Access::ReadOnly);
         QVERIFY(store.ReadOnly());
         QCOMPARE(readText(store, 1), u"kept"_s);
         QVERIFY(!store.Append(text(u"lost"_s)));
@@ -257,6 +240,15 @@ private slots:
         store.Delete(1);
         store.Compact();
         QCOMPARE(readAll(m_lib), before);
+    }
+
+    // Opening for reading only never creates a library.
+    void readOnlyAccessCreatesNothing()
+    {
+        TFileSystem store(m_lib, TFileSystem::Access::ReadOnly);
+        QVERIFY(!store.IsOpen());
+        QVERIFY(!store.Append(text(u"nothing"_s)));
+        QVERIFY(!QFile::exists(m_lib));
     }
 
     // A full table of 1000 blocks takes no further record and writes nothing.

@@ -5,7 +5,6 @@
 #include "thumbs/thumbrecord.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -715,19 +714,10 @@ private slots:
     void readOnlyFolderUsesTemporaryLibrary()
     {
         QVERIFY(PF::writeQt(PF::gradient(100, 60), m_dir->filePath(u"p.jpg"_s), "jpeg"));
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFile f(m_dir->filePath(u"probe"_s)); f.open(QIODevice::WriteOnly)) {
-            f.close();
-            f.remove();
-            QProcess::execute(u"chattr"_s, {u"+i"_s, m_dir->path()});
-        }
-        const auto restore = qScopeGuard([this] {
-            QProcess::execute(u"chattr"_s, {u"-i"_s, m_dir->path()});
-            QFile::setPermissions(m_dir->path(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
-        if (QFile f(m_dir->filePath(u"probe"_s)); f.open(QIODevice::WriteOnly))
-            QSKIP("the folder cannot be made read-only here");
+        // A folder that cannot hold a library: where "Thumbs.Lib" should be there is a
+        // folder of that name. (Permissions do not stop root, and an immutable folder
+        // would outlive a test that aborts.)
+        QVERIFY(QDir(m_dir->path()).mkdir(u"Thumbs.Lib"_s));
 
         QString tempLibrary;
         {
@@ -742,7 +732,7 @@ private slots:
             QCOMPARE(list.Thumbs(0)->Image.size(), QSize(80, 48));
         }
         QVERIFY(!QFile::exists(tempLibrary));
-        QVERIFY(!QFile::exists(lib(*m_dir)));
+        QVERIFY(QFileInfo(lib(*m_dir)).isDir());
     }
 
     void closingCompactsWhenMostRecordsAreDeleted()
