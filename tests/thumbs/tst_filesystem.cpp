@@ -1,7 +1,6 @@
 #include "testsupport.h"
 #include "thumbs/filesystem.h"
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>

@@ -5,7 +5,6 @@
 #include "thumbs/thumbrecord.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
