@@ -128,12 +128,35 @@ QSize Jpeg2000Size(QByteArrayView data)
     return session.open(data) ? session.size() : QSize();
 }
 
-QImage ReadJpeg2000(QByteArrayView data, int reduction)
+QImage ReadJpeg2000(QByteArrayView data, int reduction, bool *tooLarge, qint64 budget)
 {
+    if (tooLarge)
+        *tooLarge = false;
     Session session;
     if (!session.open(data))
         return {};
     reduction = std::clamp(reduction, 0, session.resolutionLevels() - 1);
+    // OpenJPEG keeps every component as 32-bit samples at the decoded resolution; a header
+    // may claim thousands of components. The memory is counted before decoding.
+    const auto reduced = [reduction](OPJ_UINT32 side) {
+        return (qint64(side) + (qint64(1) << reduction) - 1) >> reduction;
+    };
+    qint64 remaining = budget;
+    for (OPJ_UINT32 c = 0; c < session.image->numcomps && remaining >= 0; ++c) {
+        const opj_image_comp_t &comp = session.image->comps[c];
+        const qint64 w = reduced(comp.w), h = reduced(comp.h);
+        if (!DecodeBytesAllowed(w, h, 4, remaining))
+            remaining = -1;
+        else
+            remaining -= w * h * 4;
+    }
+    const QSize full = session.size();
+    if (remaining < 0 || !DecodeBytesAllowed(reduced(OPJ_UINT32(full.width())),
+                                             reduced(OPJ_UINT32(full.height())), 4, remaining)) {
+        if (tooLarge)
+            *tooLarge = true;
+        return {};
+    }
     if (reduction > 0 &&
         !opj_set_decoded_resolution_factor(session.codec.get(), OPJ_UINT32(reduction)))
         return {};

@@ -6,11 +6,25 @@
 // practice, and what keeps damaged files from asking for absurd amounts of memory.
 constexpr int MaxPictureSide = 65535;
 constexpr qint64 MaxPicturePixels = 400'000'000; // 1.6 GB at 32 bits per pixel
-constexpr int DecodeAllocationLimitMB = 2048;
+// No single decode may allocate more than this, whatever a picture's header claims. A
+// picture beyond it that cannot be decoded reduced is refused (a picture without a
+// thumbnail, an empty picture band).
+constexpr qint64 MaxDecodeBytes = 512LL * 1024 * 1024;
+constexpr int DecodeAllocationLimitMB = int(MaxDecodeBytes / (1024 * 1024));
 
 inline bool PictureSizeAllowed(QSize size)
 {
     return size.width() > 0 && size.height() > 0 && size.width() <= MaxPictureSide &&
            size.height() <= MaxPictureSide &&
            qint64(size.width()) * size.height() <= MaxPicturePixels;
+}
+
+// Whether a decode of width × height pixels of `bytesPerPixel` bytes stays within
+// `budget` (computed without overflow for any header's values).
+inline bool DecodeBytesAllowed(qint64 width, qint64 height, qint64 bytesPerPixel,
+                               qint64 budget = MaxDecodeBytes)
+{
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return width >= 0 && height >= 0 && bytesPerPixel >= 0;
+    return width <= budget / bytesPerPixel / height;
 }

@@ -35,6 +35,32 @@ TPictureFormat DetectPictureFormat(QByteArrayView h)
     return TPictureFormat::Unknown;
 }
 
+bool IsProgressiveJpeg(QByteArrayView data)
+{
+    // Walk the marker segments up to the first frame header.
+    qsizetype pos = 2; // after SOI
+    while (pos + 4 <= data.size()) {
+        if (quint8(data[pos]) != 0xFF)
+            return false;
+        const quint8 marker = quint8(data[pos + 1]);
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            pos += 2;
+            continue;
+        }
+        const int length = (quint8(data[pos + 2]) << 8) | quint8(data[pos + 3]);
+        if (length < 2)
+            return false;
+        pos += 2 + length;
+    }
+    return false;
+}
+
 QString LowerExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');

@@ -69,12 +69,14 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, qtFormatName(format));
-    reader.setAllocationLimit(DecodeAllocationLimitMB);
+    reader.setAllocationLimit(int(std::max<qint64>(1, options.maxDecodeBytes >> 20)));
     reader.setAutoTransform(true);
 
     const QSize stored = reader.size();
     if (stored.isValid() && !PictureSizeAllowed(stored)) {
-        result.error = u"picture too large"_s;
+        result.error = u"the picture is too large to decode"_s;
+        result.tooLarge = true;
+        result.fullSize = stored;
         return result;
     }
     const bool swap = swapsSides(reader.transformation());
@@ -83,16 +85,52 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
 
     // Qt's JPEG reader decodes at M/8 scale when asked for a smaller size. Asking for
     // the rounded-down size keeps libjpeg at the intended scale.
+    QSize decoded = stored;
     if (options.scaledTo.isValid() && stored.isValid()) {
-        reader.setScaledSize(swap ? options.scaledTo.transposed() : options.scaledTo);
+        decoded = swap ? options.scaledTo.transposed() : options.scaledTo;
+        reader.setScaledSize(decoded);
     } else if (format == TPictureFormat::Jpeg && stored.isValid()) {
         int factor = 1;
         if (options.reduceFor.isValid())
             factor = reductionFor(stored, options.reduceFor);
         else if (options.atLeast.isValid())
             factor = reductionKeeping(swap ? stored.transposed() : stored, options.atLeast);
-        if (factor > 1)
-            reader.setScaledSize(QSize(stored.width() / factor, stored.height() / factor));
+        if (factor > 1) {
+            decoded = QSize(stored.width() / factor, stored.height() / factor);
+            reader.setScaledSize(decoded);
+        }
+    } else if (options.reduceFor.isValid() && stored.isValid() &&
+               reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // A large picture decodes straight to a few times the size it is shown at (PNG
+        // does so line by line); a smaller one whole, for the best thumbnail.
+        const QSize target = options.reduceFor * 4;
+        if (stored.width() > 2 * target.width() || stored.height() > 2 * target.height()) {
+            decoded = stored.scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            reader.setScaledSize(decoded);
+        }
+    }
+    // Only JPEG decodes reduced within Qt's allocation check: the other readers (PNG
+    // too, whose check counts the whole picture) are counted whole, and a progressive
+    // JPEG keeps its full-size coefficients. The memory is counted before decoding.
+    if (format != TPictureFormat::Jpeg)
+        decoded = stored;
+    if (stored.isValid()) {
+        const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        const qint64 bytesPerPixel = std::max(4, bits / 8);
+        qint64 budget = options.maxDecodeBytes;
+        if (format == TPictureFormat::Jpeg && IsProgressiveJpeg(data)) {
+            // Three components of 16-bit coefficients for the whole picture.
+            if (!DecodeBytesAllowed(stored.width(), stored.height(), 6, budget))
+                budget = -1;
+            else
+                budget -= qint64(stored.width()) * stored.height() * 6;
+        }
+        if (budget < 0 ||
+            !DecodeBytesAllowed(decoded.width(), decoded.height(), bytesPerPixel, budget)) {
+            result.error = u"the picture is too large to decode"_s;
+            result.tooLarge = true;
+            return result;
+        }
     }
     if (!reader.read(&result.image)) {
         result.error = reader.errorString();
@@ -114,10 +152,19 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
     case TPictureFormat::Unknown:
         result.error = u"unknown picture format"_s;
         return result;
-    case TPictureFormat::Pcx:
+    case TPictureFormat::Pcx: {
+        const QSize size = PcxSize(data);
+        if (size.isValid() &&
+            !DecodeBytesAllowed(size.width(), size.height(), 4, options.maxDecodeBytes)) {
+            result.fullSize = size;
+            result.tooLarge = true;
+            result.error = u"the picture is too large to decode"_s;
+            return result;
+        }
         result.image = ReadPcx(data);
         result.fullSize = result.image.size();
         break;
+    }
     case TPictureFormat::Jpeg2000: {
         result.fullSize = Jpeg2000Size(data);
         int reduction = 0;
@@ -126,7 +173,11 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
                  factor /= 2)
                 ++reduction;
         }
-        result.image = ReadJpeg2000(data, reduction);
+        result.image = ReadJpeg2000(data, reduction, &result.tooLarge, options.maxDecodeBytes);
+        if (result.tooLarge) {
+            result.error = u"the picture is too large to decode"_s;
+            return result;
+        }
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/limits.h"
 #include "imaging/pictureformat.h"
 
 #include <QByteArray>
@@ -11,6 +12,9 @@ struct TLoadedPicture {
     QImage image;   // upright; reduced when a reduced decode was asked for
     QSize fullSize; // the whole picture's size, upright
     QString error;  // why there is no image
+    // The decode would pass the memory budget and the format cannot decode reduced: the
+    // picture is refused, not broken.
+    bool tooLarge = false;
 };
 
 struct TLoadOptions {
@@ -23,6 +27,8 @@ struct TLoadOptions {
     // When valid, the picture is decoded straight to this (upright) size: JPEG decoders
     // then do only the work the smaller picture needs.
     QSize scaledTo;
+    // The most one decode may allocate.
+    qint64 maxDecodeBytes = MaxDecodeBytes;
 };
 
 // Decodes bytes of the given format (the caller has checked the format matches).

@@ -49,6 +49,15 @@ bool TThumbList::makeThumbnail(TThumb &thumb, const QString &folder, qint32 minW
         prepared
             ? *prepared
             : MakeThumbnail(folder + thumb.FileName, thumbnailOptions(meta, minWidth, minHeight));
+    if (result.tooLarge) {
+        // Kept as a picture without a thumbnail: its icon shows instead.
+        thumb.NoPicture = true;
+        thumb.Width = result.width;
+        thumb.Height = result.height;
+        if (meta && result.metadata)
+            ApplyMetadata(thumb, *result.metadata, ReadIPTC, ReadEXIF, Regional);
+        return result.width >= minWidth && result.height >= minHeight;
+    }
     if (result.width < minWidth || result.height < minHeight || !result.ok)
         return false;
     thumb.Width = result.width;

@@ -34,11 +34,15 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
 
     const bool jpeg = expected == TPictureFormat::Jpeg;
     TLoadOptions load;
-    if (jpeg)
-        load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
+    load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
     const TLoadedPicture picture = LoadPicture(data, expected, load);
     if (picture.image.isNull()) {
         result.error = picture.error;
+        result.tooLarge = picture.tooLarge;
+        result.width = picture.fullSize.width();
+        result.height = picture.fullSize.height();
+        if (jpeg && options.readMetadata && picture.tooLarge)
+            result.metadata = ReadPictureMetadata(data);
         return result;
     }
     result.width = picture.fullSize.width();

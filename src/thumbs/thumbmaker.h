@@ -25,6 +25,7 @@ struct TThumbnailResult {
     qint32 height = 0;
     std::optional<TPictureMetadata> metadata; // JPEG files when asked for
     QString error;
+    bool tooLarge = false; // a picture, but one too large to decode: it gets no thumbnail
 };
 
 // Makes the thumbnail of a picture file. The file's contents must be of the format its

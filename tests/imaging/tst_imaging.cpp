@@ -6,6 +6,8 @@
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,17 @@ QByteArray pcxHeader(int width, int height, int bpp, int planes, int bytesPerLin
     h[66] = char(bytesPerLine & 0xFF);
     h[67] = char(bytesPerLine >> 8);
     return h;
+}
+
+QByteArray jpegBytes(const QImage &image, bool progressive)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return jpeg;
 }
 
 } // namespace
@@ -222,6 +235,58 @@ private slots:
         QCOMPARE(reduced.image.size(), QSize(200, 150));
         QCOMPARE(PictureSize(jpeg, TPictureFormat::Jpeg), QSize(1600, 1200));
         QCOMPARE(LoadPicture(jpeg, TPictureFormat::Jpeg).image.size(), QSize(1600, 1200));
+    }
+
+    // No picture makes one decode allocate more than the budget, whatever its header
+    // claims: what cannot be decoded reduced is refused as too large, at once.
+    void decodingStaysWithinBudget()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const TLoadedPicture tiff = LoadPicture(PictureFactory::tiffClaiming(30000, 30000),
+                                                TPictureFormat::Tiff, {QSize(80, 80), {}, {}});
+        QVERIFY(tiff.tooLarge);
+        QVERIFY(tiff.image.isNull());
+        QCOMPARE(tiff.fullSize, QSize(30000, 30000));
+        QVERIFY(timer.elapsed() < 2000);
+        // A small TIFF of the same kind still decodes.
+        QVERIFY(!LoadPicture(PictureFactory::tiffClaiming(4, 4), TPictureFormat::Tiff).tooLarge);
+    }
+
+    // A progressive JPEG keeps its whole coefficients even when it decodes at 1/8; a
+    // baseline one does not. (A small budget stands in for the real one.)
+    void progressiveJpegCountsItsCoefficients()
+    {
+        const QImage picture = PictureFactory::gradient(1200, 900);
+        const QByteArray progressive = jpegBytes(picture, true);
+        const QByteArray baseline = jpegBytes(picture, false);
+        QVERIFY(IsProgressiveJpeg(progressive));
+        QVERIFY(!IsProgressiveJpeg(baseline));
+        TLoadOptions small;
+        small.reduceFor = QSize(80, 80);
+        small.maxDecodeBytes = 4 * 1024 * 1024; // 1200 x 900 x 6 bytes of coefficients do not fit
+        QVERIFY(LoadPicture(progressive, TPictureFormat::Jpeg, small).tooLarge);
+        const TLoadedPicture reduced = LoadPicture(baseline, TPictureFormat::Jpeg, small);
+        QVERIFY(!reduced.tooLarge);
+        QCOMPARE(reduced.image.size(), QSize(150, 112));
+    }
+
+    // OpenJPEG keeps every component at the decoded resolution: they are counted, and a
+    // lower resolution level brings a picture into the budget.
+    void jpeg2000CountsItsComponents()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.j2k"_s);
+        QVERIFY(PictureFactory::writeJpeg2000(PictureFactory::gradient(400, 240), path));
+        const QByteArray data = TestSupport::readAll(path);
+        TLoadOptions whole;
+        whole.maxDecodeBytes = 400 * 240 * 4 * 3; // the components fit, the output not
+        QVERIFY(LoadPicture(data, TPictureFormat::Jpeg2000, whole).tooLarge);
+        TLoadOptions reduced = whole;
+        reduced.reduceFor = QSize(80, 80);
+        const TLoadedPicture picture = LoadPicture(data, TPictureFormat::Jpeg2000, reduced);
+        QVERIFY(!picture.tooLarge);
+        QCOMPARE(picture.image.size(), QSize(100, 60));
     }
 
     void jpeg2000AtReducedResolution()

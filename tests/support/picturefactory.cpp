@@ -149,4 +149,35 @@ bool writeMetadata(const QString &path, const Metadata &m)
     }
 }
 
+QByteArray tiffClaiming(quint32 width, quint32 height)
+{
+    QByteArray tiff("II*\0", 4);
+    const auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            tiff.append(char((v >> (8 * i)) & 0xFF));
+    };
+    u32(8); // the directory follows
+    const quint16 entries = 8;
+    u16(entries);
+    const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        u32(value);
+    };
+    const quint32 data = 8 + 2 + entries * 12 + 4;
+    entry(256, 4, width);  // ImageWidth
+    entry(257, 4, height); // ImageLength
+    entry(258, 3, 8);      // BitsPerSample
+    entry(259, 3, 1);      // no compression
+    entry(262, 3, 1);      // black is zero
+    entry(273, 4, data);   // StripOffsets
+    entry(278, 4, height); // RowsPerStrip
+    entry(279, 4, 16);     // StripByteCounts
+    u32(0);
+    tiff.append(16, '\0');
+    return tiff;
+}
+
 } // namespace PictureFactory

@@ -14,6 +14,9 @@ QImage gradient(int width, int height, QColor base = QColor(200, 120, 40));
 bool writeQt(const QImage &image, const QString &path, const char *format, int quality = 90);
 bool writePcx(const QImage &image, const QString &path);
 bool writeJpeg2000(const QImage &image, const QString &path);
+// An uncompressed grey TIFF whose header claims the given size; it holds 16 bytes of
+// pixels, so a large claim makes a hostile file of a few hundred bytes.
+QByteArray tiffClaiming(quint32 width, quint32 height);
 
 struct Metadata {
     QString headline, caption, country, copyright;

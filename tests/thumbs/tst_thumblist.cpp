@@ -687,6 +687,21 @@ private slots:
         QVERIFY(completed); // every write was interrupted once
     }
 
+    // A picture too large to decode stays in the list as a picture without a thumbnail,
+    // with the size its header gives.
+    void pictureTooLargeToDecodeKeepsItsEntry()
+    {
+        QVERIFY(writeAll(m_dir->filePath(u"riesig.tif"_s), PF::tiffClaiming(30000, 30000)));
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 1);
+        const TThumb &thumb = *list.Thumbs(0);
+        QCOMPARE(thumb.Kind, fkPicture);
+        QVERIFY(thumb.NoPicture);
+        QCOMPARE(QSize(thumb.Width, thumb.Height), QSize(30000, 30000));
+    }
+
     // A record's file name that reaches outside the folder is never used.
     void recordNamesWithPathsAreIgnored()
     {
