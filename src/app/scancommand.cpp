@@ -58,10 +58,15 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
     TThumbList list;
     QEventLoop loop;
     int lastPercent = -1;
+    bool fullReported = false;
     list.OnProgress = [&](int percent) {
         if (percent != lastPercent)
             err << u"\rScanning: %1%"_s.arg(percent, 3) << Qt::flush;
         lastPercent = percent;
+        if (list.UnstoredCount() > 0 && !fullReported) {
+            err << u" - the library is full; further files are not stored"_s << Qt::flush;
+            fullReported = true;
+        }
     };
     list.OnListChange = [&](TThumbNotifyType type, int) {
         if (type == tnEndDirScan)
@@ -78,6 +83,10 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             << thumb.Width << 'x' << thumb.Height << '\t' << escapedField(thumb.Title) << '\n';
     }
     out.flush();
+    if (list.UnstoredCount() > 0)
+        err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
+               u"not stored."_s.arg(list.UnstoredCount())
+            << Qt::endl;
     if (list.TempStore())
         err << u"The folder cannot hold a library; a temporary one was used."_s << Qt::endl;
     return 0;

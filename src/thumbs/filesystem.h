@@ -66,6 +66,8 @@ public:
     QString FileName() const { return m_fileName; }
 
     qint32 RecordCount() const { return m_recordCount; }
+    // Every slot the index can have is used: no record can be appended until compaction.
+    bool Full() const { return m_recordCount >= MaxBlocks * SlotsPerBlock; }
     qint32 DeletedCount() const { return m_deletedCount; }
     qint32 BlockCount() const { return qint32(m_blockPositions.size()); }
     // Current record number: set by every read, append and delete; 0 before the first.

@@ -205,9 +205,12 @@ bool TThumbList::appendRecord(TThumb &thumb)
         thumb.RecordNo = m_store->Cursor;
         return true;
     }
-    // Nothing could be stored (read-only library): the entry owns no record, so it can
-    // never show another entry's thumbnail, and it keeps its image in memory.
+    // Nothing could be stored (read-only library, or one whose index is full): the entry
+    // owns no record, so it can never show another entry's thumbnail, and it keeps its
+    // image in memory.
     thumb.RecordNo = -1;
+    if (m_store && m_store->Full())
+        ++m_unstoredCount;
     return false;
 }
 
@@ -374,6 +377,7 @@ void TThumbList::Clear()
     m_byName.clear();
     m_byFoldedName.clear();
     m_addedCount = 0;
+    m_unstoredCount = 0;
     if (m_store && !m_tempStore && m_compactOnClose &&
         m_store->RecordCount() / 2 < m_store->DeletedCount())
         m_store->Compact();

@@ -112,6 +112,9 @@ public:
     void ReopenStore();
 
     TFileSystem *Store() const { return m_store.get(); }
+    // Entries that the library could not take because its index is full (99,000
+    // records): they are listed but will not be there when the folder opens again.
+    int UnstoredCount() const { return m_unstoredCount; }
     bool TempStore() const { return m_tempStore; }
 
     // A file name from a record names a file of the folder only when it holds no path.
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<TFileSystem> m_store;
     bool m_tempStore = false;
     int m_addedCount = 0;
+    int m_unstoredCount = 0;
 
     bool m_scanning = false;
     quint64 m_scanGeneration = 0;

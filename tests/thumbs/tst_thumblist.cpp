@@ -687,6 +687,30 @@ private slots:
         QVERIFY(completed); // every write was interrupted once
     }
 
+    // A library whose index is full takes no more records; the list says how many of its
+    // entries it could not store.
+    void fullLibraryCountsWhatItCannotStore()
+    {
+        QByteArray bytes(8 + 1000 * 800, '\0');
+        qToLittleEndian<qint32>(99000, bytes.data());
+        qToLittleEndian<qint32>(99000, bytes.data() + 4);
+        for (int block = 0; block < 1000; ++block) {
+            char *at = bytes.data() + 8 + block * 800;
+            qToLittleEndian<qint32>(block < 999 ? 8 + (block + 1) * 800 : 0, at);
+            for (int slot = 1; slot <= 99; ++slot)
+                qToLittleEndian<qint32>(-1, at + 8 * slot); // deleted records
+        }
+        QVERIFY(writeAll(lib(*m_dir), bytes));
+        touch(m_dir->filePath(u"a.wav"_s));
+        touch(m_dir->filePath(u"b.wav"_s));
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list.UnstoredCount(), 2);
+        QVERIFY(list.Store()->Full());
+    }
+
     // A picture too large to decode stays in the list as a picture without a thumbnail,
     // with the size its header gives.
     void pictureTooLargeToDecodeKeepsItsEntry()
