@@ -25,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     try {
         TFileSystem store(path);
+        if (store.Damaged()) {
+            // Only the salvage of a damaged library walks what is left of its index.
+            store.Salvage([](TRecordReader &r) {
+                TThumb thumb;
+                ReadThumbRecordInfo(r, thumb);
+            });
+            QFile::remove(path);
+            return 0;
+        }
         TThumb thumb;
         const auto info = [&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); };
         for (qint32 n = store.First(info); n != -1; n = store.Next(info)) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for the given number of seconds, growing the saved corpus in fuzz/corpus.
-# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]      targets: store pcx project
+# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]
+#        targets: store pcx project holidays language image metadata
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(store pcx project)
+((${#TARGETS[@]})) || TARGETS=(store pcx project holidays language image metadata)
 BUILD="$ROOT/build-fuzz"
 
 for pkg in clang libclang-rt-14-dev; do
@@ -28,6 +29,10 @@ for target in "${TARGETS[@]}"; do
     mkdir -p "$ROOT/fuzz/corpus/$target" "$BUILD/crashes/$target"
     echo "== $target: ${SECONDS_EACH}s"
     QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" \
-        -max_len=65536 -artifact_prefix="$BUILD/crashes/$target/" \
-        "$ROOT/fuzz/corpus/$target"
+        -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$BUILD/crashes/$target/" "$ROOT/fuzz/corpus/$target" \
+        2>"$BUILD/$target.log" || { tail -30 "$BUILD/$target.log"; exit 1; }
+    # The executions and their speed, from libFuzzer's final statistics.
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/$target.log")
+    echo "$target: $runs executions in ${SECONDS_EACH}s ($((runs / SECONDS_EACH)) per second)"
 done

@@ -24,13 +24,12 @@ bool isBlank(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' '; });
 }
 
-QStringList readLines(const QString &fileName)
+QByteArray readFile(const QString &fileName)
 {
     QFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
-    return TextCodec::decode(file.readAll()).split(lineBreak);
+    return file.readAll();
 }
 
 // The value of "Language" in section "Babylon", read the way Windows reads INI values.
@@ -55,9 +54,13 @@ QString declaredLanguage(const QStringList &lines)
 
 TBabylon *GlobalBabylon = nullptr;
 
-TBabylon::TBabylon(const QString &fileName) : m_fileName(fileName)
+TBabylon::TBabylon(const QString &fileName) : TBabylon(readFile(fileName), fileName) {}
+
+TBabylon::TBabylon(const QByteArray &content, const QString &fileName) : m_fileName(fileName)
 {
-    const QStringList lines = readLines(fileName);
+    static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
+    const QStringList lines =
+        content.isEmpty() ? QStringList() : TextCodec::decode(content).split(lineBreak);
 
     m_languageName = declaredLanguage(lines);
     if (m_languageName.isEmpty())

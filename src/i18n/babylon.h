@@ -21,6 +21,8 @@ public:
 
     // An empty or missing file leaves every text German.
     explicit TBabylon(const QString &fileName);
+    // The language file's content as read from `fileName`.
+    TBabylon(const QByteArray &content, const QString &fileName);
 
     // Sets the language (0 German, 1 the file's language) and translates the registered
     // windows again.

@@ -54,9 +54,13 @@ public:
     // Reads the file named by FileName. A missing file or unreadable values give the
     // defaults; only a file that exists but cannot be read gives an error.
     TProjectFileResult LoadFromFile(const QLocale &regional);
+    // The same from a file's content (FileName is not used).
+    TProjectFileResult LoadFromBytes(const QByteArray &bytes, const QLocale &regional);
     // Writes the whole file atomically when modified (or when forced, as Save As does).
     // On failure the project stays modified and the result names the error.
     TProjectFileResult SaveToFile(const QLocale &regional, bool force = false);
+    // The file's content as SaveToFile writes it.
+    QByteArray ToBytes(const QLocale &regional) const;
 
     void SetDefaultElements();
     void ResetElementSizes();

@@ -152,6 +152,13 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
         }
         bytes = file.readAll();
     }
+    return LoadFromBytes(bytes, regional);
+}
+
+TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale &regional)
+{
+    TProjectFileResult result;
+    Images.clear();
     const IniReader ini = IniReader::fromBytes(bytes);
     for (const QString &section : {kAlbum, kImages, kCalendar, kIndexTitle, kIndexText})
         result.projectSections = result.projectSections || ini.hasSection(section);
@@ -227,12 +234,8 @@ TProjectFileResult TAlbum::LoadFromFile(const QLocale &regional)
     return result;
 }
 
-TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
+QByteArray TAlbum::ToBytes(const QLocale &regional) const
 {
-    TProjectFileResult result;
-    if (!Modified && !force)
-        return result;
-
     IniWriter ini;
     ini.writeString(kAlbum, u"Name"_s, Name);
     for (int i = 0; i < Images.size(); ++i)
@@ -271,6 +274,15 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
         ini.writeInteger(section, u"Type"_s, el.ElType);
         writeFont(ini, section, *el.Font);
     }
+    return ini.toBytes();
+}
+
+TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
+{
+    TProjectFileResult result;
+    if (!Modified && !force)
+        return result;
+    const QByteArray bytes = ToBytes(regional);
 
     // The whole file is replaced at once: a failed write leaves the old file intact.
     QSaveFile file(FileName);
@@ -279,7 +291,7 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
         result.error = file.errorString();
         return result;
     }
-    file.write(ini.toBytes());
+    file.write(bytes);
     if (!file.commit()) {
         result.ok = false;
         result.error = file.errorString();

@@ -26,8 +26,14 @@ bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
+    ParseHolidays(file.readAll(), regional, table);
+    return true;
+}
+
+void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArray &table)
+{
     static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
-    const QStringList lines = TextCodec::decode(file.readAll()).split(lineBreak);
+    const QStringList lines = TextCodec::decode(content).split(lineBreak);
 
     table.clear();
     bool monthFirst = false;
@@ -43,5 +49,4 @@ bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &
             continue;
         table.append(THoliday{date, HolidayField(line, 2, u"./."_s).left(MaxHolidayNameLength)});
     }
-    return true;
 }

@@ -24,3 +24,5 @@ QString HolidayField(const QString &line, int n, const QString &def);
 // once a date text holds "/" (for that line and all later ones). Lines whose date cannot
 // be read are left out. Returns false, leaving the table alone, when there is no file.
 bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &table);
+// The same from the file's content.
+void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArray &table);

@@ -1,0 +1,27 @@
+// Sniffs arbitrary bytes as a picture and decodes them through the program's own loader:
+// JPEG, PNG, GIF, BMP, ICO, TIFF, PCX and JPEG 2000, reduced as for a thumbnail and at
+// full size, within a small memory budget.
+#include "imaging/pictureloader.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const auto quiet =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Q_UNUSED(quiet);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TPictureFormat format = DetectPictureFormat(bytes);
+    PictureSize(bytes, format);
+    TLoadOptions thumbnail;
+    thumbnail.reduceFor = QSize(80, 80);
+    thumbnail.maxDecodeBytes = 64 * 1024 * 1024;
+    LoadPicture(bytes, format, thumbnail);
+    TLoadOptions whole;
+    whole.maxDecodeBytes = 64 * 1024 * 1024;
+    LoadPicture(bytes, format, whole);
+    return 0;
+}
