@@ -37,13 +37,6 @@ QString lenientDateFormat(const QString &format)
     return lenient.replace(twoDigitDay, u"d"_s).replace(twoDigitMonth, u"M"_s);
 }
 
-// A two-digit year (read by Qt as 19xx) means 2000 to 2079, or 1980 to 1999.
-QDate withCenturyOfTwoDigitYear(const QDate &date)
-{
-    const int year = date.year() % 100;
-    return QDate(year < 80 ? 2000 + year : 1900 + year, date.month(), date.day());
-}
-
 } // namespace
 
 namespace RegionalFormat {
@@ -99,27 +92,105 @@ QString formatDate(const QDate &date, const QLocale &locale)
     return locale.toString(date, shortDateFormat(locale));
 }
 
+namespace {
+
+// A numeric date form: the separator, where day, month and year stand, and how many
+// digits the year has.
+struct NumericForm {
+    QChar separator;
+    int day, month, year; // field positions 0..2
+    int yearDigits;
+};
+
+// The form of a short date format made only of d, M, y and one separator ("dd.MM.yyyy").
+std::optional<NumericForm> numericForm(const QString &format)
+{
+    NumericForm form{QChar(), -1, -1, -1, 4};
+    int field = 0;
+    int run = 0;
+    QChar previous;
+    for (const QChar c : format) {
+        if (c == u'd' || c == u'M' || c == u'y') {
+            run = c == previous ? run + 1 : 1;
+            if (run > 2 && c != u'y')
+                return std::nullopt; // "MMM", "dddd": names, not numbers
+            if (c != previous) {
+                if (field > 2)
+                    return std::nullopt;
+                (c == u'd' ? form.day : c == u'M' ? form.month : form.year) = field++;
+            }
+        } else if (form.separator.isNull() || form.separator == c) {
+            form.separator = c;
+        } else {
+            return std::nullopt;
+        }
+        previous = c;
+    }
+    if (field != 3 || form.day < 0 || form.month < 0 || form.year < 0 || form.separator.isNull())
+        return std::nullopt;
+    return form;
+}
+
+// Reads "12.3.2024" as the form says: day and month of one or two digits, the year of
+// exactly the form's digits. Written by hand, because Qt's date parser is slow enough to
+// dominate reading a holidays file.
+QDate readNumeric(const QString &text, const NumericForm &form)
+{
+    const QStringList fields = text.split(form.separator);
+    if (fields.size() != 3)
+        return {};
+    int values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString &f = fields.at(i);
+        const qsizetype digits = i == form.year ? form.yearDigits : (f.size() >= 1 ? f.size() : 0);
+        if (f.isEmpty() || f.size() != digits || f.size() > 4 ||
+            (i != form.year && f.size() > 2))
+            return {};
+        for (const QChar c : f) {
+            if (c < u'0' || c > u'9')
+                return {};
+            values[i] = values[i] * 10 + (c.unicode() - u'0');
+        }
+    }
+    int year = values[form.year];
+    if (form.yearDigits == 2)
+        year = year < 80 ? 2000 + year : 1900 + year;
+    return QDate(year, values[form.month], values[form.day]);
+}
+
+} // namespace
+
 QDate parseDate(const QString &text, const QLocale &locale)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString own = shortDateFormat(locale);
     // The user's format, then the forms other regional settings write. Day and month
-    // are read with or without a leading zero.
-    static const QStringList commonForms = {u"d.M.yyyy"_s, u"M/d/yyyy"_s, u"yyyy-M-d"_s,
-                                            u"d.M.yy"_s, u"M/d/yy"_s};
-    QStringList forms = {own, lenientDateFormat(own)};
-    forms += commonForms;
-    for (const QString &form : std::as_const(forms)) {
-        QDate date = locale.toDate(trimmed, form);
+    // are read with or without a leading zero; two-digit years are 2000-2079 or 1980-1999.
+    static const NumericForm commonForms[] = {
+        {u'.', 0, 1, 2, 4}, // d.M.yyyy
+        {u'/', 1, 0, 2, 4}, // M/d/yyyy
+        {u'-', 2, 1, 0, 4}, // yyyy-M-d
+        {u'.', 0, 1, 2, 2}, // d.M.yy
+        {u'/', 1, 0, 2, 2}, // M/d/yy
+    };
+    const QString own = shortDateFormat(locale);
+    if (const auto form = numericForm(own)) {
+        const QDate date = readNumeric(trimmed, *form);
+        if (date.isValid())
+            return date;
+    } else {
+        // A format with names in it ("d MMM yyyy"): Qt reads those.
+        QDate date = locale.toDate(trimmed, own);
         if (!date.isValid())
-            date = QDate::fromString(trimmed, form);
-        if (!date.isValid())
-            continue;
-        if (!form.contains(u"yyyy"_s))
-            date = withCenturyOfTwoDigitYear(date);
-        return date;
+            date = locale.toDate(trimmed, lenientDateFormat(own));
+        if (date.isValid())
+            return date;
+    }
+    for (const NumericForm &form : commonForms) {
+        const QDate date = readNumeric(trimmed, form);
+        if (date.isValid())
+            return date;
     }
     return {};
 }
