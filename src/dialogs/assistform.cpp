@@ -2,6 +2,7 @@
 
 #include "dialogs/artwork.h"
 #include "widgets/formtranslator.h"
+#include "widgets/named.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -16,12 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel *boldLabel(const QString &name, const QString &text)
 {

@@ -3,6 +3,7 @@
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "widgets/indexdisplay.h"
+#include "widgets/named.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-template<typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
     : QWidget(parent), m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),

@@ -4,6 +4,7 @@
 #include "project/album.h"
 #include "project/globals.h"
 #include "widgets/monthdisplay.h"
+#include "widgets/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QToolButton *toolButton(const QString &name, const QString &text, const QString &hint)
 {
