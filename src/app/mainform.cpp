@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -114,7 +115,22 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     RestoreWindowPosition(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const QVariant context = widget ? widget->window()->property("helpContext") : QVariant();
+    if (!context.isValid())
+        return false; // the main window: its own action shows its page's help
+    showHelp(context.toInt());
+    return true;
+}
 
 // --- building --------------------------------------------------------------------------
 
@@ -166,11 +182,7 @@ void TMainForm::buildActions()
     connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence::Quit), &QAction::triggered,
             this, &QWidget::close);
     connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence::HelpContents),
-            &QAction::triggered, this, [this] {
-                QWidget *modal = QApplication::activeModalWidget();
-                const QVariant context = modal ? modal->property("helpContext") : QVariant();
-                showHelp(context.isValid() ? context.toInt() : m_helpContext);
-            });
+            &QAction::triggered, this, [this] { showHelp(m_helpContext); });
     connect(makeAction(u"MenAssistant"_s, u"Assistent..."_s), &QAction::triggered, this, [this] {
         if (QuerySaveChanges())
             ShowAssistant();
@@ -293,7 +305,8 @@ void TMainForm::createDialogs()
     m_assistForm = new TAssistForm(this);
     m_waitForm = new TWaitForm(this);
     m_adTextForm = new TFormAdText(this);
-    m_helpWindow = new THelpWindow(this);
+    m_helpWindow = std::make_unique<THelpWindow>();
+    qApp->installEventFilter(this);
 }
 
 // --- state -----------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -60,11 +62,13 @@ public:
     TFormAdText *AdTextForm() const { return m_adTextForm; }
     TWaitForm *WaitForm() const { return m_waitForm; }
     TInfoForm *InfoForm() const { return m_infoForm; }
-    THelpWindow *HelpWindow() const { return m_helpWindow; }
+    THelpWindow *HelpWindow() const { return m_helpWindow.get(); }
     QTabWidget *PageControl() const { return m_pageControl; }
     TMotivesPage *MotivesPage() const { return m_motivesPage; }
 
 protected:
+    // F1 in a dialog opens the help at that dialog's context.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -106,5 +110,6 @@ private:
     TAssistForm *m_assistForm = nullptr;
     TWaitForm *m_waitForm = nullptr;
     TFormAdText *m_adTextForm = nullptr;
-    THelpWindow *m_helpWindow = nullptr;
+    // Without a parent, so that it stays usable while a dialog is open.
+    std::unique_ptr<THelpWindow> m_helpWindow;
 };

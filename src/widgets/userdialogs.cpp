@@ -56,6 +56,8 @@ QString TDesktopDialogs::SaveFileName(QWidget *parent, const QString &title,
 
 int TDesktopDialogs::Run(QDialog *dialog)
 {
+    // Modal to its own window only, so that the help window stays usable beside it.
+    dialog->setWindowModality(Qt::WindowModal);
     return dialog->exec();
 }
 

@@ -10,7 +10,9 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -482,6 +484,16 @@ private slots:
         form.PageControl()->setCurrentIndex(2);
         QCOMPARE(trigger(u"MenHelpHelp"_s), u"period.html"_s);
         QCOMPARE(trigger(u"AcHelpContents"_s), u"index.html"_s);
+        QVERIFY(form.HelpWindow()->isVisible());
+    }
+
+    // F1 in a dialog opens the page of the dialog's own help context.
+    void f1InADialogShowsItsHelp()
+    {
+        TMainForm form(m_dialogs);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(form.AssistForm()->findChild<QLineEdit *>(u"EName"_s), &f1);
+        QCOMPARE(form.HelpWindow()->CurrentPage(), u"assistant.html"_s);
         QVERIFY(form.HelpWindow()->isVisible());
     }
 
