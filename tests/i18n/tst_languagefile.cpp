@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
 #include "support/scripteddialogs.h"
@@ -52,7 +53,8 @@ private slots:
     {
         TScriptedDialogs dialogs;
         TMainForm form(dialogs);
-        QList<QWidget *> windows{&form};
+        // The help window has no parent: it stays usable beside a modal dialog.
+        QList<QWidget *> windows{&form, form.HelpWindow()};
         for (QWidget *child : form.findChildren<QWidget *>()) {
             // The wait window stays German on purpose but for its page line.
             if (child->isWindow() && !qobject_cast<QMenu *>(child) &&
