@@ -33,7 +33,7 @@ QString escapedField(const QString &text)
         default:
             if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
                 c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-                escaped += u"\\u%1"_s.arg(c.unicode(), 4, 16, u'0');
+                escaped += u"\\u%1"_s.arg(uint(c.unicode()), 4, 16, QChar(u'0'));
             else
                 escaped += c;
         }
