@@ -134,6 +134,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 // --- building --------------------------------------------------------------------------
 
+QAction *TMainForm::action(const char16_t *name) const
+{
+    auto *found = findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(found);
+    return found;
+}
+
 QAction *TMainForm::makeAction(const QString &name, const QString &text,
                                const QKeySequence &shortcut)
 {
@@ -198,20 +205,14 @@ void TMainForm::buildActions()
         {u"AcCalPrint", Glyph::Print},     {u"AcAddImages", Glyph::AddPictures},
         {u"AcRemoveImage", Glyph::Remove}, {u"AcEditImageDescr", Glyph::Describe},
         {u"MenHelpHelp", Glyph::Help}};
-    for (const auto &[name, glyph] : icons) {
-        if (auto *action =
-                findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
-            action->setIcon(Artwork::CommandIcon(glyph));
-    }
+    for (const auto &[name, glyph] : icons)
+        action(name)->setIcon(Artwork::CommandIcon(glyph));
     for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         addAction(action); // shortcuts work wherever the focus is
 }
 
 void TMainForm::buildMenus()
 {
-    const auto action = [this](const char16_t *name) {
-        return findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly);
-    };
     menuBar()->setObjectName(u"MainMenu"_s);
     QMenu *file = menuBar()->addMenu(u"&Datei"_s);
     file->setObjectName(u"MenFile"_s);
@@ -243,9 +244,6 @@ void TMainForm::buildMenus()
 
 void TMainForm::buildNavBar()
 {
-    const auto action = [this](const char16_t *name) {
-        return findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly);
-    };
     m_navBar = new TNavBar;
     m_navBar->setObjectName(u"NavBar"_s);
     m_navBar->setMinimumWidth(150);
@@ -322,9 +320,7 @@ void TMainForm::UpdateCaption()
 void TMainForm::UpdateActions()
 {
     const auto enable = [this](const char16_t *name, bool enabled) {
-        if (auto *action =
-                findChild<QAction *>(QString::fromUtf16(name), Qt::FindDirectChildrenOnly))
-            action->setEnabled(enabled);
+        action(name)->setEnabled(enabled);
     };
     const bool project = bool(CurrentAlbum);
     const bool motivesActive = m_pageControl->currentIndex() == kPageMotives;

@@ -73,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's action of that name.
+    QAction *action(const char16_t *name) const;
     QAction *makeAction(const QString &name, const QString &text,
                         const QKeySequence &shortcut = {});
     void buildActions();

@@ -7,6 +7,7 @@
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
+#include "calendar/calendarsetup.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
 #include "dialogs/querytextline.h"
@@ -283,15 +284,8 @@ void TMainForm::releaseProject()
 
 void TMainForm::loadMotives()
 {
-    if (CurrentAlbum) {
-        QStringList &images = CurrentAlbum->Images;
-        images.erase(
-            std::remove_if(images.begin(), images.end(),
-                           [](const QString &path) {
-                               return !QFileInfo(QDir::fromNativeSeparators(path)).isFile();
-                           }),
-            images.end());
-    }
+    if (CurrentAlbum)
+        LoadMotives(*CurrentAlbum); // drops the pictures that no longer exist
     m_motivesPage->ShowMotives(CurrentAlbum ? CurrentAlbum->Images : QStringList());
     UpdateMotiveCount();
     UpdateActions();

@@ -407,6 +407,25 @@ qint32 TFileSystem::Next(const LoadRecordProc &load)
     return -1;
 }
 
+bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &load,
+                           const std::function<void(qint32)> &unreadable)
+{
+    if (m_damaged)
+        return false;
+    try {
+        for (qint32 n = 1; n <= m_recordCount; ++n) {
+            try {
+                Read(n, [&](TRecordReader &r) { load(n, r); });
+            } catch (const TRecordUnreadable &) {
+                unreadable(n);
+            }
+        }
+    } catch (const TStoreDamaged &) {
+        return false;
+    }
+    return true;
+}
+
 void TFileSystem::Salvage(const LoadRecordProc &load)
 {
     if (!IsOpen())

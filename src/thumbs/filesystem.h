@@ -86,6 +86,11 @@ public:
     qint32 Next(const LoadRecordProc &load);
     // Removes deleted records by writing a new file beside this one and renaming it over.
     void Compact();
+    // Reads every live record in number order, handing over its number. A record whose
+    // bytes cannot be read goes to `unreadable` and the walk goes on. False (having read
+    // what it could) when the index itself is damaged: then Salvage is what is left.
+    bool ReadEach(const std::function<void(qint32 recordNo, TRecordReader &)> &load,
+                  const std::function<void(qint32 recordNo)> &unreadable);
     // For a damaged store: reads every live record that the readable part of the index
     // chain still points at, in slot order, trusting neither the header's counts nor the
     // rest of the chain. Records whose place lies outside the file are skipped.

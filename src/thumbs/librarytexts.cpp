@@ -8,12 +8,10 @@
 #include <QDir>
 #include <QFile>
 
-using namespace Qt::StringLiterals;
-
 QString LibraryPathIn(const QString &folder)
 {
     const QString path = IncludeBackslash(folder);
-    const QString name = u"Thumbs.Lib"_s;
+    const QString &name = LibraryFileName;
     if (QFile::exists(path + name))
         return path + name;
     const QStringList names =
@@ -34,20 +32,8 @@ QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
         if (!thumb.FileName.isEmpty())
             texts.insert(thumb.FileName, {thumb.Title, thumb.Description.value_or(QStringList())});
     };
-    if (store.Damaged()) {
+    if (!store.ReadEach([&](qint32, TRecordReader &r) { load(r); }, [](qint32) {}))
         store.Salvage(load);
-        return texts;
-    }
-    try {
-        for (qint32 n = 1; n <= store.RecordCount(); ++n) {
-            try {
-                store.Read(n, load);
-            } catch (const TRecordUnreadable &) {
-            }
-        }
-    } catch (const TStoreDamaged &) {
-        store.Salvage(load);
-    }
     return texts;
 }
 

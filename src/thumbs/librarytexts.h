@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// The library file in each picture folder.
+inline const QString LibraryFileName = QStringLiteral("Thumbs.Lib");
+
 // The path of a folder's thumbnail library: "Thumbs.Lib", or the library in another
 // letter case (written on a CD or a FAT card); "Thumbs.Lib" when there is none.
 QString LibraryPathIn(const QString &folder);

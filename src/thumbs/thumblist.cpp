@@ -305,23 +305,13 @@ void TThumbList::loadLibrary()
         complete = true;
     };
 
-    bool damaged = m_store->Damaged();
-    try {
-        // A record that cannot be read ends only that record.
-        for (qint32 n = 1; !damaged && n <= m_store->RecordCount(); ++n) {
-            bool live = false;
-            try {
-                live = m_store->Read(n, load);
-            } catch (const TRecordUnreadable &) {
-                m_store->Delete(n);
-                continue;
-            }
-            if (live)
-                take(n);
-        }
-    } catch (const TStoreDamaged &) {
-        damaged = true;
-    }
+    // A record that cannot be read ends only that record.
+    const bool damaged = !m_store->ReadEach(
+        [&](qint32 n, TRecordReader &r) {
+            load(r);
+            take(n);
+        },
+        [&](qint32 n) { m_store->Delete(n); });
     if (damaged) {
         // The index itself is broken: every record it still leads to keeps its texts in
         // a new library.

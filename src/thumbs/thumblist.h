@@ -2,6 +2,7 @@
 
 #include "thumbs/filekinds.h"
 #include "thumbs/filesystem.h"
+#include "thumbs/librarytexts.h"
 #include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
 
@@ -39,7 +40,7 @@ class TThumbList : public QObject {
     Q_OBJECT
 public:
     // The library file in each folder, and the file its compaction writes.
-    static inline const QString LibraryName = QStringLiteral("Thumbs.Lib");
+    static inline const QString LibraryName = LibraryFileName;
     static inline const QString CompactionName = QStringLiteral("Thumbs.TMP");
 
     explicit TThumbList(bool keepImages = false, QObject *parent = nullptr);

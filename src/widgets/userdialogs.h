@@ -51,5 +51,6 @@ public:
     int Run(QDialog *dialog) override;
 };
 
-// A filter of the spec's form "Kalender-Alben|*.alx" in Qt's form "Kalender-Alben (*.alx)".
+// A filter as the language file writes it ("Kalender-Alben|*.alx") in Qt's form
+// ("Kalender-Alben (*.alx)").
 QString QtFileFilter(const QString &pipeFilter);
