@@ -4,12 +4,15 @@
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
+#include "calendar/motivefiles.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
 #include "dialogs/artwork.h"
 #include "dialogs/assistform.h"
 #include "dialogs/helpwindow.h"
+#include "dialogs/imgselform.h"
 #include "dialogs/infoform.h"
+#include "dialogs/motiveform.h"
 #include "dialogs/waitform.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
@@ -19,6 +22,7 @@
 #include "widgets/monthdisplay.h"
 #include "widgets/navbar.h"
 #include "widgets/programprinter.h"
+#include "widgets/thumblistview.h"
 #include "widgets/userdialogs.h"
 #include "widgets/windowposition.h"
 
@@ -105,6 +109,12 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     m_designPage->FillEffects(FramesDir);
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
     connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
+    TThumbListView *albView = m_motivesPage->AlbView();
+    connect(albView, &TThumbListView::doubleClicked, this, &TMainForm::AcEditImageDescrExecute);
+    connect(albView, &TThumbListView::delKeyPressed, this, &TMainForm::AcRemoveImageExecute);
+    connect(albView, &TThumbListView::entriesDropped, this, &TMainForm::AlbViewDragDrop);
+    connect(albView, &TThumbListView::filesDropped, this, &TMainForm::AlbViewFilesDropped);
+    IsReadOnlyMedia = IsOnReadOnlyMedia;
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
 
     m_pageControl->setCurrentIndex(kPageMotives);
@@ -168,7 +178,8 @@ void TMainForm::buildActions()
        &TMainForm::AcAddImagesExecute);
     on(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(QKeySequence::Delete)),
        &TMainForm::AcRemoveImageExecute);
-    makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s);
+    on(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s),
+       &TMainForm::AcEditImageDescrExecute);
     on(makeAction(u"AcEditAdText"_s, u"Werbetext bearbeiten..."_s),
        &TMainForm::AcEditAdTextExecute);
     connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
@@ -303,6 +314,8 @@ void TMainForm::createDialogs()
     m_assistForm = new TAssistForm(this);
     m_waitForm = new TWaitForm(this);
     m_adTextForm = new TFormAdText(this);
+    m_imgSelForm = new TImgSelForm(this);
+    m_motiveForm = new TMotiveForm(this);
     m_helpWindow = std::make_unique<THelpWindow>();
     qApp->installEventFilter(this);
 }
@@ -331,7 +344,7 @@ void TMainForm::UpdateActions()
     enable(u"AcCalPrint", false); // printing comes with the print dialog
     enable(u"AcAddImages", project && motivesActive);
     enable(u"AcRemoveImage", project && selection && motivesActive);
-    enable(u"AcEditImageDescr", false); // the motive dialog comes with the motive grid
+    enable(u"AcEditImageDescr", project && selection && motivesActive);
     enable(u"AcEditAdText", project);
     enable(u"MenCheckUpdate", false); // the version check comes with printing
     const bool edit = focusedEdit() != nullptr;

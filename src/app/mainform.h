@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -15,7 +16,9 @@ class TDesignPage;
 class TFormAdText;
 class THelpWindow;
 class THolidaysPage;
+class TImgSelForm;
 class TInfoForm;
+class TMotiveForm;
 class TMotivesPage;
 class TNavBar;
 class TNavBarGroup;
@@ -53,14 +56,27 @@ public:
     bool AcCalDeleteExecute();
     bool NewProject(const QString &name);
     bool OpenProject(const QString &fileName);
+    // The motives (motivecommands.cpp).
     void AcAddImagesExecute();
     void AcRemoveImageExecute();
+    void AcEditImageDescrExecute();
+    // Builds the motive grid from the project's pictures; drops those that no longer
+    // exist from the project.
+    void LoadMotives();
+    // Own motives dropped before `dropIndex`, and files dropped from other programs.
+    void AlbViewDragDrop(int dropIndex);
+    void AlbViewFilesDropped(const QStringList &paths, int dropIndex);
+    // Where pictures that must be copied first come from (optical discs, write-protected
+    // cards); tests stand in a folder of their own.
+    std::function<bool(const QString &folder)> IsReadOnlyMedia;
     void AcEditAdTextExecute();
     void UpdateMotiveCount();
 
     TAssistForm *AssistForm() const { return m_assistForm; }
     TFormAdText *AdTextForm() const { return m_adTextForm; }
     TWaitForm *WaitForm() const { return m_waitForm; }
+    TImgSelForm *ImgSelForm() const { return m_imgSelForm; }
+    TMotiveForm *MotiveForm() const { return m_motiveForm; }
     TInfoForm *InfoForm() const { return m_infoForm; }
     THelpWindow *HelpWindow() const { return m_helpWindow.get(); }
     QTabWidget *PageControl() const { return m_pageControl; }
@@ -88,8 +104,13 @@ private:
     void showProject();
     // Forgets the open project without writing it.
     void releaseProject();
-    // Drops pictures that no longer exist and shows the rest in the motive view.
-    void loadMotives();
+    // Adds pictures after the motives or before `insertAt`, copying those that lie on
+    // read-only media into the Images folder first.
+    void addPictures(const QStringList &paths, int insertAt);
+    QString copyFromReadOnlyMedia(const QString &path, QStringList &failed);
+    // One message listing the pictures that could not be copied.
+    void reportCopyFailures(const QStringList &failed);
+    void setProgress(int value, int maximum);
     void editAction(const char *slot);
     void showHelp(int context);
 
@@ -112,6 +133,8 @@ private:
     TAssistForm *m_assistForm = nullptr;
     TWaitForm *m_waitForm = nullptr;
     TFormAdText *m_adTextForm = nullptr;
+    TImgSelForm *m_imgSelForm = nullptr;
+    TMotiveForm *m_motiveForm = nullptr;
     // Without a parent, so that it stays usable while a dialog is open.
     std::unique_ptr<THelpWindow> m_helpWindow;
 };

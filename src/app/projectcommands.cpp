@@ -32,12 +32,6 @@ QString projectFilter()
     return QtFileFilter(Translate(u"ProjectFilter"_s, u"Kalender-Alben|*.alx"_s));
 }
 
-QString pictureFilter()
-{
-    return Translate(u"PictureFilter"_s, u"Bilder"_s) +
-           u" (*.jpg *.jpeg *.png *.tif *.tiff *.gif *.bmp *.ico *.pcx *.j2k *.jp2)"_s;
-}
-
 QString withFile(QString text, const QString &fileName)
 {
     return text.replace(u"%s"_s, QDir::toNativeSeparators(fileName));
@@ -242,60 +236,19 @@ void TMainForm::AcEditAdTextExecute()
     CurrentAlbum->Modified = true;
 }
 
-void TMainForm::AcAddImagesExecute()
-{
-    if (!CurrentAlbum)
-        return;
-    const QStringList pictures =
-        m_dialogs.OpenFileNames(this, Translate(u"AddImagesTitle"_s, u"Bilder hinzufügen"_s),
-                                LastImageDir, pictureFilter());
-    if (pictures.isEmpty())
-        return;
-    LastImageDir = IncludeBackslash(QFileInfo(pictures.constFirst()).absolutePath());
-    for (const QString &picture : pictures)
-        CurrentAlbum->Images.append(QFileInfo(picture).absoluteFilePath());
-    CurrentAlbum->Modified = true;
-    loadMotives();
-}
-
-void TMainForm::AcRemoveImageExecute()
-{
-    if (!CurrentAlbum)
-        return;
-    QList<int> rows;
-    for (const QListWidgetItem *item : m_motivesPage->AlbView()->selectedItems())
-        rows.append(m_motivesPage->AlbView()->row(item));
-    if (rows.isEmpty())
-        return;
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    for (const int row : std::as_const(rows))
-        CurrentAlbum->Images.removeAt(row);
-    CurrentAlbum->Modified = true;
-    loadMotives();
-}
-
 // --- bringing the window into line with the project ------------------------------------
 
 void TMainForm::releaseProject()
 {
-    m_motivesPage->ShowMotives({});
     CurrentAlbum.reset();
-}
-
-void TMainForm::loadMotives()
-{
-    if (CurrentAlbum)
-        LoadMotives(*CurrentAlbum); // drops the pictures that no longer exist
-    m_motivesPage->ShowMotives(CurrentAlbum ? CurrentAlbum->Images : QStringList());
-    UpdateMotiveCount();
-    UpdateActions();
+    LoadMotives();
 }
 
 void TMainForm::showProject()
 {
     const TAlbum *album = CurrentAlbum.get();
     setProjectTabsVisible(album != nullptr);
-    loadMotives();
+    LoadMotives();
     m_designPage->ShowProject(album);
     m_dataPage->ShowProject(album);
     m_holidaysPage->ShowProject(album);

@@ -194,3 +194,24 @@ QString Translate(const QString &key, const QString &germanDefault)
     return GlobalBabylon ? GlobalBabylon->Translate(key, germanDefault)
                          : TBabylon::ConvertEscapes(germanDefault);
 }
+
+QString FormatMessage(const QString &pattern, const QStringList &args)
+{
+    QString result;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        const QChar kind = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
+        if (c == u'%' && (kind == u'd' || kind == u's')) {
+            result += next < args.size() ? args.at(next) : QString();
+            ++next;
+            ++i;
+        } else if (c == u'%' && kind == u'%') {
+            result += u'%';
+            ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}

@@ -75,3 +75,7 @@ void CreateGlobalBabylon(const QString &fileName);
 // Translate through the global engine, or the German default (escapes converted) when no
 // engine exists yet.
 QString Translate(const QString &key, const QString &germanDefault);
+
+// Fills a message of the language file: each "%d" or "%s" in turn takes the next
+// argument; "%%" stands for "%".
+QString FormatMessage(const QString &pattern, const QStringList &args);

@@ -229,7 +229,7 @@ void TThumbList::releaseImage(TThumb &thumb) const
 // --- opening and closing ---------------------------------------------------------------
 
 void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
-                            const QStringList *extensions)
+                            const QStringList *extensions, bool scan)
 {
     StopScan();
     const QString path = IncludeBackslash(QDir::fromNativeSeparators(folder));
@@ -251,7 +251,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
     } else {
         createStore();
     }
-    if (Category.isEmpty())
+    if (scan && Category.isEmpty())
         StartScan(m_folder);
 }
 
@@ -424,7 +424,7 @@ void TThumbList::eraseEntry(int index)
 
 int TThumbList::AddThumb(std::unique_ptr<TThumb> &thumb)
 {
-    const int existing = IndexOf(thumb->FileName);
+    const int existing = UniqueNames ? IndexOf(thumb->FileName) : -1;
     if (existing >= 0)
         return existing;
     thumb->Owner = this;

@@ -57,7 +57,10 @@ public:
     QList<QImage> MediaThumbs; // icons for sound, video and other entries (kind - 1)
     QString Category;          // filter, taking effect at the next OpenFolder
     int ScanWorkers = 2;       // pictures decoded at once during a scan
-    QLocale Regional;          // for the picture date text
+    // A folder's list holds each file once. A list of pictures from many folders (the
+    // motives of a project) may hold one name several times.
+    bool UniqueNames = true;
+    QLocale Regional; // for the picture date text
     // Where the library of a folder that cannot hold one goes while the folder is open.
     QString TempFolder = QDir::tempPath();
 
@@ -65,9 +68,10 @@ public:
     bool CompactOnClose() const { return m_compactOnClose; }
 
     // Closes what is open and opens the folder's library, then scans the folder unless
-    // a category filter is set. extensions: see TExtensionLists::FromKindEntries.
+    // a category filter is set or `scan` is off (the library's entries are all that is
+    // wanted). extensions: see TExtensionLists::FromKindEntries.
     void OpenFolder(const QString &folder, bool compactOnClose,
-                    const QStringList *extensions = nullptr);
+                    const QStringList *extensions = nullptr, bool scan = true);
     // Stops the scan, frees the entries and closes the store (compacting it first when
     // asked to and more than half of its records are deleted).
     void Clear();

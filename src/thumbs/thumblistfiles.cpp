@@ -84,7 +84,7 @@ int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, cons
                              const QString &comment, qint32 minWidth, qint32 minHeight,
                              bool fromScan, const TThumbnailResult *prepared)
 {
-    const int existing = IndexOf(entry.name);
+    const int existing = UniqueNames ? IndexOf(entry.name) : -1;
     if (existing >= 0) {
         const int index = refreshIfChanged(existing, folder, entry, prepared);
         if (!fromScan && index >= 0 && !m_entries[index]->Added) {

@@ -5,6 +5,7 @@
 #include "dialogs/waitform.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "support/pickpictures.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
@@ -110,17 +111,17 @@ private slots:
         QTest::addColumn<QStringList>("off");
         const QStringList projectBound = {u"AcCalSave"_s, u"AcCalSaveAs"_s, u"AcCalDelete"_s,
                                           u"AcEditAdText"_s};
+        const QStringList motiveBound = {u"AcAddImages"_s, u"AcRemoveImage"_s,
+                                         u"AcEditImageDescr"_s};
         QTest::newRow("no project")
             << false << 0 << false << QStringList{u"AcCalNew"_s, u"AcCalOpen"_s}
-            << projectBound + QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s};
+            << projectBound + motiveBound;
         QTest::newRow("project") << true << 0 << false
                                  << projectBound + QStringList{u"AcAddImages"_s}
-                                 << QStringList{u"AcRemoveImage"_s};
+                                 << QStringList{u"AcRemoveImage"_s, u"AcEditImageDescr"_s};
         QTest::newRow("project, motive marked")
-            << true << 0 << true << QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s}
-            << QStringList{};
-        QTest::newRow("design page") << true << 1 << true << projectBound
-                                     << QStringList{u"AcAddImages"_s, u"AcRemoveImage"_s};
+            << true << 0 << true << motiveBound << QStringList{};
+        QTest::newRow("design page") << true << 1 << true << projectBound << motiveBound;
     }
     void enablingRules()
     {
@@ -133,7 +134,7 @@ private slots:
         if (project)
             QVERIFY(form.OpenProject(writeProject(*m_work, u"Urlaub"_s)));
         if (selection)
-            form.MotivesPage()->AlbView()->item(0)->setSelected(true);
+            form.MotivesPage()->AlbView()->Select(0);
         form.PageControl()->setCurrentIndex(page);
         for (const QString &name : on)
             QVERIFY2(enabled(form, name), qPrintable(name));
@@ -328,12 +329,15 @@ private slots:
 
         const QString picture = m_work->filePath(u"bild.jpg"_s);
         QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(50, 40), picture, "jpeg"));
-        m_dialogs.run = nameQuery(u"Sommer"_s);
-        m_dialogs.fileLists = {{picture}};
+        m_dialogs.run = [&](QDialog *dialog) {
+            if (qobject_cast<TImgSelForm *>(dialog))
+                return PickPictures(dialog, m_work->path(), {u"bild.jpg"_s});
+            return nameQuery(u"Sommer"_s)(dialog);
+        };
         QVERIFY(form.AcCalNewExecute());
         QCOMPARE(CurrentAlbum->Name, u"Sommer"_s);
         QCOMPARE(CurrentAlbum->IndexTitle, u"Sommer"_s);
-        QCOMPARE(CurrentAlbum->Images, QStringList{picture});
+        QCOMPARE(CurrentAlbum->Images, QStringList{QFileInfo(picture).absoluteFilePath()});
         QVERIFY(CurrentAlbum->Modified); // the picture was added
         QCOMPARE(form.MotivesPage()->MotiveCount(), 1);
     }
@@ -395,6 +399,8 @@ private slots:
 
         m_dialogs.run = [](QDialog *dialog) {
             auto *assist = qobject_cast<TAssistForm *>(dialog);
+            if (!assist)
+                return int(QDialog::Rejected); // the picture choice that follows
             assist->SetChoice(TAssistForm::Choice::NewProject);
             assist->findChild<QCheckBox *>(u"ChkDontShowNextTime"_s)->setChecked(false);
             assist->BtnNextClick();

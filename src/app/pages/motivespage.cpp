@@ -1,36 +1,34 @@
 #include "app/pages/motivespage.h"
 
-#include <QFileInfo>
-#include <QListWidget>
+#include "widgets/thumblistview.h"
+
 #include <QVBoxLayout>
 
-TMotivesPage::TMotivesPage(QWidget *parent) : QWidget(parent), m_albView(new QListWidget(this))
-{
-    setObjectName(QStringLiteral("TabMotives"));
-    m_albView->setObjectName(QStringLiteral("AlbView"));
-    m_albView->setProperty("tag", 1); // entries are pictures, not texts to translate
-    m_albView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_albView);
-    connect(m_albView, &QListWidget::itemSelectionChanged, this, &TMotivesPage::selectionChanged);
-}
+using namespace Qt::StringLiterals;
 
-void TMotivesPage::ShowMotives(const QStringList &pictures)
+TMotivesPage::TMotivesPage(QWidget *parent) : QWidget(parent), m_albView(new TThumbListView(this))
 {
-    m_albView->clear();
-    for (const QString &picture : pictures) {
-        auto *item = new QListWidgetItem(QFileInfo(picture).fileName(), m_albView);
-        item->setToolTip(picture);
-    }
-    emit selectionChanged();
+    setObjectName(u"TabMotives"_s);
+    m_albView->setObjectName(u"AlbView"_s);
+    m_albView->SetDisplayOptions({doFileName, doImageSize, doDescr});
+    m_albView->SetThumbStyle(tsRaised);
+    m_albView->ShowAllFiles = true;
+    m_albView->VirtualAdd = true;
+    m_albView->ForwardOwnDrops = true; // the window reorders the project's pictures
+    m_albView->AcceptFileDrops = true;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_albView);
+    connect(m_albView, &TThumbListView::thumbChanged, this, &TMotivesPage::selectionChanged);
+    connect(m_albView, &TThumbListView::clicked, this, &TMotivesPage::selectionChanged);
 }
 
 int TMotivesPage::MotiveCount() const
 {
-    return m_albView->count();
+    return m_albView->Count();
 }
 
 int TMotivesPage::SelectedCount() const
 {
-    return int(m_albView->selectedItems().size());
+    return m_albView->SelCount();
 }

@@ -2,18 +2,17 @@
 
 #include <QWidget>
 
-class QListWidget;
+class TThumbListView;
 
-// The motives page: the project's pictures in page order. The thumbnail grid with its
-// drag and drop replaces the plain list once it exists.
+// The motives page: the project's pictures in page order as a grid of thumbnails with
+// their titles and descriptions. Dragging reorders them; pictures dropped from a file
+// manager are added where they fall.
 class TMotivesPage : public QWidget {
     Q_OBJECT
 public:
     explicit TMotivesPage(QWidget *parent = nullptr);
 
-    QListWidget *AlbView() const { return m_albView; }
-    // Shows the pictures; an empty list empties the view.
-    void ShowMotives(const QStringList &pictures);
+    TThumbListView *AlbView() const { return m_albView; }
     int MotiveCount() const;
     int SelectedCount() const;
 
@@ -21,5 +20,5 @@ signals:
     void selectionChanged();
 
 private:
-    QListWidget *m_albView;
+    TThumbListView *m_albView;
 };

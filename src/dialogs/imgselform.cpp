@@ -1,0 +1,222 @@
+#include "dialogs/imgselform.h"
+
+#include "common/folderpath.h"
+#include "i18n/babylon.h"
+#include "project/globals.h"
+#include "widgets/formtranslator.h"
+#include "widgets/named.h"
+#include "widgets/thumblistview.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Mounted media a user plugs in: cards, sticks and discs.
+bool isRemovableMount(const QStorageInfo &storage)
+{
+    const QString root = storage.rootPath();
+    return storage.isValid() && storage.isReady() &&
+           (root.startsWith(u"/media/"_s) || root.startsWith(u"/run/media/"_s) ||
+            root.startsWith(u"/mnt/"_s));
+}
+
+} // namespace
+
+TImgSelForm::TImgSelForm(QWidget *parent)
+    : QDialog(parent), m_folders(new QFileSystemModel(this)),
+      m_sysTree(named(new QTreeView, u"SysTree"_s)), m_places(named(new QListWidget, u"Places"_s)),
+      m_thumbView(named(new TThumbListView, u"ThumbView"_s)),
+      m_progress(named(new QProgressBar, u"ProgressBar"_s))
+{
+    setObjectName(u"ImgSelForm"_s);
+    setWindowTitle(u"Bilder auswählen"_s);
+    setProperty("helpContext", 100);
+    setSizeGripEnabled(true);
+    resize(715, 383);
+
+    // Folders only; the tree never renames anything.
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setReadOnly(true);
+    m_folders->setRootPath(u"/"_s);
+    m_sysTree->setModel(m_folders);
+    m_sysTree->setRootIndex(m_folders->index(u"/"_s));
+    for (int column = 1; column < m_folders->columnCount(); ++column)
+        m_sysTree->hideColumn(column);
+    m_sysTree->header()->hide();
+    m_sysTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sysTree->setIndentation(19);
+    m_sysTree->setRootIsDecorated(true);
+    connect(m_sysTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TImgSelForm::SysTreeChange);
+
+    m_places->setProperty("tag", 1); // names of folders
+    m_places->setMaximumHeight(96);
+    connect(m_places, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { SelectFolder(item->data(Qt::UserRole).toString()); });
+
+    auto *left = new QWidget;
+    left->setMinimumWidth(180);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_places);
+    leftLayout->addWidget(m_sysTree, 1);
+
+    m_thumbView->SetDisplayOptions({doFileName, doImageSize});
+    m_thumbView->SetSortOrder(soFileName);
+    m_thumbView->SetThumbStyle(tsRaised);
+    m_thumbView->OLEDragDrop = true;
+    connect(m_thumbView, &TThumbListView::doubleClicked, this, [this] {
+        if (m_thumbView->SelCount() > 0)
+            accept();
+    });
+    connect(m_thumbView, &TThumbListView::progress, this, &TImgSelForm::ThumbViewProgress);
+
+    auto *splitter = named(new QSplitter, u"Splitter1"_s);
+    splitter->addWidget(left);
+    splitter->addWidget(m_thumbView);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({265, 450});
+    splitter->setChildrenCollapsible(false);
+
+    auto *ok = named(new QPushButton(u"OK"_s), u"BtnOK"_s);
+    ok->setDefault(true);
+    ok->setMinimumWidth(80);
+    auto *cancel = named(new QPushButton(u"Abbrechen"_s), u"BtnCancel"_s);
+    cancel->setMinimumWidth(80);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *bottom = named(new QWidget, u"PBottom"_s);
+    auto *buttons = new QHBoxLayout(bottom);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *statusBar = named(new QStatusBar, u"StatusBar"_s);
+    statusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = named(new QLabel, u"StatusPanel%1"_s.arg(i));
+        m_panels[i]->setProperty("tag", 1);
+    }
+    statusBar->addWidget(m_panels[0], 1);
+    statusBar->addWidget(m_panels[1]);
+    statusBar->addWidget(m_progress);
+    statusBar->addWidget(m_panels[2]);
+    m_progress->setMaximumWidth(120);
+    m_progress->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(bottom);
+    layout->addWidget(statusBar);
+
+    TranslateForm(this, true);
+    m_panels[0]->setText(Translate(u"ImgSelInfo"_s,
+                                   u"Bitte markieren Sie die für den Kalender zu verwendenden "
+                                   u"Bilder und bestätigen Sie mit OK."_s));
+}
+
+void TImgSelForm::fillPlaces()
+{
+    m_places->clear();
+    const QFileIconProvider icons;
+    const auto add = [&](const QString &name, const QString &path,
+                         QAbstractFileIconProvider::IconType icon) {
+        if (path.isEmpty() || !QDir(path).exists())
+            return;
+        auto *item = new QListWidgetItem(icons.icon(icon), name, m_places);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(QDir::toNativeSeparators(path));
+    };
+    add(Translate(u"PlaceHome"_s, u"Persönlicher Ordner"_s), QDir::homePath(),
+        QAbstractFileIconProvider::Folder);
+    add(Translate(u"PlacePictures"_s, u"Bilder"_s), GetMyPicturesFolder(),
+        QAbstractFileIconProvider::Folder);
+    for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
+        if (isRemovableMount(storage))
+            add(storage.displayName(), storage.rootPath(), QAbstractFileIconProvider::Drive);
+    }
+}
+
+QString TImgSelForm::SelectedFolder() const
+{
+    const QModelIndex current = m_sysTree->currentIndex();
+    return current.isValid() ? IncludeBackslash(m_folders->filePath(current)) : QString();
+}
+
+bool TImgSelForm::SelectFolder(const QString &folder)
+{
+    const QString path = QDir(QDir::fromNativeSeparators(folder)).absolutePath();
+    if (folder.isEmpty() || !QDir(path).exists())
+        return false;
+    const QModelIndex index = m_folders->index(path);
+    if (!index.isValid())
+        return false;
+    m_sysTree->setCurrentIndex(index);
+    m_sysTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void TImgSelForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_shown = true;
+    m_progress->hide();
+    m_thumbView->CloseFolder();
+    fillPlaces();
+    const QString start = IncludeBackslash(QDir::fromNativeSeparators(StartFolder));
+    if (StartFolder.isEmpty() || start != SelectedFolder()) {
+        if (!SelectFolder(StartFolder))
+            SelectFolder(GetMyPicturesFolder()) || SelectFolder(QDir::homePath());
+    } else {
+        SysTreeChange();
+    }
+    m_thumbView->setFocus();
+}
+
+void TImgSelForm::hideEvent(QHideEvent *event)
+{
+    m_shown = false;
+    if (m_thumbView->Scanning())
+        m_thumbView->ThumbList()->StopScan();
+    QDialog::hideEvent(event);
+}
+
+void TImgSelForm::SysTreeChange()
+{
+    if (!m_shown)
+        return;
+    if (m_thumbView->Scanning())
+        m_thumbView->ThumbList()->StopScan();
+    const QString folder = SelectedFolder();
+    if (!folder.isEmpty())
+        m_thumbView->OpenFolder(folder);
+}
+
+void TImgSelForm::ThumbViewProgress(int percent)
+{
+    if (percent > 0) {
+        m_progress->show();
+        m_progress->setValue(percent);
+    }
+    if (percent == 100) {
+        m_progress->setValue(0);
+        m_progress->hide();
+        m_panels[1]->setText(u" "_s);
+    }
+}

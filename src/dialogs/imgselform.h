@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QTreeView;
+class TThumbListView;
+
+// Lets the user pick pictures: a tree of folders on the left, the thumbnails of the chosen
+// folder on the right, appearing while the folder is scanned. After OK the caller reads
+// the marked entries from ThumbView and closes its folder.
+class TImgSelForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImgSelForm(QWidget *parent = nullptr);
+
+    QString StartFolder; // set by the caller before showing: the folder shown first
+
+    TThumbListView *ThumbView() const { return m_thumbView; }
+    QTreeView *SysTree() const { return m_sysTree; }
+    QListWidget *Places() const { return m_places; }
+    QProgressBar *ProgressBar() const { return m_progress; }
+    // The folder selected in the tree, ending with "/"; empty when none.
+    QString SelectedFolder() const;
+    // Selects a folder in the tree, which shows its pictures; false when it does not exist.
+    bool SelectFolder(const QString &folder);
+
+    void SysTreeChange();
+    void ThumbViewProgress(int percent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void fillPlaces();
+
+    QFileSystemModel *m_folders;
+    QTreeView *m_sysTree;
+    QListWidget *m_places;
+    TThumbListView *m_thumbView;
+    QProgressBar *m_progress;
+    QLabel *m_panels[3] = {};
+    bool m_shown = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QStatusBar;
+class TPictureViewer;
+class TThumbListView;
+
+// Shows the focused motive of the motive grid large, with its title and description to
+// edit, and steps through the motives. Title and description belong to the picture's
+// entry in its folder's thumbnail library, not to the project: they are written to the
+// grid's entry and to that library when the dialog steps on or closes.
+class TMotiveForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMotiveForm(QWidget *parent = nullptr);
+
+    // Set by the caller before each showing: the motive grid and the project's pictures,
+    // indexed alike.
+    TThumbListView *View = nullptr;
+    const QStringList *Images = nullptr;
+    bool Changed = false;
+
+    void ShowMotive();
+    void CommitEdits();
+    void Step(int delta);
+
+    TPictureViewer *Img() const { return m_img; }
+    QLineEdit *ETitle() const { return m_title; }
+    QPlainTextEdit *Memo() const { return m_memo; }
+    QAction *AcPrev() const { return m_prev; }
+    QAction *AcNext() const { return m_next; }
+    QLabel *Panel(int i) const { return m_panels[i]; }
+    QTimer *DelayTimer() { return &m_delayTimer; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void done(int result) override;
+
+private:
+    void updateStepActions();
+    void pictureLoaded();
+    void adjustZoom();
+    void loadProgress(int percent);
+
+    TPictureViewer *m_img;
+    QLineEdit *m_title;
+    QPlainTextEdit *m_memo;
+    QAction *m_prev;
+    QAction *m_next;
+    QLabel *m_panels[3] = {};
+    QProgressBar *m_progress;
+    QTimer m_delayTimer;
+    bool m_filling = false;
+};

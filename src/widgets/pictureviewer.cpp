@@ -1,0 +1,84 @@
+#include "widgets/pictureviewer.h"
+
+#include "imaging/pictureloader.h"
+
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Large enough to stay sharp on a big screen at twice the pixel density, small enough
+// that a 50-megapixel picture decodes quickly at a reduced size.
+constexpr int ShownSide = 2400;
+
+} // namespace
+
+TPictureViewer::TPictureViewer(QWidget *parent) : QWidget(parent)
+{
+    setMinimumSize(80, 60);
+    setBackgroundRole(QPalette::Dark);
+    setAutoFillBackground(true);
+    connect(&m_watcher, &QFutureWatcher<TLoadedPicture>::finished, this, &TPictureViewer::finished);
+}
+
+TPictureViewer::~TPictureViewer()
+{
+    m_watcher.waitForFinished();
+}
+
+void TPictureViewer::LoadFile(const QString &path)
+{
+    m_path = path;
+    emit progress(1);
+    TLoadOptions options;
+    options.reduceFor = QSize(ShownSide, ShownSide);
+    m_watcher.setFuture(
+        QtConcurrent::run([path, options] { return LoadPictureFile(path, options); }));
+}
+
+void TPictureViewer::finished()
+{
+    const TLoadedPicture picture = m_watcher.result();
+    if (picture.image.isNull()) {
+        emit progress(100);
+        emit failed(picture.error);
+        return;
+    }
+    m_image = picture.image;
+    m_fullSize = picture.fullSize.isValid() ? picture.fullSize : picture.image.size();
+    update();
+    emit progress(100);
+    emit loaded();
+}
+
+void TPictureViewer::SetZoomToFit(bool fit)
+{
+    m_fit = fit;
+    update();
+}
+
+void TPictureViewer::SetZoom(int percent)
+{
+    m_fit = false;
+    m_zoomPercent = std::max(1, percent);
+    update();
+}
+
+bool TPictureViewer::LargerThanView() const
+{
+    return m_fullSize.width() > width() || m_fullSize.height() > height();
+}
+
+void TPictureViewer::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    QSizeF shown = m_fullSize * (m_zoomPercent / 100.0);
+    if (m_fit)
+        shown = QSizeF(m_fullSize).scaled(size(), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                        shown);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_image);
+}

@@ -1,0 +1,603 @@
+// The thumbnail grid: its list, layout, scrolling and drawing. Mouse, keyboard and drag
+// and drop are in thumblistinput.cpp.
+#include "widgets/thumblistview.h"
+
+#include "common/datetimevalue.h"
+#include "common/folderpath.h"
+#include "widgets/thumbcelltexts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+using namespace Qt::StringLiterals;
+
+TThumbListView::TThumbListView(QWidget *parent)
+    : QAbstractScrollArea(parent), m_thumbBackground(palette().color(QPalette::Button))
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    m_dragScrollTimer.setInterval(500);
+    connect(&m_dragScrollTimer, &QTimer::timeout, this, &TThumbListView::dragScrollStep);
+    UpdateLayout();
+}
+
+TThumbListView::~TThumbListView()
+{
+    CloseFolder();
+}
+
+// --- properties ------------------------------------------------------------------------
+
+void TThumbListView::SetDisplayOptions(const TDisplayOptions &options)
+{
+    if (options == m_displayOptions)
+        return;
+    m_displayOptions = options;
+    UpdateLayout();
+    viewport()->update();
+}
+
+void TThumbListView::SetSortOrder(TSortOrder order)
+{
+    m_sortOrder = order;
+    if (m_list)
+        m_list->SetSortOrder(order);
+    viewport()->update();
+}
+
+void TThumbListView::SetThumbStyle(TThumbStyle style)
+{
+    m_thumbStyle = style;
+    viewport()->update();
+}
+
+void TThumbListView::SetThumbBackgroundColor(const QColor &color)
+{
+    m_thumbBackground = color;
+    UpdateLayout();
+}
+
+void TThumbListView::SetShowCheckboxes(bool show)
+{
+    m_showCheckboxes = show;
+    viewport()->update();
+}
+
+void TThumbListView::SetCustomBorderImage(const QImage &image)
+{
+    m_borderImage = image;
+    UpdateLayout();
+}
+
+QString TThumbListView::Category() const
+{
+    return m_list ? m_list->Category : QString();
+}
+
+void TThumbListView::SetCategory(const QString &category)
+{
+    if (!m_list || category == m_list->Category)
+        return;
+    m_list->Category = category;
+    const QString folder = m_folder;
+    m_list->Clear(); // opening the same folder again must read it anew
+    OpenFolder(folder);
+}
+
+// --- the list --------------------------------------------------------------------------
+
+void TThumbListView::makeList()
+{
+    if (m_list) {
+        m_list->Clear();
+        return;
+    }
+    m_list = std::make_unique<TThumbList>(VirtualAdd);
+    m_list->OnListChange = [this](TThumbNotifyType type, int index) { listChange(type, index); };
+    m_list->MediaThumbs = MediaThumbs;
+    m_list->OnProgress = [this](int percent) { emit progress(percent); };
+    m_list->FastResample = false;
+}
+
+void TThumbListView::resetState()
+{
+    m_itemIndex = -1;
+    m_firstVisible = 0;
+    m_checkedCount = 0;
+    m_selCount = 0;
+    m_anchor = 0;
+    m_dropIndex = -1;
+}
+
+void TThumbListView::OpenFolder(const QString &folder)
+{
+    makeList();
+    resetState();
+    m_list->SetSortOrder(m_sortOrder);
+    m_list->OpenFolder(folder, ShowAllFiles);
+    m_folder = m_list->Folder();
+    UpdateLayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TThumbListView::OpenEntries()
+{
+    makeList();
+    resetState();
+    m_list->UniqueNames = false;
+    m_list->SetSortOrder(m_sortOrder);
+    m_folder.clear();
+    UpdateLayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TThumbListView::CloseFolder()
+{
+    m_list.reset();
+    resetState();
+    m_folder.clear();
+    UpdateLayout();
+    viewport()->update();
+}
+
+int TThumbListView::AddFile(const QString &path, const QString &origin, qint32 minWidth,
+                            qint32 minHeight)
+{
+    return AddFile(path, origin, QString(), minWidth, minHeight);
+}
+
+int TThumbListView::AddFile(const QString &path, const QString &origin, const QString &comment,
+                            qint32 minWidth, qint32 minHeight)
+{
+    if (!m_list)
+        return -1;
+    m_list->ReopenStore();
+    int index = m_list->AddFile(path, origin, comment, minWidth, minHeight);
+    if (index >= 0 && !ShowAllFiles) {
+        TThumb *thumb = m_list->Thumbs(index);
+        MarkAdded(index);
+        index = -1;
+        for (int i = 0; i < Count(); ++i) {
+            if (Thumbs(i) == thumb)
+                index = i;
+        }
+    }
+    UpdateLayout();
+    return index;
+}
+
+int TThumbListView::AddThumb(std::unique_ptr<TThumb> &thumb)
+{
+    if (!m_list)
+        return -1;
+    const int index = m_list->AddThumb(thumb);
+    MarkAdded(index);
+    UpdateLayout();
+    viewport()->update();
+    return index;
+}
+
+void TThumbListView::DeleteItem(int index)
+{
+    TThumb *thumb = Thumbs(index);
+    if (!thumb)
+        return;
+    if (thumb->Selected && m_selCount > 0)
+        --m_selCount;
+    if (thumb->Checked && m_checkedCount > 0)
+        --m_checkedCount;
+    m_list->Delete(m_list->IndexOfEntry(thumb));
+    if (m_itemIndex >= Count())
+        m_itemIndex = Count() - 1;
+    UpdateLayout();
+    viewport()->update();
+}
+
+void TThumbListView::MarkAdded(int listIndex)
+{
+    if (TThumb *thumb = m_list ? m_list->Thumbs(listIndex) : nullptr) {
+        thumb->Added = true;
+        m_list->CountAdded();
+    }
+}
+
+void TThumbListView::Resort()
+{
+    if (!m_list)
+        return;
+    m_list->Sort();
+    viewport()->update();
+}
+
+int TThumbListView::Count() const
+{
+    if (!m_list)
+        return 0;
+    return ShowAllFiles ? m_list->Count() : m_list->AddedCount();
+}
+
+TThumb *TThumbListView::Thumbs(int index) const
+{
+    if (!m_list || index < 0)
+        return nullptr;
+    return ShowAllFiles ? m_list->Thumbs(index) : m_list->AddedThumbs(index);
+}
+
+TThumb *TThumbListView::LoadedThumbs(int index) const
+{
+    TThumb *thumb = Thumbs(index);
+    if (thumb)
+        thumb->LoadThumbnail();
+    return thumb;
+}
+
+int TThumbListView::IndexOfName(const QString &name) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (Thumbs(i)->FileName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TThumbListView::FilePath(int index) const
+{
+    const TThumb *thumb = Thumbs(index);
+    if (!thumb || m_folder.isEmpty() || !TThumbList::IsPlainFileName(thumb->FileName))
+        return QString();
+    return m_folder + thumb->FileName;
+}
+
+void TThumbListView::listChange(TThumbNotifyType type, int index)
+{
+    if (type == tnNewFile) {
+        UpdateLayout();
+        const int shown = ShowAllFiles ? index : Count() - 1;
+        viewport()->update();
+        if (!hasFocus())
+            MakeVisible(shown);
+    } else if (type == tnUpdateFile) {
+        if (ShowAllFiles && !hasFocus())
+            MakeVisible(index);
+        viewport()->update();
+    }
+    emit listChanged(type, index);
+}
+
+// --- geometry --------------------------------------------------------------------------
+
+int TThumbListView::lineHeight() const
+{
+    return fontMetrics().height();
+}
+
+void TThumbListView::UpdateLayout()
+{
+    m_rowHeight = 2 * Margin + CellCore;
+    m_colWidth = 2 * Margin + CellCore;
+    if (m_list) {
+        for (const TDisplayInfo info : {doFileName, doFileSize, doFileDate, doImageSize}) {
+            if (Shows(info))
+                m_rowHeight += lineHeight();
+        }
+        if (Shows(doDescr))
+            m_colWidth += DescriptionWidth;
+    }
+    if (!m_borderImage.isNull()) {
+        m_rowHeight += m_borderImage.height();
+        m_colWidth += m_borderImage.width();
+    }
+    const QSize client = viewport()->size();
+    m_colCount = m_list ? std::max(1, client.width() / m_colWidth) : 1;
+    m_rowCount = m_list ? (Count() + m_colCount - 1) / m_colCount : 0;
+    const int visible = VisibleRows();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, m_rowCount - visible));
+    bar->setPageStep(std::max(1, visible));
+    bar->setSingleStep(1);
+}
+
+int TThumbListView::TopRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int TThumbListView::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / std::max(1, m_rowHeight));
+}
+
+int TThumbListView::ItemAt(const QPoint &point) const
+{
+    if (point.x() < 0 || point.y() < 0 || point.x() >= m_colCount * m_colWidth)
+        return -1;
+    const int index = (TopRow() + point.y() / m_rowHeight) * m_colCount + point.x() / m_colWidth;
+    return index <= Count() ? index : -1;
+}
+
+QRect TThumbListView::CellRect(int index) const
+{
+    const int row = index / m_colCount;
+    const int column = index % m_colCount;
+    return {column * m_colWidth, (row - TopRow()) * m_rowHeight, m_colWidth, m_rowHeight};
+}
+
+bool TThumbListView::IsItemVisible(int index) const
+{
+    if (index < 0)
+        return false;
+    const int row = index / m_colCount;
+    return row >= TopRow() && row < TopRow() + VisibleRows();
+}
+
+void TThumbListView::MakeVisible(int index)
+{
+    if (index < 0 || IsItemVisible(index))
+        return;
+    const int row = index / m_colCount;
+    verticalScrollBar()->setValue(row < TopRow() ? row : std::max(0, row - VisibleRows() + 1));
+}
+
+void TThumbListView::InvalidateItem(int index)
+{
+    if (index >= 0)
+        viewport()->update(CellRect(index));
+}
+
+void TThumbListView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateLayout();
+}
+
+void TThumbListView::scrollContentsBy(int, int)
+{
+    releaseHiddenThumbnails();
+    viewport()->update();
+}
+
+// Thumbnails that left the view are decoded again from the library when they come back,
+// so scrolling through thousands of entries keeps about one screen of them in memory.
+void TThumbListView::releaseHiddenThumbnails()
+{
+    const int first = TopRow() * m_colCount;
+    if (!m_list || VirtualAdd) {
+        m_firstVisible = first;
+        return;
+    }
+    const auto release = [this](int from, int to) {
+        for (int i = std::max(0, from); i < std::min(to, Count()); ++i) {
+            TThumb *thumb = Thumbs(i);
+            if (thumb->RecordNo > 0 && !thumb->NoPicture)
+                thumb->Image = QImage();
+        }
+    };
+    if (first >= m_firstVisible)
+        release(0, first);
+    else
+        release(m_firstVisible + VisibleRows() * m_colCount, Count());
+    m_firstVisible = first;
+}
+
+void TThumbListView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void TThumbListView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QColor controlColor = palette().color(QPalette::Base);
+    painter.fillRect(event->rect(), controlColor);
+    if (m_list) {
+        const int first = TopRow() * m_colCount;
+        const int last = std::min(Count(), first + (VisibleRows() + 1) * m_colCount);
+        for (int i = first; i < last; ++i) {
+            const QRect cell = CellRect(i);
+            if (cell.intersects(event->rect()))
+                paintCell(painter, i, cell);
+        }
+    }
+    paintDropMarker(painter);
+}
+
+namespace {
+
+// 1-pixel lines as filled rectangles stay crisp at any device pixel ratio.
+void edges(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+// Frames a cell with the quarters of a border picture; gives the rectangle inside.
+QRect paintBorderImage(QPainter &painter, const QImage &border, const QRect &cell)
+{
+    const int p = border.width() / 2;
+    const int q = border.height() / 2;
+    const QRect c = cell.adjusted(2 * TThumbListView::Margin, 2 * TThumbListView::Margin,
+                                  -2 * TThumbListView::Margin, -2 * TThumbListView::Margin);
+    painter.fillRect(c, border.pixelColor(p, q));
+    const int w = border.width() - p;
+    const int h = border.height() - q;
+    painter.drawImage(c.topLeft(), border, QRect(0, 0, p, q));
+    painter.drawImage(QPoint(c.right() + 1 - w, c.top()), border, QRect(p, 0, w, q));
+    painter.drawImage(QPoint(c.left(), c.bottom() + 1 - h), border, QRect(0, q, p, h));
+    painter.drawImage(QPoint(c.right() + 1 - w, c.bottom() + 1 - h), border, QRect(p, q, w, h));
+    painter.drawImage(QRect(c.left() + p, c.top(), c.width() - p - w, q), border,
+                      QRect(p, 0, 1, q));
+    painter.drawImage(QRect(c.left() + p, c.bottom() + 1 - h, c.width() - p - w, h), border,
+                      QRect(p, q, 1, h));
+    painter.drawImage(QRect(c.left(), c.top() + q, p, c.height() - q - h), border,
+                      QRect(0, q, p, 1));
+    painter.drawImage(QRect(c.right() + 1 - w, c.top() + q, w, c.height() - q - h), border,
+                      QRect(p, q, w, 1));
+    const int inset = std::max(p, q) - TThumbListView::Margin;
+    return c.adjusted(inset, inset, -inset, -inset);
+}
+
+QColor lightened(const QColor &color)
+{
+    return QColor(std::min(255, color.red() + 40), std::min(255, color.green() + 40),
+                  std::min(255, color.blue() + 40));
+}
+
+} // namespace
+
+QRect TThumbListView::checkboxRect(int index) const
+{
+    const QRect cell =
+        CellRect(index).adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
+    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    return {cell.right() - side - 6, cell.top() + 12, side, side};
+}
+
+void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
+{
+    TThumb *thumb = Thumbs(index);
+    if (!thumb)
+        return;
+    const bool bordered = !m_borderImage.isNull();
+    QRect r = cell;
+    if (bordered) {
+        r = paintBorderImage(painter, m_borderImage, cell);
+    } else if (m_thumbStyle != tsNone) {
+        const QRect frame = cell.adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
+        if (m_thumbStyle == tsSingle) {
+            edges(painter, frame, Qt::black, Qt::black);
+            r = frame.adjusted(1, 1, -1, -1);
+        } else {
+            const bool raised = m_thumbStyle == tsRaised;
+            edges(painter, frame, raised ? Qt::white : Qt::black, raised ? Qt::black : Qt::white);
+            r = frame.adjusted(1, 1, 0, 0);
+        }
+    }
+    if (thumb->Image.isNull())
+        thumb->LoadThumbnail();
+
+    QColor fill = m_thumbBackground;
+    QColor text = palette().color(QPalette::WindowText);
+    if (thumb->Selected) {
+        fill = palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                               QPalette::Highlight);
+        text = palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive,
+                               QPalette::HighlightedText);
+        painter.fillRect(r, fill);
+    } else if (bordered) {
+        fill = m_borderImage.pixelColor(m_borderImage.width() / 2, m_borderImage.height() / 2);
+    } else {
+        painter.fillRect(r, fill);
+    }
+
+    const int borderWidth = bordered ? m_borderImage.width() : 0;
+    const int descr = Shows(doDescr) ? 160 : 0;
+    const int usable = m_colWidth - 2 * Margin - 6 - descr - borderWidth;
+    if (!thumb->Image.isNull()) {
+        // At most 80 pixels: scaled only by the screen's pixel ratio, and smoothly then.
+        const QSize size = thumb->Image.size().boundedTo(QSize(ThumbnailSide, ThumbnailSide));
+        const QRect target(r.left() + (usable - size.width()) / 2 + 1,
+                           r.top() + (ThumbnailSide - size.height()) / 2 + 2, size.width(),
+                           size.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, thumb->Image);
+    }
+
+    painter.setPen(text);
+    const QFontMetrics metrics = fontMetrics();
+    int line = 0;
+    const auto textLine = [&](const QString &value) {
+        const QRect box(r.left(), r.top() + 84 + lineHeight() * line++, usable, lineHeight());
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop,
+                         ShortenToWidth(value, metrics, usable));
+    };
+    if (Shows(doFileName))
+        textLine(thumb->FileName);
+    if (Shows(doFileSize))
+        textLine(ThumbFileSizeText(thumb->FileSize));
+    if (Shows(doFileDate)) {
+        const QDateTime date = DateTimeFromValue(thumb->FileDate);
+        textLine(thumb->Owner ? thumb->Owner->Regional.toString(date, QLocale::ShortFormat)
+                              : date.toString());
+    }
+    if (Shows(doImageSize)) {
+        textLine(thumb->Width == 0 && thumb->Height == 0
+                     ? QString()
+                     : u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height));
+    }
+
+    if (Shows(doDescr)) {
+        const int left = r.left() + 90;
+        const int right = r.right() - 4 - (m_showCheckboxes ? checkboxRect(index).width() + 10 : 0);
+        QFont bold = font();
+        bold.setBold(true);
+        const bool blank = thumb->Title.trimmed().isEmpty();
+        painter.setFont(blank ? font() : bold);
+        const QRect titleBox(left, r.top() + 12, right - left, lineHeight());
+        painter.drawText(
+            titleBox, Qt::AlignLeft | Qt::AlignTop,
+            blank ? u"[ --- ]"_s
+                  : QFontMetrics(bold).elidedText(thumb->Title, Qt::ElideRight, titleBox.width()));
+        painter.setFont(font());
+        const QRect box(left, r.top() + 24 + lineHeight(), r.right() - 4 - left,
+                        r.bottom() - 4 - (r.top() + 24 + lineHeight()));
+        if (box.height() > 2) {
+            painter.fillRect(box, lightened(fill));
+            edges(painter, box, palette().color(QPalette::Mid), palette().color(QPalette::Mid));
+            const QString description =
+                thumb->Description ? thumb->Description->join(u'\n') : thumb->Notice;
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(box.adjusted(3, 3, -3, -3),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, description);
+            painter.setPen(text);
+        }
+    }
+
+    if (m_showCheckboxes) {
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = checkboxRect(index);
+        option.state =
+            QStyle::State_Enabled | (thumb->Checked ? QStyle::State_On : QStyle::State_Off);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+    }
+    if (Shows(doOrder))
+        painter.drawText(QPoint(r.left() + 20, r.top() + 5 + metrics.ascent()),
+                         QString::number(thumb->Order + 1));
+}
+
+// "[" before the target entry and "]" after the entry before it.
+void TThumbListView::paintDropMarker(QPainter &painter)
+{
+    if (m_dropIndex < 0)
+        return;
+    const QColor color = palette().color(QPalette::ButtonText);
+    if (m_dropIndex < Count() && IsItemVisible(m_dropIndex)) {
+        const QRect c = CellRect(m_dropIndex);
+        painter.fillRect(QRect(c.left() + 3, c.top() + 2, 2, c.height() - 2), color);
+        painter.fillRect(QRect(c.left() + 3, c.top() + 2, 7, 2), color);
+        painter.fillRect(QRect(c.left() + 3, c.bottom() - 1, 7, 2), color);
+    }
+    const int before = m_dropIndex - 1;
+    if (before >= 0 && before < Count() && IsItemVisible(before)) {
+        const QRect c = CellRect(before);
+        painter.fillRect(QRect(c.right() - 2, c.top() + 2, 2, c.height() - 2), color);
+        painter.fillRect(QRect(c.right() - 8, c.top() + 2, 7, 2), color);
+        painter.fillRect(QRect(c.right() - 8, c.bottom() - 1, 7, 2), color);
+    }
+}
