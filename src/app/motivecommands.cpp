@@ -84,6 +84,7 @@ void TMainForm::LoadMotives()
         setProgress(0, 0);
     }
     view->UpdateLayout();
+    view->MakeVisible(0); // adding scrolled to each new motive
     view->viewport()->update();
     UpdateMotiveCount();
     UpdateActions();
@@ -159,6 +160,7 @@ void TMainForm::AcAddImagesExecute()
         setStatusText(0, previousCaption);
     }
     view->UpdateLayout();
+    view->MakeVisible(view->Count() - 1);
     CurrentAlbum->Modified = true;
     LastImageDir = m_imgSelForm->SelectedFolder();
     dialogView->CloseFolder();

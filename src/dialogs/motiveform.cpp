@@ -61,13 +61,16 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     panelLayout->addWidget(title);
     panelLayout->addWidget(m_title);
     panelLayout->addWidget(m_memo, 1);
+    m_memo->setMinimumHeight(40);
     panelLayout->addWidget(info);
 
     auto *splitter = named(new QSplitter(Qt::Vertical), u"Splitter1"_s);
     splitter->addWidget(m_img);
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
+    splitter->setSizes({280, 140}); // the picture takes what the texts leave
 
     auto *statusBar = named(new QStatusBar, u"StatusBar"_s);
     statusBar->setSizeGripEnabled(false);

@@ -42,6 +42,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+public:
+    // Every way of closing commits the edits.
     void done(int result) override;
 
 private:

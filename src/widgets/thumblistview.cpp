@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -388,6 +389,27 @@ void TThumbListView::releaseHiddenThumbnails()
     else
         release(m_firstVisible + VisibleRows() * m_colCount, Count());
     m_firstVisible = first;
+}
+
+// The whole name and the picture's size and texts, which a narrow cell shortens.
+bool TThumbListView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const TThumb *thumb = Thumbs(ItemAt(help->pos()));
+    if (!thumb) {
+        QToolTip::hideText();
+        return true;
+    }
+    QStringList lines{thumb->FileName};
+    if (thumb->Width > 0 && thumb->Height > 0)
+        lines << u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height);
+    if (!thumb->Title.trimmed().isEmpty())
+        lines << thumb->Title;
+    QToolTip::showText(help->globalPos(), lines.join(u'\n'), viewport(),
+                       CellRect(ItemAt(help->pos())));
+    return true;
 }
 
 void TThumbListView::focusOutEvent(QFocusEvent *event)

@@ -1,0 +1,333 @@
+// The motives page through the main window: building the grid from a project, adding
+// pictures (also from read-only media), removing, reordering, dropping files, and the
+// motive dialog writing titles and descriptions to the picture folder's library.
+#include "app/mainform.h"
+#include "app/pages/motivespage.h"
+#include "calendar/motivefiles.h"
+#include "dialogs/motiveform.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "support/dragdrop.h"
+#include "support/pickpictures.h"
+#include "support/picturefactory.h"
+#include "support/scripteddialogs.h"
+#include "testsupport.h"
+#include "thumbs/librarytexts.h"
+#include "widgets/thumblistview.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+QString writePicture(const QString &path, QColor colour = QColor(200, 120, 40))
+{
+    PictureFactory::writeQt(PictureFactory::gradient(120, 80, colour), path, "jpeg");
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The file names of the motive grid, in its order.
+QStringList gridNames(TMainForm &form)
+{
+    const TThumbListView *view = form.MotivesPage()->AlbView();
+    QStringList names;
+    for (int i = 0; i < view->Count(); ++i)
+        names << view->Thumbs(i)->FileName;
+    return names;
+}
+
+QStringList fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    return names;
+}
+
+} // namespace
+
+class TestMotives : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_programDir.isValid());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+    }
+
+    void init()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        CurrentAlbum.reset();
+        m_dialogs = TScriptedDialogs();
+        LastImageDir = IncludeBackslash(m_work->path());
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_dialogs.unexpected, 0);
+        CurrentAlbum.reset();
+    }
+
+    // Moving the selected pictures before a drop index.
+    void moveMotives_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("drop");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("1 onto the cell of 4") << QList<int>{1} << 4 << u"ACDBEF"_s;
+        QTest::newRow("4 before 1") << QList<int>{4} << 1 << u"AEBCDF"_s;
+        QTest::newRow("after the last") << QList<int>{0, 2} << 6 << u"BDEFAC"_s;
+        QTest::newRow("two apart to the front") << QList<int>{3, 5} << 0 << u"DFABCE"_s;
+    }
+    void moveMotives()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, drop);
+        QFETCH(QString, order);
+        QStringList images{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s};
+        MoveMotives(images, selected, drop);
+        QCOMPARE(images.join(QString()), order);
+    }
+
+    // Through the grid: own cell and the next one refused; index 1 onto cell 4 ends at 3.
+    void reorderByDragging()
+    {
+        QStringList pictures;
+        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s})
+            pictures << writePicture(m_work->filePath(name + u".jpg"_s));
+        TMainForm form(m_dialogs);
+        openProject(form, pictures);
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        view->resize(800, 600);
+        view->Select(1);
+        QVERIFY(!drop(view, 1));
+        QVERIFY(!drop(view, 2));
+        QVERIFY(drop(view, 4));
+        QCOMPARE(fileNames(CurrentAlbum->Images),
+                 (QStringList{u"a.jpg"_s, u"c.jpg"_s, u"d.jpg"_s, u"b.jpg"_s, u"e.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(view->SelectedIndexes(), QList<int>{3});
+    }
+
+    // Removing the first motive when it alone is selected selects the last one.
+    void removeFirstSelectsLast()
+    {
+        QStringList pictures;
+        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s})
+            pictures << writePicture(m_work->filePath(name + u".jpg"_s));
+        TMainForm form(m_dialogs);
+        openProject(form, pictures);
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        view->Select(0);
+        form.AcRemoveImageExecute();
+        QCOMPARE(fileNames(CurrentAlbum->Images), (QStringList{u"b.jpg"_s, u"c.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QCOMPARE(view->ItemIndex(), 1);
+        QVERIFY(QFile::exists(pictures.first())); // the file stays
+    }
+
+    // A deleted picture leaves the project; one that cannot be decoded keeps its place;
+    // one picture twice (and two of one name from two folders) shows twice.
+    void gridFollowsTheProject()
+    {
+        QVERIFY(QDir().mkpath(m_work->filePath(u"other"_s)));
+        const QString a = writePicture(m_work->filePath(u"a.jpg"_s));
+        const QString gone = writePicture(m_work->filePath(u"gone.jpg"_s));
+        const QString broken = m_work->filePath(u"broken.jpg"_s);
+        QVERIFY(writeAll(broken, "not a picture"));
+        const QString twin = writePicture(m_work->filePath(u"other/a.jpg"_s), Qt::blue);
+        TMainForm form(m_dialogs);
+        QFile::remove(gone);
+        openProject(form, {a, gone, broken, a, twin});
+        QCOMPARE(fileNames(CurrentAlbum->Images),
+                 (QStringList{u"a.jpg"_s, u"broken.jpg"_s, u"a.jpg"_s, u"a.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QVERIFY(!CurrentAlbum->Modified);
+        // No motive from the program folder's own pictures.
+        writePicture(ProgramDir + u"stray.jpg"_s);
+        form.LoadMotives();
+        QCOMPARE(form.MotivesPage()->MotiveCount(), 4);
+        QFile::remove(ProgramDir + u"stray.jpg"_s);
+    }
+
+    // Adding through the picture selection dialog appends in the dialog's order.
+    void addPictures()
+    {
+        const QString start = writePicture(m_work->filePath(u"start.jpg"_s));
+        QVERIFY(QDir().mkpath(m_work->filePath(u"new"_s)));
+        for (const QString &name : {u"z.jpg"_s, u"m.jpg"_s, u"k.jpg"_s})
+            writePicture(m_work->filePath(u"new/"_s + name));
+        TMainForm form(m_dialogs);
+        openProject(form, {start});
+        m_dialogs.run = [&](QDialog *dialog) {
+            return PickPictures(dialog, m_work->filePath(u"new"_s), {u"z.jpg"_s, u"k.jpg"_s});
+        };
+        form.AcAddImagesExecute();
+        QCOMPARE(fileNames(CurrentAlbum->Images),
+                 (QStringList{u"start.jpg"_s, u"k.jpg"_s, u"z.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QCOMPARE(LastImageDir, IncludeBackslash(m_work->filePath(u"new"_s)));
+        QCOMPARE(form.ImgSelForm()->ThumbView()->Count(), 0); // closed after use
+    }
+
+    // Pictures from read-only media are copied into Images: writable copies, the same
+    // file used again, a different file of the same name copied under a free name, and a
+    // picture that cannot be copied reported.
+    void addFromReadOnlyMedia()
+    {
+        const QString disc = m_work->filePath(u"disc"_s);
+        QVERIFY(QDir().mkpath(disc));
+        for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
+            writePicture(disc + u'/' + name);
+        QFile::setPermissions(disc + u"/a.jpg"_s, QFile::ReadOwner | QFile::ReadGroup);
+        QVERIFY(QDir().mkpath(ImagesDir));
+        QVERIFY(QFile::copy(disc + u"/b.jpg"_s, ImagesDir + u"b.jpg"_s)); // the same
+        writePicture(ImagesDir + u"c.jpg"_s, Qt::green);                  // another
+        TMainForm form(m_dialogs);
+        form.IsReadOnlyMedia = [&](const QString &folder) { return QDir(folder) == QDir(disc); };
+        openProject(form, {});
+        m_dialogs.run = [&](QDialog *dialog) {
+            return PickPictures(dialog, disc, {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s});
+        };
+        form.AcAddImagesExecute();
+        QCOMPARE(CurrentAlbum->Images, (QStringList{ImagesDir + u"a.jpg"_s, ImagesDir + u"b.jpg"_s,
+                                                    ImagesDir + u"c (2).jpg"_s}));
+        QCOMPARE(readAll(ImagesDir + u"c (2).jpg"_s), readAll(disc + u"/c.jpg"_s));
+        QVERIFY(readAll(ImagesDir + u"c.jpg"_s) != readAll(disc + u"/c.jpg"_s));
+        QVERIFY(QFileInfo(ImagesDir + u"a.jpg"_s).isWritable());
+        QCOMPARE(gridNames(form), (QStringList{u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s}));
+        QVERIFY(m_dialogs.told.isEmpty());
+
+        // A picture that cannot be copied (here: gone by the time it is copied) is named
+        // in one message.
+        writePicture(disc + u"/d.jpg"_s);
+        m_dialogs.run = [&](QDialog *dialog) {
+            const int result = PickPictures(dialog, disc, {u"d.jpg"_s});
+            QFile::remove(disc + u"/d.jpg"_s);
+            return result;
+        };
+        form.AcAddImagesExecute();
+        QCOMPARE(CurrentAlbum->Images.size(), 3);
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(u"d.jpg"_s));
+        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"c (2)"_s})
+            QFile::remove(ImagesDir + name + u".jpg"_s);
+    }
+
+    // The motive dialog writes title and description to the grid's entry and to the
+    // library of the picture's folder, from where the next opening takes them. A cleared
+    // description leaves the stored one.
+    void motiveDialogStoresTexts()
+    {
+        const QString a = writePicture(m_work->filePath(u"a.jpg"_s));
+        const QString b = writePicture(m_work->filePath(u"b.jpg"_s));
+        TMainForm form(m_dialogs);
+        openProject(form, {a, b});
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        view->Select(1);
+        TMotiveForm *dialog = form.MotiveForm();
+        QStringList seen;
+        m_dialogs.run = [&](QDialog *shown) {
+            if (shown != dialog)
+                return int(QDialog::Rejected);
+            dialog->ShowMotive();
+            seen << dialog->Panel(2)->text();
+            seen
+                << u"%1 %2"_s.arg(dialog->AcPrev()->isEnabled()).arg(dialog->AcNext()->isEnabled());
+            dialog->ETitle()->setText(u"Am Strand"_s);
+            dialog->Memo()->setPlainText(u"Eine lange Zeile ohne Umbruch, die weit über die "
+                                         u"Breite des Fensters hinausgeht.\nZweite Zeile"_s);
+            dialog->AcPrev()->trigger(); // commits, then shows the first motive
+            seen << dialog->Panel(2)->text() << dialog->ETitle()->text();
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        form.AcEditImageDescrExecute();
+        QCOMPARE(seen, (QStringList{u"Bild 2 von 2"_s, u"1 0"_s, u"Bild 1 von 2"_s, QString()}));
+        QCOMPARE(view->Thumbs(1)->Title, u"Am Strand"_s);
+        QCOMPARE(view->Thumbs(1)->Description->size(), 2);
+        QVERIFY(!CurrentAlbum->Modified);
+
+        form.LoadMotives();
+        QCOMPARE(view->Thumbs(1)->Title, u"Am Strand"_s);
+        QCOMPARE(view->Thumbs(1)->Description->first(),
+                 u"Eine lange Zeile ohne Umbruch, die weit über die Breite des Fensters "
+                 u"hinausgeht."_s);
+        QVERIFY(view->Thumbs(0)->Title.isEmpty());
+
+        // Clearing the description: gone from the grid, kept in the library.
+        view->Select(1);
+        m_dialogs.run = [&](QDialog *) {
+            dialog->ShowMotive();
+            dialog->Memo()->clear();
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        form.AcEditImageDescrExecute();
+        QVERIFY(!view->Thumbs(1)->Description);
+        const auto stored = ReadLibraryTexts(m_work->path());
+        QCOMPARE(stored.value(u"b.jpg"_s).description.size(), 2);
+    }
+
+    // Files dropped from a file manager are added where they fall, in their order.
+    void filesDroppedAreAdded()
+    {
+        const QString a = writePicture(m_work->filePath(u"a.jpg"_s));
+        const QString b = writePicture(m_work->filePath(u"b.jpg"_s));
+        const QString x = writePicture(m_work->filePath(u"x.jpg"_s));
+        const QString y = writePicture(m_work->filePath(u"y.jpg"_s));
+        QVERIFY(writeAll(m_work->filePath(u"notes.txt"_s), "no picture"));
+        TMainForm form(m_dialogs);
+        openProject(form, {a, b});
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        view->resize(800, 600);
+        view->UpdateLayout();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(y), QUrl::fromLocalFile(m_work->filePath(u"notes.txt"_s)),
+                      QUrl::fromLocalFile(x)});
+        QVERIFY(dragAndDrop(view, &data, view->CellRect(1).center()));
+        QCOMPARE(fileNames(CurrentAlbum->Images),
+                 (QStringList{u"a.jpg"_s, u"y.jpg"_s, u"x.jpg"_s, u"b.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QVERIFY(CurrentAlbum->Modified);
+    }
+
+private:
+    void openProject(TMainForm &form, const QStringList &pictures)
+    {
+        TAlbum album;
+        album.Name = u"Motive"_s;
+        album.Images = pictures;
+        album.FileName = m_work->filePath(u"motive.alx"_s);
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(form.OpenProject(album.FileName));
+    }
+
+    // Drops the motive grid's selection before the entry at `index`.
+    static bool drop(TThumbListView *view, int index)
+    {
+        std::unique_ptr<QMimeData> data(view->SelectionMimeData());
+        return dragAndDrop(view, data.get(), view->CellRect(index).center());
+    }
+
+    QTemporaryDir m_programDir;
+    std::unique_ptr<QTemporaryDir> m_work;
+    TScriptedDialogs m_dialogs;
+};
+
+QTEST_MAIN(TestMotives)
+#include "tst_motives.moc"
