@@ -40,7 +40,7 @@ QString exifText(const Exiv2::ExifData &exif, const char *key)
 
 } // namespace
 
-TPictureMetadata ReadPictureMetadata(const QByteArray &data)
+TPictureMetadata ReadPictureMetadata(const QByteArray &data, bool withThumbnail)
 {
     initialiseExiv2();
     TPictureMetadata meta;
@@ -68,6 +68,17 @@ TPictureMetadata ReadPictureMetadata(const QByteArray &data)
             meta.dateTime = exifText(exif, "Exif.Image.DateTime");
             if (meta.dateTime.isEmpty())
                 meta.dateTime = exifText(exif, "Exif.Photo.DateTimeOriginal");
+            const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+            if (orientation != exif.end() && orientation->count() > 0) {
+                const long value = orientation->toLong();
+                meta.orientation = value >= 1 && value <= 8 ? int(value) : 1;
+            }
+            if (withThumbnail) {
+                const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(exif).copy();
+                if (thumbnail.size_ > 0)
+                    meta.exifThumbnail = QByteArray(
+                        reinterpret_cast<const char *>(thumbnail.pData_), thumbnail.size_);
+            }
         }
     } catch (const std::exception &) {
         return TPictureMetadata();

@@ -13,9 +13,11 @@ struct TPictureMetadata {
     bool hasExif = false;
     QString make;
     QString model;
-    QString dateTime; // "YYYY:MM:DD HH:MM:SS" as the camera wrote it
+    QString dateTime;         // "YYYY:MM:DD HH:MM:SS" as the camera wrote it
+    int orientation = 1;      // EXIF orientation 1..8 (1: stored upright)
+    QByteArray exifThumbnail; // the JPEG a camera embeds, when asked for
 };
 
 // Reads the fields from a picture file's bytes; a file without metadata, or one Exiv2
 // cannot parse, gives empty fields. Safe to call from several threads.
-TPictureMetadata ReadPictureMetadata(const QByteArray &data);
+TPictureMetadata ReadPictureMetadata(const QByteArray &data, bool withThumbnail = false);

@@ -1,6 +1,7 @@
 #include "thumbs/thumbmaker.h"
 
 #include "common/regionalformat.h"
+#include "imaging/exifpreview.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "imaging/resample.h"
@@ -33,6 +34,28 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
     }
 
     const bool jpeg = expected == TPictureFormat::Jpeg;
+    TPictureMetadata metadata;
+    if (jpeg) {
+        // A camera's embedded preview makes the same thumbnail hundreds of times faster
+        // than decoding the picture, even at 1/8.
+        metadata = ReadPictureMetadata(data, true);
+        const QSize full = PictureSize(data, expected);
+        const QImage preview = UsableExifPreview(metadata, full, ThumbnailSide);
+        metadata.exifThumbnail.clear();
+        if (!preview.isNull()) {
+            result.width = full.width();
+            result.height = full.height();
+            if (options.readMetadata)
+                result.metadata = metadata;
+            if (result.width < options.minWidth || result.height < options.minHeight) {
+                result.error = u"the picture is smaller than asked for"_s;
+                return result;
+            }
+            result.image = ResampleLanczos3(preview, FitIntoSquare(full, ThumbnailSide));
+            result.ok = !result.image.isNull();
+            return result;
+        }
+    }
     TLoadOptions load;
     load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
     const TLoadedPicture picture = LoadPicture(data, expected, load);
@@ -42,13 +65,13 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
         result.width = picture.fullSize.width();
         result.height = picture.fullSize.height();
         if (jpeg && options.readMetadata && picture.tooLarge)
-            result.metadata = ReadPictureMetadata(data);
+            result.metadata = metadata;
         return result;
     }
     result.width = picture.fullSize.width();
     result.height = picture.fullSize.height();
     if (jpeg && options.readMetadata)
-        result.metadata = ReadPictureMetadata(data);
+        result.metadata = metadata;
 
     if (result.width < options.minWidth || result.height < options.minHeight) {
         result.error = u"the picture is smaller than asked for"_s;

@@ -4,10 +4,12 @@
 #include "imaging/resample.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
+#include "thumbs/thumbmaker.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -305,6 +307,61 @@ private slots:
         QVERIFY(partial.isNull() || partial.size() == QSize(400, 240));
         QVERIFY(LoadPicture(QByteArray("\xFF\x4F\xFF\x51garbage"), TPictureFormat::Jpeg2000)
                     .image.isNull());
+    }
+
+    // A camera's embedded preview gives the thumbnail when it is large enough and shows
+    // the picture (after turning it upright and cutting black bars); otherwise the picture
+    // is decoded. The picture is red, its preview blue, so the colour tells which was used.
+    void thumbnailFromEmbeddedPreview_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("preview");
+        QTest::addColumn<int>("bars"); // black rows above and below the preview's picture
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("4:3 preview")
+            << QSize(640, 480) << 0 << QSize(160, 120) << 0 << true << QSize(80, 60);
+        QTest::newRow("letterboxed 3:2")
+            << QSize(600, 400) << 0 << QSize(160, 120) << 7 << true << QSize(80, 53);
+        QTest::newRow("turned upright")
+            << QSize(640, 480) << 6 << QSize(160, 120) << 0 << true << QSize(60, 80);
+        QTest::newRow("too small")
+            << QSize(640, 480) << 0 << QSize(64, 48) << 0 << false << QSize(80, 60);
+        QTest::newRow("another shape")
+            << QSize(600, 400) << 0 << QSize(160, 160) << 0 << false << QSize(80, 53);
+    }
+    void thumbnailFromEmbeddedPreview()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(int, orientation);
+        QFETCH(QSize, preview);
+        QFETCH(int, bars);
+        QFETCH(bool, fromPreview);
+        QFETCH(QSize, thumbnail);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"camera.jpg"_s);
+        QImage picture(stored, QImage::Format_RGB32);
+        picture.fill(QColor(220, 30, 30));
+        QVERIFY(PictureFactory::writeQt(picture, path, "jpeg"));
+        QImage embedded(preview, QImage::Format_RGB32);
+        embedded.fill(Qt::black);
+        QPainter(&embedded).fillRect(QRect(0, bars, preview.width(), preview.height() - 2 * bars),
+                                     QColor(30, 30, 220));
+        QVERIFY(PictureFactory::writeExifPreview(path, embedded, orientation));
+
+        const TThumbnailResult result = MakeThumbnail(path, {});
+        QVERIFY(result.ok);
+        QCOMPARE(result.image.size(), thumbnail);
+        QCOMPARE(QSize(result.width, result.height),
+                 orientation == 6 ? stored.transposed() : stored);
+        const QColor centre =
+            result.image.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+        QCOMPARE(centre.blue() > centre.red(), fromPreview);
+        // No black band left at the top.
+        const QColor top = result.image.pixelColor(thumbnail.width() / 2, 0);
+        QVERIFY(std::max({top.red(), top.green(), top.blue()}) > 150);
+        QCOMPARE(result.metadata->make, u"Kamera"_s);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support/picturefactory.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
@@ -141,6 +142,31 @@ bool writeMetadata(const QString &path, const Metadata &m)
         if (m.orientation)
             exif["Exif.Image.Orientation"] = uint16_t(m.orientation);
         image->setIptcData(iptc);
+        image->setExifData(exif);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool writeExifPreview(const QString &path, const QImage &preview, int orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!preview.save(&buffer, "JPEG", 90))
+        return false;
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Image.Make"] = std::string("Kamera");
+        if (orientation)
+            exif["Exif.Image.Orientation"] = uint16_t(orientation);
+        Exiv2::ExifThumb(exif).setJpegThumbnail(
+            reinterpret_cast<const Exiv2::byte *>(jpeg.constData()), long(jpeg.size()),
+            Exiv2::URational(72, 1), Exiv2::URational(72, 1), 2);
         image->setExifData(exif);
         image->writeMetadata();
         return true;

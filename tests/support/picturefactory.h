@@ -24,5 +24,8 @@ struct Metadata {
     int orientation = 0; // EXIF orientation, 0 = none
 };
 bool writeMetadata(const QString &path, const Metadata &metadata);
+// Embeds a JPEG preview in the picture's EXIF data, as cameras do, with an orientation
+// (0: none).
+bool writeExifPreview(const QString &path, const QImage &preview, int orientation = 0);
 
 } // namespace PictureFactory
