@@ -1,6 +1,8 @@
 #include "benchsupport.h"
 
 #include "support/picturefactory.h"
+#include "thumbs/filesystem.h"
+#include "thumbs/thumbrecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace Bench {
 
@@ -109,6 +113,28 @@ void printRow(const QString &what, double value, const QString &unit, const QStr
     if (!note.isEmpty())
         out << "   " << note;
     out << Qt::endl;
+}
+
+void makeLibrary(const QString &folder, int count)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QImage thumbnail = photoLike(80, 60, 7);
+    TFileSystem store(folder + u"/Thumbs.Lib"_s);
+    for (int i = 0; i < count; ++i) {
+        TThumb thumb;
+        thumb.FileName = u"p%1.jpg"_s.arg(i, 5, 10, QChar(u'0'));
+        thumb.Kind = fkPicture;
+        thumb.Title = u"Titel %1"_s.arg(i);
+        thumb.Description = QStringList{u"Eine Zeile"_s, u"Noch eine"_s};
+        thumb.Width = 4000;
+        thumb.Height = 3000;
+        thumb.Order = i;
+        thumb.Image = thumbnail;
+        store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+        QFile file(folder + u'/' + thumb.FileName);
+        file.open(QIODevice::WriteOnly);
+    }
 }
 
 } // namespace Bench

@@ -23,6 +23,9 @@ QImage photoLike(int width, int height, quint32 seed);
 double perFileSeconds(const QString &program,
                       const std::function<QStringList(const QString &)> &argumentsFor,
                       const QStringList &files, const QString &tiny);
+// A folder of `count` empty files p00000.jpg, ... and a library that holds a record with
+// an 80 x 60 thumbnail, a title and a description for each, as a scan leaves it.
+void makeLibrary(const QString &folder, int count);
 void printRow(const QString &what, double value, const QString &unit, const QString &note = {});
 
 } // namespace Bench

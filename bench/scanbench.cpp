@@ -7,12 +7,14 @@
 #include "benchsupport.h"
 #include "support/picturefactory.h"
 #include "thumbs/thumblist.h"
+#include "thumbs/thumbmaker.h"
 #include "thumbs/thumbrecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTextStream>
 
@@ -39,27 +41,42 @@ double scanSeconds(const QString &folder, int workers)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// A library of `count` records whose files exist, each with an 80 x 60 thumbnail.
-void makeLibrary(const QString &folder, int count)
+// Copies of the photos that carry a 160 x 120 preview in their EXIF data, as cameras
+// write them.
+QStringList makeCameraPictures(const QStringList &photos, const QString &folder)
 {
-    QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    const QImage thumbnail = Bench::photoLike(80, 60, 7);
-    TFileSystem store(folder + u"/Thumbs.Lib"_s);
-    for (int i = 0; i < count; ++i) {
-        TThumb thumb;
-        thumb.FileName = u"p%1.jpg"_s.arg(i, 5, 10, QChar(u'0'));
-        thumb.Kind = fkPicture;
-        thumb.Title = u"Titel %1"_s.arg(i);
-        thumb.Description = QStringList{u"Eine Zeile"_s, u"Noch eine"_s};
-        thumb.Width = 4000;
-        thumb.Height = 3000;
-        thumb.Order = i;
-        thumb.Image = thumbnail;
-        store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
-        QFile file(folder + u'/' + thumb.FileName);
-        file.open(QIODevice::WriteOnly);
+    QStringList paths;
+    for (const QString &photo : photos) {
+        const QString path = folder + u'/' + QFileInfo(photo).fileName();
+        paths << path;
+        if (QFileInfo::exists(path))
+            continue;
+        QFile::copy(photo, path);
+        QImageReader reader(photo);
+        reader.setScaledSize(QSize(500, 375));
+        const QImage preview =
+            reader.read().scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        PictureFactory::writeExifPreview(path, preview);
     }
+    return paths;
+}
+
+// Mean absolute difference of two thumbnails, per channel, 0 to 255.
+double meanAbsoluteDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace
@@ -109,9 +126,23 @@ int main(int argc, char *argv[])
         return QStringList{p, u"-s"_s, u"80x80"_s, u"-o"_s, vipsOut + u"/%s.jpg"_s};
     });
 
+    // Camera pictures: the same photos with an embedded preview.
+    const QStringList cameraPaths = makeCameraPictures(paths, work + u"/camera"_s);
+    scanSeconds(work + u"/camera"_s, 1);
+    const double camera =
+        Bench::medianSeconds(5, [&] { scanSeconds(work + u"/camera"_s, 1); }) / count;
+    double difference = 0;
+    for (int i = 0; i < count; ++i) {
+        TThumbnailOptions options;
+        options.fastResample = false;
+        difference = std::max(difference,
+                              meanAbsoluteDifference(MakeThumbnail(cameraPaths[i], options).image,
+                                                     MakeThumbnail(paths[i], options).image));
+    }
+
     const int records = 10000;
     const QString libraryFolder = work + u"/library"_s;
-    makeLibrary(libraryFolder, records);
+    Bench::makeLibrary(libraryFolder, records);
     const double open = Bench::medianSeconds(5, [&] {
         TThumbList list;
         list.OpenFolder(libraryFolder, false);
@@ -136,6 +167,11 @@ int main(int argc, char *argv[])
                  u"x"_s);
     }
     printRow(u"throughput, 2 workers / 1 worker"_s, one / two, u"x"_s, u"target >= 1.70"_s);
+    out << Qt::endl << "Camera pictures with an embedded preview" << Qt::endl;
+    printRow(u"our scan, 1 worker, per picture"_s, camera * 1000, u"ms"_s);
+    printRow(u"decoding at 1/8 / reading the preview"_s, ourPerPicture / camera, u"x"_s,
+             u"target >= 10"_s);
+    printRow(u"thumbnail difference, worst picture"_s, difference, u"of 255"_s, u"target <= 8"_s);
     out << Qt::endl << "Library" << Qt::endl;
     printRow(u"opening 10,000 records, per record"_s, open / records * 1e6, u"us"_s,
              u"target <= 5"_s);
