@@ -68,6 +68,8 @@ QString THelpWindow::PageOfContext(int context)
     switch (context) {
     case 1:
         return u"assistant.html"_s;
+    case 100:
+        return u"pictures.html"_s;
     case 200:
         return u"design.html"_s;
     case 300:

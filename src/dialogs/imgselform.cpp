@@ -66,6 +66,8 @@ TImgSelForm::TImgSelForm(QWidget *parent)
 
     m_places->setProperty("tag", 1); // names of folders
     m_places->setMaximumHeight(96);
+    m_places->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_places->setTextElideMode(Qt::ElideMiddle);
     connect(m_places, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { SelectFolder(item->data(Qt::UserRole).toString()); });
 
@@ -148,8 +150,12 @@ void TImgSelForm::fillPlaces()
     add(Translate(u"PlacePictures"_s, u"Bilder"_s), GetMyPicturesFolder(),
         QAbstractFileIconProvider::Folder);
     for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
-        if (isRemovableMount(storage))
-            add(storage.displayName(), storage.rootPath(), QAbstractFileIconProvider::Drive);
+        if (!isRemovableMount(storage))
+            continue;
+        // A medium without a label shows its folder's name, not the whole mount path.
+        const QString label =
+            storage.name().isEmpty() ? QDir(storage.rootPath()).dirName() : storage.name();
+        add(label, storage.rootPath(), QAbstractFileIconProvider::Drive);
     }
 }
 
