@@ -507,7 +507,8 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         } else {
             const bool raised = m_thumbStyle == tsRaised;
             edges(painter, frame, raised ? Qt::white : Qt::black, raised ? Qt::black : Qt::white);
-            r = frame.adjusted(1, 1, 0, 0);
+            // Inside the frame lines: filling must not cover the lower and right edges.
+            r = frame.adjusted(1, 1, -1, -1);
         }
     }
     if (thumb->Image.isNull())
