@@ -28,10 +28,12 @@ IniReader::IniReader(const QString &text)
         if (line.trimmed().isEmpty() || line == kEndOfFile)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            m_sections.append(Section{line.mid(1, line.size() - 2), {}});
+            m_sections.append(Section{line.mid(1, line.size() - 2), {}, {}});
             current = &m_sections.last();
         } else if (current) {
             current->lines.append(line);
+            // Keys are worked out once: every value looked up walks the section's lines.
+            current->keys.append(line.contains(u'=') ? keyOf(line) : QString());
         }
     }
 }
@@ -66,10 +68,10 @@ std::optional<QString> IniReader::value(const QString &section, const QString &k
     const Section *s = find(section);
     if (!s)
         return std::nullopt;
-    for (const QString &line : s->lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && keyOf(line).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
+    for (qsizetype i = 0; i < s->lines.size(); ++i) {
+        const QString &line = s->lines.at(i);
+        if (!s->keys.at(i).isNull() && s->keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(line.indexOf(u'=') + 1);
     }
     return std::nullopt;
 }

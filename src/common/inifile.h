@@ -29,6 +29,7 @@ private:
     struct Section {
         QString name;
         QStringList lines;
+        QStringList keys; // of each line, trimmed; a null string for a line without "="
     };
     const Section *find(const QString &section) const;
 

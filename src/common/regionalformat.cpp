@@ -134,15 +134,16 @@ std::optional<NumericForm> numericForm(const QString &format)
 // Reads "12.3.2024" as the form says: day and month of one or two digits, the year of
 // exactly the form's digits. Written by hand, because Qt's date parser is slow enough to
 // dominate reading a holidays file.
-QDate readNumeric(const QString &text, const NumericForm &form)
+QDate readNumeric(QStringView text, const NumericForm &form)
 {
-    const QStringList fields = text.split(form.separator);
-    if (fields.size() != 3)
-        return {};
     int values[3] = {};
+    qsizetype start = 0;
     for (int i = 0; i < 3; ++i) {
-        const QString &f = fields.at(i);
-        const qsizetype digits = i == form.year ? form.yearDigits : (f.size() >= 1 ? f.size() : 0);
+        qsizetype end = i < 2 ? text.indexOf(form.separator, start) : text.size();
+        if (end < 0 || (i == 2 && text.indexOf(form.separator, start) >= 0))
+            return {};
+        const QStringView f = text.mid(start, end - start);
+        const qsizetype digits = i == form.year ? form.yearDigits : f.size();
         if (f.isEmpty() || f.size() != digits || f.size() > 4 ||
             (i != form.year && f.size() > 2))
             return {};
@@ -151,11 +152,30 @@ QDate readNumeric(const QString &text, const NumericForm &form)
                 return {};
             values[i] = values[i] * 10 + (c.unicode() - u'0');
         }
+        start = end + 1;
     }
     int year = values[form.year];
     if (form.yearDigits == 2)
         year = year < 80 ? 2000 + year : 1900 + year;
     return QDate(year, values[form.month], values[form.day]);
+}
+
+// The locale's own short format and its numeric form, worked out once per locale and
+// thread: a holidays file asks for them on every line.
+struct OwnFormat {
+    QLocale locale;
+    QString format;
+    std::optional<NumericForm> form;
+};
+
+const OwnFormat &ownFormat(const QLocale &locale)
+{
+    thread_local std::optional<OwnFormat> cached;
+    if (!cached || cached->locale != locale) {
+        const QString format = shortDateFormat(locale);
+        cached = OwnFormat{locale, format, numericForm(format)};
+    }
+    return *cached;
 }
 
 } // namespace
@@ -174,16 +194,16 @@ QDate parseDate(const QString &text, const QLocale &locale)
         {u'.', 0, 1, 2, 2}, // d.M.yy
         {u'/', 1, 0, 2, 2}, // M/d/yy
     };
-    const QString own = shortDateFormat(locale);
-    if (const auto form = numericForm(own)) {
-        const QDate date = readNumeric(trimmed, *form);
+    const OwnFormat &own = ownFormat(locale);
+    if (own.form) {
+        const QDate date = readNumeric(trimmed, *own.form);
         if (date.isValid())
             return date;
     } else {
         // A format with names in it ("d MMM yyyy"): Qt reads those.
-        QDate date = locale.toDate(trimmed, own);
+        QDate date = locale.toDate(trimmed, own.format);
         if (!date.isValid())
-            date = locale.toDate(trimmed, lenientDateFormat(own));
+            date = locale.toDate(trimmed, lenientDateFormat(own.format));
         if (date.isValid())
             return date;
     }
@@ -193,6 +213,11 @@ QDate parseDate(const QString &text, const QLocale &locale)
             return date;
     }
     return {};
+}
+
+QDate parseMonthFirstDate(const QString &text)
+{
+    return readNumeric(text, NumericForm{u'/', 1, 0, 2, 4});
 }
 
 bool parseInteger(const QString &text, qint32 *value)

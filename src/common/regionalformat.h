@@ -27,6 +27,8 @@ QString formatDate(const QDate &date, const QLocale &locale);
 // M/d/yyyy, yyyy-M-d, d.M.yy and M/d/yy, where years 00 to 79 are 20xx and 80 to 99 19xx.
 bool parseDecimal(const QString &text, const QLocale &locale, double *value);
 QDate parseDate(const QString &text, const QLocale &locale);
+// Exactly the form M/d/yyyy (month and day of one or two digits).
+QDate parseMonthFirstDate(const QString &text);
 
 // Integers as Windows INI files hold them: decimal with an optional sign, or hexadecimal
 // after "0x", "0X" or "$" (up to 32 bits, so "$FFFFFFFF" is -1).

@@ -4,21 +4,23 @@
 #include "common/textcodec.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 QString HolidayField(const QString &line, int n, const QString &def)
 {
-    const QString enclosed = u';' + line + u';';
-    qsizetype start = -1;
-    for (int i = 0; i < n; ++i) {
-        start = enclosed.indexOf(u';', start + 1);
-        if (start < 0)
+    // Field n lies after the (n-1)th semicolon, up to the next one or the end of the line.
+    if (n < 1)
+        return def;
+    qsizetype start = 0;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype separator = line.indexOf(u';', start);
+        if (separator < 0)
             return def;
+        start = separator + 1;
     }
-    const qsizetype end = enclosed.indexOf(u';', start + 1);
-    return end < 0 ? def : enclosed.mid(start + 1, end - start - 1);
+    const qsizetype end = line.indexOf(u';', start);
+    return line.mid(start, (end < 0 ? line.size() : end) - start);
 }
 
 bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &table)
@@ -32,18 +34,22 @@ bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &
 
 void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArray &table)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
-    const QStringList lines = TextCodec::decode(content).split(lineBreak);
-
+    const QString text = TextCodec::decode(content);
     table.clear();
     bool monthFirst = false;
-    for (const QString &line : lines) {
+    // Lines end with CR LF, LF or CR.
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        const QString line = text.mid(start, end - start);
+        start = end + (text.mid(end, 2) == u"\r\n"_s ? 2 : 1);
         if (line.isEmpty())
             continue;
         const QString dateText = HolidayField(line, 1, u"<invalid>"_s);
         monthFirst = monthFirst || dateText.contains(u'/');
         const QString trimmed = dateText.trimmed();
-        const QDate date = monthFirst ? QDate::fromString(trimmed, u"M/d/yyyy"_s)
+        const QDate date = monthFirst ? RegionalFormat::parseMonthFirstDate(trimmed)
                                       : RegionalFormat::parseDate(trimmed, regional);
         if (!date.isValid())
             continue;
