@@ -115,6 +115,11 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     connect(albView, &TThumbListView::entriesDropped, this, &TMainForm::AlbViewDragDrop);
     connect(albView, &TThumbListView::filesDropped, this, &TMainForm::AlbViewFilesDropped);
     IsReadOnlyMedia = IsOnReadOnlyMedia;
+    albView->PathOfEntry = [](int index) {
+        return CurrentAlbum && index >= 0 && index < CurrentAlbum->Images.size()
+                   ? QDir::fromNativeSeparators(CurrentAlbum->Images.at(index))
+                   : QString();
+    };
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
 
     m_pageControl->setCurrentIndex(kPageMotives);

@@ -144,8 +144,7 @@ QDate readNumeric(QStringView text, const NumericForm &form)
             return {};
         const QStringView f = text.mid(start, end - start);
         const qsizetype digits = i == form.year ? form.yearDigits : f.size();
-        if (f.isEmpty() || f.size() != digits || f.size() > 4 ||
-            (i != form.year && f.size() > 2))
+        if (f.isEmpty() || f.size() != digits || f.size() > 4 || (i != form.year && f.size() > 2))
             return {};
         for (const QChar c : f) {
             if (c < u'0' || c > u'9')

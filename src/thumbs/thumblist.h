@@ -113,7 +113,9 @@ public:
     void LoadThumbnail(TThumb &thumb);
     // Rewrites an entry's record after its texts or order changed.
     void UpdateThumb(TThumb &thumb);
-    void RefreshThumb(TThumb &thumb, bool readMetadata);
+    // Makes the entry's thumbnail anew from its file: the list's folder and the entry's
+    // name, or `path` for a list of pictures from many folders. Its texts stay.
+    void RefreshThumb(TThumb &thumb, bool readMetadata, const QString &path = QString());
     void ReopenStore();
 
     TFileSystem *Store() const { return m_store.get(); }

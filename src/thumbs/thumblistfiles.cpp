@@ -168,10 +168,11 @@ int TThumbList::AddFile(const QString &path, const QString &origin, const QStrin
     }
 }
 
-void TThumbList::RefreshThumb(TThumb &thumb, bool readMetadata)
+void TThumbList::RefreshThumb(TThumb &thumb, bool readMetadata, const QString &filePath)
 {
-    const QString path = m_folder + thumb.FileName;
-    if (thumb.Kind == fkPicture && IsPlainFileName(thumb.FileName) && QFile::exists(path)) {
+    const QString path = filePath.isEmpty() ? m_folder + thumb.FileName : filePath;
+    if (thumb.Kind == fkPicture && (!filePath.isEmpty() || IsPlainFileName(thumb.FileName)) &&
+        QFile::exists(path)) {
         thumb.Image = QImage();
         const TThumbnailResult result = MakeThumbnail(path, thumbnailOptions(readMetadata, 0, 0));
         if (result.ok) {

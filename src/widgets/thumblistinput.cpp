@@ -270,11 +270,11 @@ void TThumbListView::refreshSelected()
     if (m_selCount > 1) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         for (const int i : SelectedIndexes())
-            m_list->RefreshThumb(*Thumbs(i), true);
+            m_list->RefreshThumb(*Thumbs(i), true, FilePath(i));
         QApplication::restoreOverrideCursor();
         viewport()->update();
     } else if (TThumb *thumb = Thumbs(m_itemIndex)) {
-        m_list->RefreshThumb(*thumb, true);
+        m_list->RefreshThumb(*thumb, true, FilePath(m_itemIndex));
         InvalidateItem(m_itemIndex);
     }
 }

@@ -255,9 +255,11 @@ int TThumbListView::IndexOfName(const QString &name) const
 QString TThumbListView::FilePath(int index) const
 {
     const TThumb *thumb = Thumbs(index);
-    if (!thumb || m_folder.isEmpty() || !TThumbList::IsPlainFileName(thumb->FileName))
+    if (!thumb)
         return QString();
-    return m_folder + thumb->FileName;
+    if (m_folder.isEmpty())
+        return PathOfEntry ? PathOfEntry(index) : QString();
+    return TThumbList::IsPlainFileName(thumb->FileName) ? m_folder + thumb->FileName : QString();
 }
 
 void TThumbListView::listChange(TThumbNotifyType type, int index)

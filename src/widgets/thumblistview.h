@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -63,6 +64,8 @@ public:
     bool OLEDragDrop = false;     // a drag carries the selected files to other programs
     bool AcceptFileDrops = false; // files dropped from other programs go to filesDropped
     QList<QImage> MediaThumbs;    // handed to the list when it is made
+    // For entries from many folders (OpenEntries): the file of the entry at an index.
+    std::function<QString(int index)> PathOfEntry;
 
     // --- the list ----------------------------------------------------------------------
     TThumbList *ThumbList() const { return m_list.get(); }
@@ -88,7 +91,7 @@ public:
     TThumb *Thumbs(int index) const;
     TThumb *LoadedThumbs(int index) const;
     int IndexOfName(const QString &name) const;
-    // The full path of an entry's file.
+    // The full path of an entry's file (empty when unknown).
     QString FilePath(int index) const;
 
     // --- selection ---------------------------------------------------------------------

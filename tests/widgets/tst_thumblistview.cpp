@@ -270,6 +270,32 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(m_dir.filePath(view.Thumbs(3)->FileName))});
     }
 
+    // F5 after a picture file was replaced: the new thumbnail and size, the same texts.
+    void refreshKeepsTexts()
+    {
+        QTemporaryDir dir;
+        writePictures(dir, 2);
+        TThumbListView view;
+        view.SetSortOrder(soFileName);
+        setClientWidth(view, 500);
+        QVERIFY(openAndWait(view, dir.path()));
+        view.Select(1);
+        TThumb *thumb = view.Thumbs(1);
+        thumb->Title = u"Am Strand"_s;
+        thumb->Owner->UpdateThumb(*thumb);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(300, 100, Qt::green),
+                                        dir.filePath(thumb->FileName), "jpeg"));
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_F5);
+        QCOMPARE(QSize(thumb->Width, thumb->Height), QSize(300, 100));
+        QCOMPARE(thumb->Title, u"Am Strand"_s);
+        QVERIFY(thumb->Image.isNull() || thumb->Image.width() == 80);
+        view.OpenFolder(dir.path()); // and so it is stored
+        QTRY_VERIFY(!view.Scanning());
+        QCOMPARE(view.Thumbs(1)->Width, 300);
+        QCOMPARE(view.Thumbs(1)->Title, u"Am Strand"_s);
+    }
+
     // Scrolling through a large folder keeps about one screen of decoded thumbnails.
     void scrollingReleasesThumbnails()
     {
