@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "app/pages/motivespage.h"
 #include "calendar/motivefiles.h"
+#include "dialogs/imgselform.h"
 #include "dialogs/motiveform.h"
 #include "project/album.h"
 #include "project/globals.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +283,37 @@ private slots:
         QVERIFY(!view->Thumbs(1)->Description);
         const auto stored = ReadLibraryTexts(m_work->path());
         QCOMPARE(stored.value(u"b.jpg"_s).description.size(), 2);
+    }
+
+    // The picture selection shows its start folder each time it is shown, reports the
+    // scan's progress and hides the progress bar at the end.
+    void pictureSelection()
+    {
+        for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
+            writePicture(m_work->filePath(name));
+        TImgSelForm dialog;
+        QSignalSpy progress(dialog.ThumbView(), &TThumbListView::progress);
+        for (int showing = 0; showing < 2; ++showing) {
+            QFile::remove(m_work->filePath(u"Thumbs.Lib"_s));
+            progress.clear();
+            dialog.StartFolder = m_work->path();
+            dialog.show();
+            QTRY_VERIFY(dialog.ThumbView()->ThumbList() && !dialog.ThumbView()->Scanning());
+            QCOMPARE(dialog.ThumbView()->Count(), 3);
+            QCOMPARE(dialog.SelectedFolder(), IncludeBackslash(m_work->path()));
+            QList<int> percents;
+            for (const QList<QVariant> &signal : std::as_const(progress))
+                percents << signal.at(0).toInt();
+            QCOMPARE(percents, (QList<int>{33, 66, 100, 100})); // the last file, then the end
+            QVERIFY(!dialog.ProgressBar()->isVisible());
+            dialog.hide();
+        }
+        // A start folder that is gone falls back to the user's pictures (or home) folder.
+        dialog.StartFolder = m_work->filePath(u"gone"_s);
+        dialog.show();
+        QVERIFY(dialog.SelectedFolder() != IncludeBackslash(m_work->filePath(u"gone"_s)));
+        QVERIFY(!dialog.SelectedFolder().isEmpty());
+        dialog.hide();
     }
 
     // Files dropped from a file manager are added where they fall, in their order.
