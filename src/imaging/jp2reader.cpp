@@ -47,6 +47,40 @@ OPJ_BOOL seekTo(OPJ_OFF_T position, void *user)
 
 void quiet(const char *, void *) {}
 
+quint32 bigEndian32(QByteArrayView data, qsizetype at)
+{
+    quint32 value = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(data[at + i]);
+    return value;
+}
+
+// Checks the picture and tile sizes the codestream's SIZ segment claims before OpenJPEG
+// reads the header, which sets up every tile. Data without a SIZ segment is left to
+// OpenJPEG to refuse.
+bool sizeSegmentAllowed(QByteArrayView data)
+{
+    static const char siz[] = "\xFF\x4F\xFF\x51";
+    const qsizetype marker = data.indexOf(QByteArrayView(siz, 4));
+    const qsizetype fields = marker + 8; // Xsiz, after SOC, SIZ, Lsiz and Rsiz
+    if (marker < 0)
+        return true;
+    if (data.size() < fields + 32)
+        return false;
+    const auto field = [&](int n) { return qint64(bigEndian32(data, fields + 4 * n)); };
+    const qint64 xsiz = field(0), ysiz = field(1), xosiz = field(2), yosiz = field(3);
+    const qint64 xtsiz = field(4), ytsiz = field(5), xtosiz = field(6), ytosiz = field(7);
+    if (xsiz <= xosiz || ysiz <= yosiz || xtsiz == 0 || ytsiz == 0 || xtosiz > xosiz ||
+        ytosiz > yosiz)
+        return false;
+    if (!PictureSizeAllowed(QSize(int(std::min<qint64>(xsiz - xosiz, MaxPictureSide + 1)),
+                                  int(std::min<qint64>(ysiz - yosiz, MaxPictureSide + 1)))))
+        return false;
+    const qint64 tilesAcross = (xsiz - xtosiz + xtsiz - 1) / xtsiz;
+    const qint64 tilesDown = (ysiz - ytosiz + ytsiz - 1) / ytsiz;
+    return tilesAcross * tilesDown <= MaxJpeg2000Tiles;
+}
+
 struct CodecDeleter {
     void operator()(opj_codec_t *c) const { opj_destroy_codec(c); }
 };
@@ -66,6 +100,8 @@ struct Session {
 
     bool open(QByteArrayView data)
     {
+        if (!sizeSegmentAllowed(data))
+            return false;
         memory.data = data;
         const bool isJp2 = data.size() >= 12 && data[3] == 0x0C && data[4] == 'j';
         codec.reset(opj_create_decompress(isJp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));

@@ -6,6 +6,9 @@
 // practice, and what keeps damaged files from asking for absurd amounts of memory.
 constexpr int MaxPictureSide = 65535;
 constexpr qint64 MaxPicturePixels = 400'000'000; // 1.6 GB at 32 bits per pixel
+// JPEG 2000 decoders set up every tile while reading the header; a header that claims
+// tens of thousands of tiles costs seconds before a pixel is read.
+constexpr qint64 MaxJpeg2000Tiles = 4096;
 // No single decode may allocate more than this, whatever a picture's header claims. A
 // picture beyond it that cannot be decoded reduced is refused (a picture without a
 // thumbnail, an empty picture band).

@@ -1,3 +1,4 @@
+#include "imaging/jp2reader.h"
 #include "imaging/pcxreader.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
@@ -307,6 +308,24 @@ private slots:
         QVERIFY(partial.isNull() || partial.size() == QSize(400, 240));
         QVERIFY(LoadPicture(QByteArray("\xFF\x4F\xFF\x51garbage"), TPictureFormat::Jpeg2000)
                     .image.isNull());
+    }
+
+    // A codestream whose header claims too many tiles is refused before the decoder sets
+    // them up (tens of thousands took seconds for a file of a few hundred bytes).
+    void jpeg2000TileCountIsBounded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.j2k"_s);
+        QVERIFY(PictureFactory::writeJpeg2000(PictureFactory::gradient(400, 240), path));
+        QByteArray data = TestSupport::readAll(path);
+        QCOMPARE(Jpeg2000Size(data), QSize(400, 240));
+        const qsizetype siz = data.indexOf(QByteArray("\xFF\x4F\xFF\x51", 4));
+        QVERIFY(siz >= 0);
+        // XTsiz and YTsiz: tiles of 2 x 2 pixels make 24,000 tiles.
+        for (const qsizetype field : {siz + 8 + 16, siz + 8 + 20})
+            data.replace(field, 4, QByteArray("\0\0\0\x02", 4));
+        QVERIFY(Jpeg2000Size(data).isEmpty());
+        QVERIFY(LoadPicture(data, TPictureFormat::Jpeg2000).image.isNull());
     }
 
     // A camera's embedded preview gives the thumbnail when it is large enough and shows
