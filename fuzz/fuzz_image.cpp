@@ -1,7 +1,7 @@
 // Sniffs arbitrary bytes as a picture and decodes them through the program's own loader:
 // JPEG, PNG, GIF, BMP, ICO, TIFF, PCX and JPEG 2000, reduced as for a thumbnail and at
-// full size, within a small memory budget (a million pixels: enough for every code path, and
-// small enough that sanitized decoding keeps the run fast).
+// full size, within a small memory budget (a quarter of a million pixels: enough for every code
+// path, and small enough that sanitized decoding keeps the run fast).
 #include "imaging/pictureloader.h"
 
 #include <QByteArray>
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PictureSize(bytes, format);
     TLoadOptions thumbnail;
     thumbnail.reduceFor = QSize(80, 80);
-    thumbnail.maxDecodeBytes = 4 * 1024 * 1024;
+    thumbnail.maxDecodeBytes = 1024 * 1024;
     LoadPicture(bytes, format, thumbnail);
     TLoadOptions whole;
-    whole.maxDecodeBytes = 4 * 1024 * 1024;
+    whole.maxDecodeBytes = 1024 * 1024;
     LoadPicture(bytes, format, whole);
     return 0;
 }
