@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -205,6 +206,29 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Return);
         QCOMPARE(deletes.size(), 1);
         QCOMPARE(opens.size(), 1);
+    }
+
+    // A click on a cell's tick box ticks it; a second click unticks it.
+    void tickBoxes()
+    {
+        TThumbListView view;
+        view.SetDisplayOptions({doFileName});
+        view.SetShowCheckboxes(true);
+        setClientWidth(view, 500);
+        QVERIFY(openAndWait(view, m_dir.path()));
+        const int side = view.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &view);
+        const QRect cell = view.CellRect(3);
+        // The box sits at the inner frame's right edge, 12 pixels below its top.
+        const QPoint box(cell.right() - TThumbListView::Margin - 1 - 6 - side / 2,
+                         cell.top() + TThumbListView::Margin + 1 + 12 + side / 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
+        QVERIFY(view.Thumbs(3)->Checked);
+        QCOMPARE(view.CheckedCount(), 1);
+        click(view, 4); // elsewhere in a cell: no tick
+        QCOMPARE(view.CheckedCount(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
+        QVERIFY(!view.Thumbs(3)->Checked);
+        QCOMPARE(view.CheckedCount(), 0);
     }
 
     // Dragging within a grid with a custom order: entry 5 before entry 1, then entry 1
