@@ -16,13 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Q_UNUSED(quiet);
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const TPictureFormat format = DetectPictureFormat(bytes);
-    PictureSize(bytes, format);
+    const QSize claimed = PictureSize(bytes, format);
     TLoadOptions thumbnail;
     thumbnail.reduceFor = QSize(80, 80);
     thumbnail.maxDecodeBytes = 1024 * 1024;
     LoadPicture(bytes, format, thumbnail);
-    TLoadOptions whole;
-    whole.maxDecodeBytes = 1024 * 1024;
-    LoadPicture(bytes, format, whole);
+    // The full-size pass only for small pictures (or ones whose header says nothing):
+    // large ones take the same decoders, and their full-size buffers cost the sanitizers
+    // most of the run's time.
+    if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() <= 128 * 128) {
+        TLoadOptions whole;
+        whole.maxDecodeBytes = 1024 * 1024;
+        LoadPicture(bytes, format, whole);
+    }
     return 0;
 }
