@@ -127,6 +127,7 @@ void TMainForm::AcAddImagesExecute()
     // Copies keep their titles and descriptions in the Images folder's library.
     std::unique_ptr<TThumbList> imagesLibrary;
     if (copying) {
+        QDir().mkpath(ImagesDir); // its library must live there, not in a temporary file
         imagesLibrary = std::make_unique<TThumbList>();
         imagesLibrary->OpenFolder(ImagesDir, true, nullptr, false);
         setStatusText(0, Translate(u"CopyingImages"_s, u"Bilder werden kopiert..."_s));

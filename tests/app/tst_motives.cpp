@@ -213,6 +213,10 @@ private slots:
         QVERIFY(QFileInfo(ImagesDir + u"a.jpg"_s).isWritable());
         QCOMPARE(gridNames(form), (QStringList{u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s}));
         QVERIFY(m_dialogs.told.isEmpty());
+        // The copies' entries (with their texts) are in the Images folder's library.
+        const auto stored = ReadLibraryTexts(ImagesDir);
+        for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s})
+            QVERIFY2(stored.contains(name), qPrintable(name));
 
         // A picture that cannot be copied (here: gone by the time it is copied) is named
         // in one message.
