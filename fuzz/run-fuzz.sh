@@ -25,6 +25,10 @@ if [[ ! -f "$BUILD/build.ninja" ]]; then
 fi
 cmake --build "$BUILD" -j2 --target $(printf 'fuzz_%s ' "${TARGETS[@]}")
 
+# Allocation stacks make the sanitizer's bookkeeping the biggest cost of these targets; a
+# finding is replayed with the default options (or ASAN_OPTIONS set by the caller) for them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
+
 for target in "${TARGETS[@]}"; do
     mkdir -p "$ROOT/fuzz/corpus/$target" "$BUILD/crashes/$target"
     echo "== $target: ${SECONDS_EACH}s"
