@@ -55,9 +55,9 @@ quint32 bigEndian32(QByteArrayView data, qsizetype at)
     return value;
 }
 
-// Checks the picture and tile sizes the codestream's SIZ segment claims before OpenJPEG
-// reads the header, which sets up every tile. Data without a SIZ segment is left to
-// OpenJPEG to refuse.
+// Checks the picture size, tiles and components the codestream's SIZ segment claims
+// before OpenJPEG reads the header, which sets up every component of every tile. Data without a SIZ
+// segment is left to OpenJPEG to refuse.
 bool sizeSegmentAllowed(QByteArrayView data)
 {
     static const char siz[] = "\xFF\x4F\xFF\x51";
@@ -65,7 +65,7 @@ bool sizeSegmentAllowed(QByteArrayView data)
     const qsizetype fields = marker + 8; // Xsiz, after SOC, SIZ, Lsiz and Rsiz
     if (marker < 0)
         return true;
-    if (data.size() < fields + 32)
+    if (data.size() < fields + 34)
         return false;
     const auto field = [&](int n) { return qint64(bigEndian32(data, fields + 4 * n)); };
     const qint64 xsiz = field(0), ysiz = field(1), xosiz = field(2), yosiz = field(3);
@@ -78,7 +78,8 @@ bool sizeSegmentAllowed(QByteArrayView data)
         return false;
     const qint64 tilesAcross = (xsiz - xtosiz + xtsiz - 1) / xtsiz;
     const qint64 tilesDown = (ysiz - ytosiz + ytsiz - 1) / ytsiz;
-    return tilesAcross * tilesDown <= MaxJpeg2000Tiles;
+    const qint64 components = (quint8(data[fields + 32]) << 8) | quint8(data[fields + 33]);
+    return tilesAcross * tilesDown * std::max<qint64>(1, components) <= MaxJpeg2000TileComponents;
 }
 
 struct CodecDeleter {

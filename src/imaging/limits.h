@@ -6,9 +6,10 @@
 // practice, and what keeps damaged files from asking for absurd amounts of memory.
 constexpr int MaxPictureSide = 65535;
 constexpr qint64 MaxPicturePixels = 400'000'000; // 1.6 GB at 32 bits per pixel
-// JPEG 2000 decoders set up every tile while reading the header; a header that claims
-// tens of thousands of tiles costs seconds before a pixel is read.
-constexpr qint64 MaxJpeg2000Tiles = 4096;
+// JPEG 2000 decoders set up every component of every tile while reading the header; a
+// header that claims tens of thousands of them costs seconds and hundreds of megabytes
+// before a pixel is read. 16,384 allow 4,096 tiles of a colour picture.
+constexpr qint64 MaxJpeg2000TileComponents = 16384;
 // No single decode may allocate more than this, whatever a picture's header claims. A
 // picture beyond it that cannot be decoded reduced is refused (a picture without a
 // thumbnail, an empty picture band).

@@ -311,7 +311,8 @@ private slots:
     }
 
     // A codestream whose header claims too many tiles is refused before the decoder sets
-    // them up (tens of thousands took seconds for a file of a few hundred bytes).
+    // them up (tens of thousands took seconds for a file of a few hundred bytes). The
+    // 400 x 240 colour picture in 2 x 2 tiles has 72,000 tile components.
     void jpeg2000TileCountIsBounded()
     {
         QTemporaryDir dir;
