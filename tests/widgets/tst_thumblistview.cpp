@@ -125,8 +125,6 @@ private slots:
             QCOMPARE(view.ItemAt(view.CellRect(14).center()), -1);
         }
         // Painting a screen of cells decodes their thumbnails from the library.
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY(!view.Thumbs(0)->Image.isNull());
     }
 
@@ -165,8 +163,6 @@ private slots:
         view.SetDisplayOptions({doFileName});
         setClientWidth(view, 500);
         QVERIFY(openAndWait(view, m_dir.path()));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         click(view, 2);
         QCOMPARE(view.ItemIndex(), 2);
@@ -242,8 +238,6 @@ private slots:
         view.AllowCustomSort = true;
         setClientWidth(view, 500);
         QVERIFY(openAndWait(view, dir.path()));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
         const QStringList start = shownNames(view);
 
         view.Select(5);
@@ -272,8 +266,6 @@ private slots:
         view.SetDisplayOptions({doFileName});
         setClientWidth(view, 500);
         QVERIFY(openAndWait(view, m_dir.path()));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.Select(3);
         QVERIFY(!dropOwn(view, centreOf(view, 0)));
 
@@ -329,8 +321,6 @@ private slots:
         view.SetDisplayOptions({doFileName});
         setClientWidth(view, 500, 250);
         QVERIFY(openAndWait(view, dir.path()));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
         const auto decoded = [&] {
             int n = 0;
             for (int i = 0; i < view.Count(); ++i)
