@@ -9,6 +9,7 @@
 #include "dialogs/adtextform.h"
 #include "dialogs/artwork.h"
 #include "dialogs/assistform.h"
+#include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
 #include "dialogs/imgselform.h"
 #include "dialogs/infoform.h"
@@ -74,9 +75,11 @@ QWidget *focusedEdit()
 
 TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_printer(new TProgramPrinter(this)),
-      m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage),
-      m_designPage(new TDesignPage(m_printer)), m_dataPage(new TDataPage(m_printer)),
-      m_holidaysPage(new THolidaysPage)
+      m_fontDlg(new TFontDlg(this)), m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage),
+      m_dataPage(new TDataPage({m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView()})),
+      m_designPage(new TDesignPage(
+          {m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView(), m_dataPage})),
+      m_holidaysPage(new THolidaysPage(m_dialogs, RegionalFormat::startupLocale()))
 {
     setObjectName(u"MainForm"_s);
     setWindowTitle(u"Kelvo Pictarium"_s);
@@ -107,6 +110,9 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     TranslateForm(this, true);
 
     m_designPage->FillEffects(FramesDir);
+    m_holidaysPage->LoadHolidayList(HolidaysFile);
+    m_designPage->MonthDisplay()->Page().SetFilenameHolidays(HolidaysFile,
+                                                             RegionalFormat::startupLocale());
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
     connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
     TThumbListView *albView = m_motivesPage->AlbView();
@@ -408,13 +414,17 @@ void TMainForm::PageControlChange(int index)
         break;
     case kPageDesign:
         setStatusText(0, Translate(u"PanelCaptDesign"_s, u"Darstellungsoptionen"_s));
+        // Edits made on the holidays page show from now on.
         m_designPage->MonthDisplay()->Page().SetFilenameHolidays(HolidaysFile,
                                                                  RegionalFormat::startupLocale());
+        m_designPage->CLBElementsClick();
         m_helpContext = 200;
         break;
     case kPageData:
         setStatusText(0, Translate(u"PanelCaptData"_s, u"Kalenderoptionen"_s));
         m_dataPage->SetMotiveCount(m_motivesPage->MotiveCount());
+        m_dataPage->CenterCalendar();
+        m_dataPage->UpdateFrontPage();
         m_helpContext = 300;
         break;
     default:

@@ -13,6 +13,7 @@ class QTabWidget;
 class TAssistForm;
 class TDataPage;
 class TDesignPage;
+class TFontDlg;
 class TFormAdText;
 class THelpWindow;
 class THolidaysPage;
@@ -81,6 +82,10 @@ public:
     THelpWindow *HelpWindow() const { return m_helpWindow.get(); }
     QTabWidget *PageControl() const { return m_pageControl; }
     TMotivesPage *MotivesPage() const { return m_motivesPage; }
+    TDesignPage *DesignPage() const { return m_designPage; }
+    TDataPage *DataPage() const { return m_dataPage; }
+    THolidaysPage *HolidaysPage() const { return m_holidaysPage; }
+    TFontDlg *FontDlg() const { return m_fontDlg; }
 
 protected:
     // F1 in a dialog opens the help at that dialog's context.
@@ -119,10 +124,12 @@ private:
     TNavBar *m_navBar = nullptr;
     TNavBarGroup *m_groupFunctions = nullptr;
     QLabel *m_infoText = nullptr;
+    // Shared by the design page and the period page.
+    TFontDlg *m_fontDlg;
     QTabWidget *m_pageControl;
     TMotivesPage *m_motivesPage;
-    TDesignPage *m_designPage;
     TDataPage *m_dataPage;
+    TDesignPage *m_designPage;
     THolidaysPage *m_holidaysPage;
     QLabel *m_panels[3] = {};
     QProgressBar *m_progressBar = nullptr;

@@ -246,7 +246,7 @@ void TMainForm::releaseProject()
 
 void TMainForm::showProject()
 {
-    const TAlbum *album = CurrentAlbum.get();
+    TAlbum *album = CurrentAlbum.get();
     setProjectTabsVisible(album != nullptr);
     LoadMotives();
     m_designPage->ShowProject(album);

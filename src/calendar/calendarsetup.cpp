@@ -74,9 +74,13 @@ void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
 void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const QList<TMotive> &motives,
                        int index, const QDate &month, TPeriodEnd end)
 {
-    if (index < 0 || index >= motives.size())
-        return;
-    const TMotive &motive = motives.at(index);
+    if (index >= 0 && index < motives.size())
+        SetupMonthDisplay(page, album, motives.at(index), index, month, end);
+}
+
+void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
+                       const QDate &month, TPeriodEnd end)
+{
     QString description;
     for (const QString &line : motive.description)
         description += line + u"\r\n"_s;

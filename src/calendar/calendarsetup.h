@@ -35,3 +35,7 @@ void LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
 // margins, frame, effect, fit switch, grid style, first weekday and start and end day.
 void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const QList<TMotive> &motives,
                        int index, const QDate &month, TPeriodEnd end);
+// The same for one motive at its index (which decides where a one-year period begins and
+// ends).
+void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
+                       const QDate &month, TPeriodEnd end);

@@ -82,6 +82,15 @@ void paintSheet(QPainter &p, const QRectF &area)
 
 } // namespace
 
+QImage SamplePhoto()
+{
+    QImage photo(100, 73, QImage::Format_RGB32);
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintPhoto(p, QRectF(0, 0, 100, 73));
+    return photo;
+}
+
 QPixmap CalendarSheet(QSize size, qreal devicePixelRatio)
 {
     QPixmap pixmap(size * devicePixelRatio);

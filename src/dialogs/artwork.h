@@ -9,6 +9,8 @@ namespace Artwork {
 
 // The calendar sheet picture at the given size in device-independent pixels.
 QPixmap CalendarSheet(QSize size, qreal devicePixelRatio);
+// The picture of the sample page shown while a project has no motives (100 by 73).
+QImage SamplePhoto();
 // The program icon in the usual sizes.
 QIcon ProgramIcon();
 

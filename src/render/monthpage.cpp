@@ -192,8 +192,12 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
 QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                                const QString &fileName)
 {
-    if (fileName.isEmpty())
-        return {};
+    if (fileName.isEmpty()) {
+        if (SamplePicture.isNull())
+            return {};
+        m_cache = CachedPicture{QString(), QSize(), SamplePicture, SamplePicture.size()};
+        return PictureRect(r, g.wref, SamplePicture.size(), t.dpi, g.scale, FitImage);
+    }
     // The layout needs the whole picture's size; the pixels are decoded no larger than
     // the target shows them.
     QSize full = (fileName == m_cache.fileName) ? m_cache.fullSize : QSize();

@@ -38,6 +38,9 @@ public:
     TElements Elements;
     TMonthImage MonthImage;
     std::function<void()> ProcessMessages; // run before each band when set
+    // Drawn when the picture element names no file: the sample page of a project without
+    // motives shows a picture held in memory.
+    QImage SamplePicture;
 
     void SetFramesDir(const QString &framesDir) { m_effect->setFramesDir(framesDir); }
     // Pages printed one after the other share one effect, so the mask is scaled once.

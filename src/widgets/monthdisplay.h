@@ -4,11 +4,13 @@
 
 #include "widgets/paperpreview.h"
 
-class QFrame;
+#include <QPixmap>
 
 // The live preview of a calendar page: the page scaled into the control, keeping the
-// paper's proportions, with two lines marking the selected element's band. Everything
-// it shows is painted by TMonthPage, the same code that prints.
+// paper's proportions. Everything it shows is painted by TMonthPage, the same code that
+// prints. A click selects the element whose band lies at that height; two lines mark the
+// selected element's top and bottom edge, and dragging one moves height between the
+// element and its neighbour.
 class TMonthDisplay : public TPaperPreview {
     Q_OBJECT
 public:
@@ -20,19 +22,43 @@ public:
     // Draws the page for a printer or any paint device at its resolution.
     void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
 
-    // The lines at the top and bottom edge of the selected element (for dragging).
-    QFrame *TopLine() const { return m_topLine; }
-    QFrame *BottomLine() const { return m_bottomLine; }
+    // The lines at the top and bottom edge of the selected element. Each is a few pixels
+    // high so that it is easy to grab; EdgeY is the edge it marks.
+    QWidget *TopLine() const { return m_topLine; }
+    QWidget *BottomLine() const { return m_bottomLine; }
+    static int EdgeY(const QWidget *line);
     const TPageGeometry &Geometry() const { return m_geometry; }
+    // Where the dotted line of a drag is drawn; -1 while no edge is dragged.
+    int RubberBandY() const { return m_bandY; }
+
+signals:
+    // The user picked the element at `index` by clicking its band.
+    void ElementSelected(int index);
+    // A drag gave the element at `index` a new height.
+    void SpaceChanged(int index, int newSpace);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeSelectionLines();
+    void click(int y);
+    void lineMouseMove(QWidget *line, int y);
+    void lineMouseUp(QWidget *line, int y);
+    // Moves `units` of height from one element to another and reports both.
+    void moveSpace(int from, int to, int units);
+    QRect bandRect(int y) const;
 
     TMonthPage m_page;
     TPageGeometry m_geometry;
-    QFrame *m_topLine;
-    QFrame *m_bottomLine;
+    QWidget *m_topLine;
+    QWidget *m_bottomLine;
+    bool m_pressed = false;
+    // While dragging: the page as it was when the drag began, and the dotted line's place.
+    QWidget *m_dragLine = nullptr;
+    QPixmap m_dragBackground;
+    int m_bandY = -1;
 };

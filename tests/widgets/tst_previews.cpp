@@ -39,8 +39,10 @@ private slots:
         QCOMPARE(g.paper.height(), 299);
         const TRectL &band = g.bands[IndexOfType(album.Elements, teImage)];
         QVERIFY(display.TopLine()->isVisibleTo(&display));
-        QCOMPARE(display.TopLine()->geometry(), QRect(band.Left, band.Top, band.width(), 1));
-        QCOMPARE(display.BottomLine()->y(), band.Bottom - 1);
+        QCOMPARE(TMonthDisplay::EdgeY(display.TopLine()), band.Top);
+        QCOMPARE(display.TopLine()->x(), band.Left);
+        QCOMPARE(display.TopLine()->width(), band.width());
+        QCOMPARE(TMonthDisplay::EdgeY(display.BottomLine()), band.Bottom - 1);
         // Outside the paper the control's own background shows; the picture is drawn.
         const QColor middle = shot.pixelColor(200, (band.Top + band.Bottom) / 2);
         QVERIFY(middle != QColor(Qt::white));

@@ -1,9 +1,11 @@
 #include "app/pages/datapage.h"
 
+#include "dialogs/fontdlg.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "widgets/indexdisplay.h"
 #include "widgets/named.h"
+#include "widgets/thumblistview.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -14,13 +16,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
-    : QWidget(parent), m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
+TDataPage::TDataPage(const Context &context, QWidget *parent)
+    : QWidget(parent), m_context(context),
+      m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
       m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
       m_endAfterMotives(named(new QRadioButton(u"Nach %d Seiten"_s), u"RBEndN"_s)),
       m_endOneYear(named(new QRadioButton(u"Nach 1 Jahr ab Starttag (benötigt evtl. 13 Motive)"_s),
@@ -32,8 +36,11 @@ TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
 {
     setObjectName(u"TabData"_s);
     m_preview->setObjectName(u"IndexDisplay"_s);
-    m_preview->SetPrinter(printer);
+    m_preview->SetPrinter(context.printer);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
+    // Today is not marked: the calendar shows the start of the period.
+    QTextCharFormat plain;
+    m_calendar->setDateTextFormat(QDate::currentDate(), plain);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setMaximumSize(m_calendar->sizeHint());
     m_endAfterMotives->setProperty("tag", 1); // its caption is set with the motive count
@@ -68,11 +75,13 @@ TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
     fields->addWidget(named(new QLabel(u"Titel:"_s), u"LIndexTitle"_s), 0, 0);
     fields->addWidget(m_indexTitle, 0, 1);
     auto *titleFont = named(new QToolButton, u"BtnIndexTitleFont"_s);
+    connect(titleFont, &QToolButton::clicked, this, &TDataPage::BtnIndexTitleFontClick);
     titleFont->setText(u"F"_s);
     titleFont->setToolTip(u"Schriftart..."_s);
     fields->addWidget(titleFont, 0, 2);
     fields->addWidget(m_indexText, 1, 0, 1, 2);
     auto *textFont = named(new QToolButton, u"BtnIndexTextFont"_s);
+    connect(textFont, &QToolButton::clicked, this, &TDataPage::BtnIndexTextFontClick);
     textFont->setText(u"F"_s);
     textFont->setToolTip(u"Schriftart..."_s);
     fields->addWidget(textFont, 1, 2, Qt::AlignTop);
@@ -87,8 +96,10 @@ TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
     hintText->setWordWrap(true);
     fields->addWidget(hint, 2, 0, 1, 3);
     fields->addWidget(hintText, 3, 0, 1, 3);
-    fields->addWidget(named(new QPushButton(u"Deckblatt drucken..."_s), u"BtnPrintFrontpage"_s), 4,
-                      0, 1, 3, Qt::AlignLeft);
+    auto *printFrontPage =
+        named(new QPushButton(u"Deckblatt drucken..."_s), u"BtnPrintFrontpage"_s);
+    connect(printFrontPage, &QPushButton::clicked, this, &TDataPage::printFrontPageRequested);
+    fields->addWidget(printFrontPage, 4, 0, 1, 3, Qt::AlignLeft);
     auto *frontLayout = new QHBoxLayout(frontBox);
     frontLayout->addLayout(fields, 1);
     m_preview->setMinimumSize(225, 209);
@@ -98,6 +109,145 @@ TDataPage::TDataPage(TProgramPrinter *printer, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(frontBox, 1);
     SetMotiveCount(0);
+
+    connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        // Paging to another month picks the same day there, as a month calendar does.
+        const QDate selected = m_calendar->selectedDate();
+        const QDate paged(year, month,
+                          std::min(selected.day(), QDate(year, month, 1).daysInMonth()));
+        if (paged.isValid() && paged != selected) {
+            m_calendar->setSelectedDate(paged);
+            MonthCalendarClick(paged);
+        }
+    });
+    for (QRadioButton *end : {m_endDecember, m_endAfterMotives, m_endOneYear})
+        connect(end, &QRadioButton::clicked, this, &TDataPage::UpdateFrontPage);
+    connect(m_mondayFirst, &QRadioButton::clicked, this, &TDataPage::RBMondayFirstClick);
+    connect(m_sundayFirst, &QRadioButton::clicked, this, &TDataPage::RBSundayFirstClick);
+    connect(m_indexTitle, &QLineEdit::textChanged, this, &TDataPage::EIndexTitleChange);
+    connect(m_indexText, &QPlainTextEdit::textChanged, this, &TDataPage::MIndexTextChange);
+}
+
+QDate TDataPage::StartDate() const
+{
+    return m_calendar->selectedDate();
+}
+
+bool TDataPage::SundayFirst() const
+{
+    return m_sundayFirst->isChecked();
+}
+
+int TDataPage::PageCount() const
+{
+    return ::PageCount(m_context.motives->Count(), StartDate(), PeriodEnd());
+}
+
+void TDataPage::CenterCalendar()
+{
+    m_calendar->showSelectedDate();
+}
+
+void TDataPage::setModified()
+{
+    m_album->Modified = true;
+    emit modified();
+}
+
+void TDataPage::UpdateFrontPage()
+{
+    TFrontPage &page = m_preview->Page();
+    m_preview->SetImageThumbs(m_context.motives->ThumbList());
+    if (!m_album)
+        return;
+    page.Borders = TPageMargins{m_album->BorderTop, m_album->BorderLeft, m_album->BorderRight,
+                                m_album->BorderBottom};
+    page.ImageCount = PageCount();
+    page.Title = m_album->IndexTitle;
+    page.TitleFont = m_album->IndexTitleFont.get();
+    page.Text = &m_album->IndexText;
+    page.TextFont = m_album->IndexTextFont.get();
+    if (page.ImageCount > 0)
+        m_preview->update();
+}
+
+void TDataPage::MonthCalendarClick(const QDate &date)
+{
+    if (!m_album || !date.isValid())
+        return;
+    m_album->StartDate = QDateTime(date, QTime(0, 0));
+    setModified();
+    UpdateFrontPage();
+}
+
+void TDataPage::setFirstWeekday(bool monday)
+{
+    m_calendar->setFirstDayOfWeek(monday ? Qt::Monday : Qt::Sunday);
+    if (m_album && m_album->Weekday1Monday != monday) {
+        m_album->Weekday1Monday = monday;
+        setModified();
+    }
+}
+
+void TDataPage::RBMondayFirstClick()
+{
+    setFirstWeekday(true);
+}
+
+void TDataPage::RBSundayFirstClick()
+{
+    setFirstWeekday(false);
+}
+
+// Only the user's typing counts: filling the field from a project changes nothing.
+void TDataPage::EIndexTitleChange(const QString &text)
+{
+    if (!m_album || !isVisible() || text == m_album->IndexTitle)
+        return;
+    m_album->IndexTitle = text;
+    setModified();
+    UpdateFrontPage();
+}
+
+void TDataPage::MIndexTextChange()
+{
+    if (!m_album)
+        return;
+    const QStringList lines = m_indexText->toPlainText().split(u'\n');
+    const QStringList stored = lines == QStringList{QString()} ? QStringList() : lines;
+    if (stored == m_album->IndexText)
+        return;
+    m_album->IndexText = stored;
+    setModified();
+    UpdateFrontPage();
+}
+
+void TDataPage::editFont(TFontRef &font)
+{
+    if (!m_album)
+        return;
+    if (!font)
+        font = TFont::make(u"Arial"_s);
+    m_context.fontDialog->SelFont = *font;
+    if (!m_context.fontDialog->Execute(*m_context.dialogs))
+        return;
+    *font = m_context.fontDialog->SelFont;
+    setModified();
+    UpdateFrontPage();
+}
+
+void TDataPage::BtnIndexTitleFontClick()
+{
+    if (m_album)
+        editFont(m_album->IndexTitleFont);
+}
+
+void TDataPage::BtnIndexTextFontClick()
+{
+    if (m_album)
+        editFont(m_album->IndexTextFont);
 }
 
 TPeriodEnd TDataPage::PeriodEnd() const
@@ -115,8 +265,9 @@ void TDataPage::SetMotiveCount(int motives)
                                    .replace(u"%d"_s, QString::number(motives)));
 }
 
-void TDataPage::ShowProject(const TAlbum *album)
+void TDataPage::ShowProject(TAlbum *album)
 {
+    m_album = album;
     const QSignalBlocker blockers[] = {QSignalBlocker(m_calendar), QSignalBlocker(m_indexTitle),
                                        QSignalBlocker(m_indexText), QSignalBlocker(m_mondayFirst),
                                        QSignalBlocker(m_sundayFirst)};

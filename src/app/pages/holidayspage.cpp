@@ -1,51 +1,225 @@
 #include "app/pages/holidayspage.h"
 
+#include "common/regionalformat.h"
+#include "common/textcodec.h"
+#include "dialogs/dateentryform.h"
+#include "i18n/babylon.h"
 #include "project/album.h"
+#include "render/holidays.h"
+#include "widgets/named.h"
+#include "widgets/userdialogs.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-THolidaysPage::THolidaysPage(QWidget *parent)
-    : QWidget(parent), m_useHolidays(new QCheckBox(u"Feiertage verwenden"_s)),
-      m_dates(new QTreeWidget)
+namespace {
+
+// The date of a list entry as its text reads: "mm/dd/yyyy" when it holds a "/", else the
+// user's short format. Invalid when it cannot be read.
+QDate entryDate(const QString &text, const QLocale &regional)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.contains(u'/') ? RegionalFormat::parseMonthFirstDate(trimmed)
+                                  : RegionalFormat::parseDate(trimmed, regional);
+}
+
+// An entry of the list, ordered by its date. Entries whose date cannot be read stay in
+// the list as they were written and sort after all others.
+class THolidayItem : public QTreeWidgetItem {
+public:
+    THolidayItem(const QString &date, const QString &description, const QLocale &regional)
+        : QTreeWidgetItem(QStringList{date, description}), m_date(entryDate(date, regional))
+    {
+    }
+    void setDate(const QString &text, const QDate &date)
+    {
+        setText(0, text);
+        m_date = date;
+    }
+    QDate date() const { return m_date; }
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const QDate otherDate = static_cast<const THolidayItem &>(other).m_date;
+        if (m_date.isValid() != otherDate.isValid())
+            return m_date.isValid();
+        if (!m_date.isValid())
+            return text(0) < other.text(0);
+        return m_date < otherDate;
+    }
+
+private:
+    QDate m_date;
+};
+
+} // namespace
+
+THolidaysPage::THolidaysPage(TUserDialogs &dialogs, const QLocale &regional, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_regional(regional),
+      m_useHolidays(named(new QCheckBox(u"Feiertage verwenden"_s), u"ChkUseHolidays"_s)),
+      m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this))
 {
     setObjectName(u"TabHolidays"_s);
-    m_useHolidays->setObjectName(u"ChkUseHolidays"_s);
-    m_dates->setObjectName(u"LBDates"_s);
+    m_useHolidays->setChecked(true);
     m_dates->setHeaderLabels({u"Datum"_s, u"Beschreibung"_s});
-    m_dates->setColumnWidth(0, 80);
+    m_dates->setColumnWidth(0, 100);
     m_dates->setRootIsDecorated(false);
+    m_dates->setAllColumnsShowFocus(true);
+    m_dates->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dates->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_dates->header()->setSectionsClickable(false);
 
     auto *buttons = new QVBoxLayout;
-    for (const auto &[name, text] : {std::pair{u"BtnAdd"_s, u"Feiertag hinzufügen..."_s},
-                                     {u"BtnEdit"_s, u"Bearbeiten"_s},
-                                     {u"BtnDelete"_s, u"Löschen"_s}}) {
-        auto *button = new QPushButton(text);
-        button->setObjectName(name);
+    const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 3> commands = {
+        {{u"BtnAdd"_s, u"Feiertag hinzufügen..."_s, &THolidaysPage::BtnAddClick},
+         {u"BtnEdit"_s, u"Bearbeiten"_s, &THolidaysPage::BtnEditClick},
+         {u"BtnDelete"_s, u"Löschen"_s, &THolidaysPage::BtnDeleteClick}}};
+    for (const auto &[name, text, handler] : commands) {
+        auto *button = named(new QPushButton(text), name);
+        connect(button, &QPushButton::clicked, this, handler);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    connect(m_dates, &QTreeWidget::itemDoubleClicked, this, &THolidaysPage::BtnEditClick);
+    connect(m_useHolidays, &QCheckBox::clicked, this, &THolidaysPage::ChkUseHolidaysClick);
+
     auto *list = new QHBoxLayout;
     list->addWidget(m_dates, 1);
     list->addLayout(buttons);
-    auto *group = new QGroupBox(u"Feiertage"_s);
-    group->setObjectName(u"GBHolidays"_s);
+    auto *group = named(new QGroupBox(u"Feiertage"_s), u"GBHolidays"_s);
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_useHolidays);
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
 }
 
-void THolidaysPage::ShowProject(const TAlbum *album)
+void THolidaysPage::ShowProject(TAlbum *album)
 {
+    m_album = album;
     const QSignalBlocker blocker(m_useHolidays);
     m_useHolidays->setChecked(album ? album->UseHolidays : true);
+}
+
+void THolidaysPage::ChkUseHolidaysClick(bool checked)
+{
+    // The switch is saved with the project, so changing it is a change of the project.
+    if (!m_album || m_album->UseHolidays == checked)
+        return;
+    m_album->UseHolidays = checked;
+    m_album->Modified = true;
+    emit modified();
+}
+
+QString THolidaysPage::formatDate(const QDate &date) const
+{
+    return m_monthFirst ? date.toString(u"MM/dd/yyyy"_s)
+                        : RegionalFormat::formatDate(date, m_regional);
+}
+
+void THolidaysPage::LoadHolidayList(const QString &fileName)
+{
+    m_fileName = fileName;
+    m_dates->clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = TextCodec::decode(file.readAll());
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the break after the last line
+    for (QString line : std::as_const(lines)) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString date = HolidayField(line, 1, u"<invalid>"_s);
+        m_monthFirst = m_monthFirst || date.contains(u'/');
+        m_dates->addTopLevelItem(
+            new THolidayItem(date, HolidayField(line, 2, QString()), m_regional));
+    }
+    m_dates->sortItems(0, Qt::AscendingOrder);
+}
+
+bool THolidaysPage::SaveHolidayList()
+{
+    m_dates->sortItems(0, Qt::AscendingOrder);
+    QString text;
+    for (int i = 0; i < m_dates->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_dates->topLevelItem(i);
+        text += item->text(0) + u';' + item->text(1) + u"\r\n"_s;
+    }
+    // Written beside the old file and renamed over it: a failed save keeps the old list.
+    QSaveFile file(m_fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(TextCodec::encode(text)) >= 0 &&
+        file.commit())
+        return true;
+    m_dialogs.Tell(
+        this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+        Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
+            .replace(u"%s"_s, QDir::toNativeSeparators(m_fileName)));
+    return false;
+}
+
+void THolidaysPage::sortAndShow(QTreeWidgetItem *item)
+{
+    m_dates->sortItems(0, Qt::AscendingOrder);
+    m_dates->setCurrentItem(item);
+    m_dates->scrollToItem(item);
+}
+
+void THolidaysPage::BtnAddClick()
+{
+    m_dateEntry->DatePick()->setDate(QDate::currentDate());
+    m_dateEntry->EDescr()->clear();
+    if (m_dialogs.Run(m_dateEntry) != QDialog::Accepted)
+        return;
+    const QString description = m_dateEntry->EDescr()->text();
+    if (description.isEmpty())
+        return;
+    const QDate date = m_dateEntry->DatePick()->date();
+    auto *item = new THolidayItem(formatDate(date), description, m_regional);
+    m_dates->addTopLevelItem(item);
+    sortAndShow(item);
+    SaveHolidayList();
+}
+
+void THolidaysPage::BtnEditClick()
+{
+    auto *item = static_cast<THolidayItem *>(m_dates->currentItem());
+    if (!item)
+        return;
+    m_dateEntry->DatePick()->setDate(item->date().isValid() ? item->date() : QDate::currentDate());
+    m_dateEntry->EDescr()->setText(item->text(1));
+    if (m_dialogs.Run(m_dateEntry) != QDialog::Accepted)
+        return;
+    const QDate date = m_dateEntry->DatePick()->date();
+    item->setDate(formatDate(date), date);
+    item->setText(1, m_dateEntry->EDescr()->text());
+    sortAndShow(item);
+    SaveHolidayList();
+}
+
+void THolidaysPage::BtnDeleteClick()
+{
+    QTreeWidgetItem *item = m_dates->currentItem();
+    if (!item)
+        return;
+    if (m_dialogs.Ask(
+            this, QMessageBox::Question, Translate(u"DelDateEntryCapt"_s, u"Eintrag löschen"_s),
+            Translate(u"DelDateEntry"_s, u"Soll der markierte Eintrag wirklich gelöscht werden?"_s),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    delete item;
+    SaveHolidayList();
 }

@@ -1,21 +1,56 @@
 #pragma once
 
+#include <QLocale>
 #include <QWidget>
 
 class QCheckBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TAlbum;
+class TDateEntryForm;
+class TUserDialogs;
 
-// The holidays page: whether the month grids show holidays, and the list of holidays and
-// own dates.
+// The holidays page: whether the project's month grids show holidays, and the list of
+// holidays and own dates that all projects share. Every change of the list is saved to
+// the holidays file at once.
 class THolidaysPage : public QWidget {
     Q_OBJECT
 public:
-    explicit THolidaysPage(QWidget *parent = nullptr);
+    THolidaysPage(TUserDialogs &dialogs, const QLocale &regional, QWidget *parent = nullptr);
 
-    void ShowProject(const TAlbum *album);
+    void ShowProject(TAlbum *album);
+
+    // Fills the list from the file (empty when there is none) and saves to it from now on.
+    void LoadHolidayList(const QString &fileName);
+    // Writes the list to the file in date order; tells the user when it cannot.
+    bool SaveHolidayList();
+
+    // The handlers of the page's controls.
+    void BtnAddClick();
+    void BtnEditClick();
+    void BtnDeleteClick();
+    void ChkUseHolidaysClick(bool checked);
+
+    QTreeWidget *Dates() const { return m_dates; }
+    TDateEntryForm *DateEntryForm() const { return m_dateEntry; }
+    QString FileName() const { return m_fileName; }
+
+signals:
+    // The project was changed through the page.
+    void modified();
 
 private:
+    // A date as the list writes it: in the user's short format, or "mm/dd/yyyy" once the
+    // file holds a date in that form.
+    QString formatDate(const QDate &date) const;
+    void sortAndShow(QTreeWidgetItem *item);
+
+    TUserDialogs &m_dialogs;
+    QLocale m_regional;
+    bool m_monthFirst = false;
+    QString m_fileName;
+    TAlbum *m_album = nullptr;
     QCheckBox *m_useHolidays;
     QTreeWidget *m_dates;
+    TDateEntryForm *m_dateEntry;
 };

@@ -1,0 +1,50 @@
+#include "dialogs/dateentryform.h"
+
+#include "common/regionalformat.h"
+#include "widgets/formtranslator.h"
+#include "widgets/named.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TDateEntryForm::TDateEntryForm(QWidget *parent)
+    : QDialog(parent), m_date(named(new QDateEdit, u"DatePick"_s)),
+      m_descr(named(new QLineEdit, u"EDescr"_s))
+{
+    setObjectName(u"DateEntryForm"_s);
+    setWindowTitle(u"Feiertag"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(RegionalFormat::shortDateFormat(RegionalFormat::startupLocale()));
+    m_descr->setMaxLength(255);
+    m_descr->setMinimumWidth(220);
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = named(buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole), u"BtnOK"_s);
+    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"BtnCancel"_s);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QFormLayout(this);
+    auto *dateLabel = named(new QLabel(u"Datum:"_s), u"LDate"_s);
+    auto *descrLabel = named(new QLabel(u"Beschreibung:"_s), u"LDescr"_s);
+    dateLabel->setBuddy(m_date);
+    descrLabel->setBuddy(m_descr);
+    layout->addRow(dateLabel, m_date);
+    layout->addRow(descrLabel, m_descr);
+    layout->addRow(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    TranslateForm(this, true);
+}
+
+void TDateEntryForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    (m_descr->text().isEmpty() ? static_cast<QWidget *>(m_date) : m_descr)->setFocus();
+}

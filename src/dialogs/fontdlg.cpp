@@ -1,0 +1,142 @@
+#include "dialogs/fontdlg.h"
+
+#include "i18n/babylon.h"
+#include "widgets/colorfield.h"
+#include "widgets/formtranslator.h"
+#include "widgets/named.h"
+#include "widgets/userdialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCheckBox *styleBox(const QString &name, const QString &text, void (QFont::*set)(bool))
+{
+    auto *box = named(new QCheckBox(text), name);
+    QFont font = box->font();
+    (font.*set)(true);
+    box->setFont(font);
+    return box;
+}
+
+} // namespace
+
+TFontDlg::TFontDlg(QWidget *parent)
+    : QDialog(parent), m_fonts(named(new QListWidget, u"LBFonts"_s)), m_colorField(new TColorField),
+      m_bold(styleBox(u"ChkBold"_s, u"Fett"_s, &QFont::setBold)),
+      m_italic(styleBox(u"ChkItalic"_s, u"Kursiv    "_s, &QFont::setItalic)),
+      m_underline(styleBox(u"ChkUnderline"_s, u"Unterstrichen"_s, &QFont::setUnderline)),
+      m_sample(named(new QLabel(u"Beispieltext"_s), u"LSample"_s))
+{
+    setObjectName(u"FontDlg"_s);
+    setWindowTitle(u"Schriftart..."_s);
+    setProperty("helpContext", 700);
+
+    // Every typeface is listed in its own face, each entry as high as that face needs.
+    m_fonts->setProperty("tag", 1);
+    m_fonts->setUniformItemSizes(false);
+    for (const QString &family : QFontDatabase::families()) {
+        auto *item = new QListWidgetItem(family, m_fonts);
+        item->setFont(QFont(family, 8));
+    }
+    connect(m_fonts, &QListWidget::currentTextChanged, this, [this](const QString &family) {
+        if (family.isEmpty())
+            return;
+        SelFont.SetFace(family);
+        updateSample();
+    });
+    connect(m_colorField, &TColorField::clicked, this, [this] {
+        SelFont.Color = colorValueFromColor(m_colorField->SelColor());
+        updateSample();
+    });
+    connect(m_bold, &QCheckBox::toggled, this, [this](bool on) { setStyle(&QFont::setBold, on); });
+    connect(m_italic, &QCheckBox::toggled, this,
+            [this](bool on) { setStyle(&QFont::setItalic, on); });
+    connect(m_underline, &QCheckBox::toggled, this,
+            [this](bool on) { setStyle(&QFont::setUnderline, on); });
+
+    auto *styles = named(new QGroupBox, u"GBStyle"_s);
+    auto *stylesLayout = new QVBoxLayout(styles);
+    stylesLayout->addWidget(m_bold);
+    stylesLayout->addWidget(m_italic);
+    stylesLayout->addWidget(m_underline);
+
+    auto *sampleBox = named(new QGroupBox(u"Beispiel"_s), u"GBSample"_s);
+    m_sample->setAlignment(Qt::AlignCenter);
+    m_sample->setMinimumHeight(50);
+    (new QVBoxLayout(sampleBox))->addWidget(m_sample);
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = named(buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole), u"BtnOK"_s);
+    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"BtnCancel"_s);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_fonts, 0, 0, 3, 1);
+    layout->addWidget(m_colorField, 0, 1);
+    layout->addWidget(styles, 1, 1);
+    layout->addWidget(sampleBox, 3, 0, 1, 2);
+    layout->addWidget(buttons, 4, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(0, 1);
+
+    TranslateForm(this, true);
+    m_colorField->SetBtnCaption(Translate(u"BtnMoreColors"_s, u"Mehr &Farben..."_s));
+    setFixedSize(qMax(375, sizeHint().width()), qMax(297, sizeHint().height()));
+}
+
+bool TFontDlg::Execute(TUserDialogs &dialogs)
+{
+    showSelFont();
+    return dialogs.Run(this) == QDialog::Accepted;
+}
+
+void TFontDlg::showSelFont()
+{
+    const QFont &font = SelFont.Font;
+    {
+        const QSignalBlocker blockers[] = {QSignalBlocker(m_fonts), QSignalBlocker(m_bold),
+                                           QSignalBlocker(m_italic), QSignalBlocker(m_underline)};
+        const QList<QListWidgetItem *> matches =
+            m_fonts->findItems(font.family(), Qt::MatchExactly);
+        m_fonts->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
+        if (matches.isEmpty())
+            m_fonts->clearSelection();
+        else
+            m_fonts->scrollToItem(matches.first(), QAbstractItemView::PositionAtCenter);
+        m_bold->setChecked(font.bold());
+        m_italic->setChecked(font.italic());
+        m_underline->setChecked(font.underline());
+    }
+    m_colorField->SetSelColor(colorFromValue(SelFont.Color));
+    updateSample();
+}
+
+void TFontDlg::setStyle(void (QFont::*set)(bool), bool on)
+{
+    (SelFont.Font.*set)(on);
+    updateSample();
+}
+
+// The sample shows the font at 12 points, whatever size it has on the page.
+void TFontDlg::updateSample()
+{
+    QFont font = SelFont.Font;
+    font.setPointSize(12);
+    m_sample->setFont(font);
+    QPalette palette = m_sample->palette();
+    palette.setColor(QPalette::WindowText, colorFromValue(SelFont.Color));
+    m_sample->setPalette(palette);
+}
