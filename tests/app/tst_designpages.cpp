@@ -1,0 +1,501 @@
+// The design page, the period page, the holidays page and the font dialog through the
+// main window's real widgets: every edit reaches the project and the previews.
+#include "app/mainform.h"
+#include "app/pages/datapage.h"
+#include "app/pages/designpage.h"
+#include "app/pages/holidayspage.h"
+#include "app/pages/motivespage.h"
+#include "common/regionalformat.h"
+#include "dialogs/dateentryform.h"
+#include "dialogs/fontdlg.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "support/picturefactory.h"
+#include "support/scripteddialogs.h"
+#include "testsupport.h"
+#include "widgets/colorfield.h"
+#include "widgets/indexdisplay.h"
+#include "widgets/monthdisplay.h"
+#include "widgets/thumblistview.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+constexpr int kDesign = 1;
+constexpr int kData = 2;
+constexpr int kHolidays = 3;
+
+template<typename W> W *child(QObject *parent, const QString &name)
+{
+    W *widget = parent->findChild<W *>(name);
+    if (!widget)
+        qFatal("no component %s", qPrintable(name));
+    return widget;
+}
+
+} // namespace
+
+class TestDesignPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_pictures;
+    QStringList m_pictureFiles;
+    std::unique_ptr<QTemporaryDir> m_work;
+    TScriptedDialogs m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+
+    // A shown main window with a project of the first `motives` test pictures.
+    TMainForm &openForm(int motives)
+    {
+        m_form = std::make_unique<TMainForm>(m_dialogs);
+        TAlbum album;
+        album.Name = u"Entwurf"_s;
+        album.Images = m_pictureFiles.mid(0, motives);
+        album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        album.UseHolidays = true;
+        album.FileName = m_work->filePath(u"entwurf.alx"_s);
+        album.Modified = true;
+        if (!album.SaveToFile(german()).ok || !m_form->OpenProject(album.FileName))
+            qFatal("cannot open the test project");
+        m_form->show();
+        if (!QTest::qWaitForWindowExposed(m_form.get()))
+            qFatal("the window is not shown");
+        return *m_form;
+    }
+
+    void showPage(int page) { m_form->PageControl()->setCurrentIndex(page); }
+    QListWidget *elements() { return child<QListWidget>(m_form.get(), u"CLBElements"_s); }
+    TMonthPage &preview() { return m_form->DesignPage()->MonthDisplay()->Page(); }
+
+    void leaveField(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+
+    void setStart(const QDate &date)
+    {
+        auto *calendar = child<QCalendarWidget>(m_form.get(), u"MonthCalendar"_s);
+        calendar->setSelectedDate(date);
+        emit calendar->clicked(date);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        RegionalFormat::setStartupLocale(german());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        for (int i = 0; i < 15; ++i) {
+            const QString path = m_pictures.filePath(u"motiv%1.jpg"_s.arg(i, 2, 10, QChar(u'0')));
+            PictureFactory::writeQt(PictureFactory::gradient(60, 40, QColor(10 * i, 90, 200)), path,
+                                    "jpeg");
+            m_pictureFiles << path;
+        }
+    }
+
+    void init()
+    {
+        m_work = std::make_unique<QTemporaryDir>();
+        m_dialogs = TScriptedDialogs();
+        QFile::remove(HolidaysFile);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        CurrentAlbum.reset();
+        QCOMPARE(m_dialogs.unexpected, 0);
+    }
+
+    // --- design page -------------------------------------------------------------------
+
+    // The font button works only for a shown element that is not the picture.
+    void fontButtonFollowsTheElement_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("calendar title") << 0 << true << true;
+        QTest::newRow("unticked calendar title") << 0 << false << false;
+        QTest::newRow("picture") << 2 << true << false;
+        QTest::newRow("month grid") << 5 << true << true;
+    }
+    void fontButtonFollowsTheElement()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, ticked);
+        QFETCH(bool, enabled);
+        openForm(2);
+        showPage(kDesign);
+        elements()->setCurrentRow(row);
+        elements()->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(CurrentAlbum->Elements[row].Checked, ticked);
+        QCOMPARE(child<QToolButton>(m_form.get(), u"BtnFont"_s)->isEnabled(), enabled);
+        QCOMPARE(preview().ActiveArea, CurrentAlbum->Elements[row].ElType);
+    }
+
+    // Moving the first element up or the last down changes nothing; a move takes the
+    // element's tick and the selection along.
+    void movingElements()
+    {
+        openForm(2);
+        showPage(kDesign);
+        const TElements original = CurrentAlbum->Elements;
+        CurrentAlbum->Modified = false;
+        elements()->setCurrentRow(0);
+        child<QToolButton>(m_form.get(), u"BtnMoveUp"_s)->click();
+        elements()->setCurrentRow(5);
+        child<QToolButton>(m_form.get(), u"BtnMoveDown"_s)->click();
+        QCOMPARE(elements()->currentRow(), 5);
+        QVERIFY(!CurrentAlbum->Modified);
+
+        elements()->item(1)->setCheckState(Qt::Unchecked);
+        elements()->setCurrentRow(1);
+        child<QToolButton>(m_form.get(), u"BtnMoveUp"_s)->click();
+        QCOMPARE(elements()->currentRow(), 0);
+        QCOMPARE(elements()->item(0)->text(), original[1].Name);
+        QCOMPARE(elements()->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(CurrentAlbum->Elements[0].ElType, original[1].ElType);
+        QVERIFY(!CurrentAlbum->Elements[0].Checked);
+        QCOMPARE(CurrentAlbum->Elements[1].ElType, original[0].ElType);
+        QCOMPARE(preview().Elements[0].ElType, original[1].ElType);
+        QVERIFY(CurrentAlbum->Modified);
+    }
+
+    // Leaving a margin field: numbers are taken, anything else is refused with a message
+    // and the margin stays; the same value does not count as a change.
+    void marginFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("margin"); // expected afterwards
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("number") << u"ETop"_s << u"12,5"_s << 12.5 << true << QString();
+        QTest::newRow("same value") << u"ETop"_s << u"10"_s << 10.0 << false << QString();
+        QTest::newRow("not a number") << u"ETop"_s << u"abc"_s << 10.0 << false
+                                      << u"'abc' ist kein gültiger Gleitkommawert"_s;
+        QTest::newRow("negative") << u"ELeft"_s << u"-1"_s << 0.5 << false
+                                  << u"Die Ränder lassen keinen Platz für die Seite."_s;
+        QTest::newRow("opposite margins fill the page")
+            << u"EBottom"_s << u"90"_s << 5.0 << false
+            << u"Die Ränder lassen keinen Platz für die Seite."_s;
+    }
+    void marginFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(double, margin);
+        QFETCH(bool, modified);
+        QFETCH(QString, told);
+        openForm(1);
+        CurrentAlbum->BorderTop = 10;
+        CurrentAlbum->BorderLeft = 0.5;
+        CurrentAlbum->BorderBottom = 5;
+        CurrentAlbum->Modified = false;
+        showPage(kDesign);
+        auto *edit = child<QLineEdit>(m_form.get(), field);
+        leaveField(edit, text);
+        const double TAlbum::*member = field == u"ETop"_s    ? &TAlbum::BorderTop
+                                       : field == u"ELeft"_s ? &TAlbum::BorderLeft
+                                                             : &TAlbum::BorderBottom;
+        QCOMPARE(CurrentAlbum.get()->*member, margin);
+        QCOMPARE(CurrentAlbum->Modified, modified);
+        QCOMPARE(m_dialogs.told, told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(edit->text(), text); // a refused text stays for the user to correct
+        if (modified)
+            QCOMPARE(preview().Borders.Top, margin);
+    }
+
+    // Without motives the preview shows a sample page drawn from memory: no file is
+    // written, and the texts say what goes where.
+    void samplePageWritesNoFiles()
+    {
+        const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::Files);
+        openForm(0);
+        showPage(kDesign);
+        const TMonthPage &page = preview();
+        const int descr = IndexOfType(page.Elements, teImageDescr);
+        QCOMPARE(page.Elements[descr].Text.trimmed(),
+                 u"Die ausführliche Bildbeschreibung erscheint hier und kann mehrzeilig sein."_s);
+        QCOMPARE(page.Elements[IndexOfType(page.Elements, teImage)].Text, QString());
+        const QImage shot = m_form->DesignPage()->MonthDisplay()->grab().toImage();
+        const TPageGeometry &g = m_form->DesignPage()->MonthDisplay()->Geometry();
+        const TRectL &picture = g.bands[IndexOfType(page.Elements, teImage)];
+        QVERIFY(shot.pixelColor(picture.rect().center()) != QColor(Qt::white));
+        QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files), tempBefore);
+    }
+
+    // The month buttons step through the motives and stop at both ends.
+    void monthButtons()
+    {
+        openForm(3);
+        showPage(kDesign);
+        TThumbListView *motives = m_form->MotivesPage()->AlbView();
+        QCOMPARE(motives->ItemIndex(), 0);
+        auto *next = child<QPushButton>(m_form.get(), u"BtnNextMonth"_s);
+        auto *previous = child<QPushButton>(m_form.get(), u"BtnPrevMonth"_s);
+        previous->click();
+        QCOMPARE(motives->ItemIndex(), 0);
+        next->click();
+        next->click();
+        next->click();
+        QCOMPARE(motives->ItemIndex(), 2);
+        QCOMPARE(preview().MonthImage.StartDate.date(), QDate(2027, 3, 1));
+        QCOMPARE(preview().Elements[IndexOfType(preview().Elements, teImage)].Text,
+                 m_pictureFiles.at(2));
+    }
+
+    // One year from 15 March: the first page starts on the 15th, the thirteenth ends on
+    // the 14th.
+    void oneYearFromTheFifteenth()
+    {
+        openForm(13);
+        showPage(kData);
+        setStart(QDate(2027, 3, 15));
+        child<QRadioButton>(m_form.get(), u"RBEndExact"_s)->click();
+        QCOMPARE(m_form->DataPage()->PageCount(), 13);
+        showPage(kDesign);
+        QCOMPARE(preview().StartDay, 15);
+        QCOMPARE(preview().EndDay, 0);
+        m_form->MotivesPage()->AlbView()->Select(12);
+        m_form->DesignPage()->UpdatePreview();
+        QCOMPARE(preview().StartDay, 0);
+        QCOMPARE(preview().EndDay, 14);
+        QCOMPARE(preview().MonthImage.StartDate.date(), QDate(2028, 3, 15));
+    }
+
+    // The font dialog edits the selected element's font; Cancel keeps it.
+    void elementFont()
+    {
+        openForm(1);
+        showPage(kDesign);
+        elements()->setCurrentRow(0);
+        const QString family = m_form->FontDlg()->FontList()->item(0)->text();
+        m_dialogs.run = [family](QDialog *dialog) {
+            auto *fonts = static_cast<TFontDlg *>(dialog);
+            fonts->FontList()->setCurrentRow(0);
+            child<QCheckBox>(fonts, u"ChkItalic"_s)->setChecked(true);
+            fonts->ColorField()->ColorButton(15)->click();
+            return int(QDialog::Accepted);
+        };
+        CurrentAlbum->Modified = false;
+        child<QToolButton>(m_form.get(), u"BtnFont"_s)->click();
+        const TFont &font = *CurrentAlbum->Elements[0].Font;
+        QCOMPARE(font.Font.family(), family);
+        QVERIFY(font.Font.italic());
+        QCOMPARE(colorFromValue(font.Color), QColor(251, 251, 255));
+        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(preview().Elements[0].Font->Font.italic()); // shared with the preview
+
+        m_dialogs.run = [](QDialog *dialog) {
+            child<QCheckBox>(dialog, u"ChkItalic"_s)->setChecked(false);
+            return int(QDialog::Rejected);
+        };
+        child<QToolButton>(m_form.get(), u"BtnFont"_s)->click();
+        QVERIFY(CurrentAlbum->Elements[0].Font->Font.italic());
+    }
+
+    // --- font dialog -------------------------------------------------------------------
+
+    // A face that is not installed selects nothing; unticking bold keeps italic; the
+    // sample is 12 points; a cancelled colour dialog changes nothing.
+    void fontDialog()
+    {
+        TFontDlg dialog;
+        TScriptedDialogs accept;
+        accept.run = [](QDialog *) { return int(QDialog::Accepted); };
+        dialog.SelFont = *TFont::make(u"Kein Solcher Font"_s, 30, 0x0000FF);
+        dialog.SelFont.Font.setBold(true);
+        dialog.SelFont.Font.setItalic(true);
+        QVERIFY(dialog.Execute(accept));
+        QVERIFY(dialog.FontList()->selectedItems().isEmpty());
+        auto *sample = child<QLabel>(&dialog, u"LSample"_s);
+        QCOMPARE(sample->font().pointSize(), 12);
+        QVERIFY(sample->font().italic());
+
+        child<QCheckBox>(&dialog, u"ChkBold"_s)->click();
+        QVERIFY(!dialog.SelFont.Font.bold());
+        QVERIFY(dialog.SelFont.Font.italic());
+        QCOMPARE(dialog.SelFont.Font.pointSize(), 30);
+
+        dialog.ColorField()->AskColor = [](QWidget *) { return QColor(); };
+        dialog.ColorField()->MoreColorsButton()->click();
+        QCOMPARE(dialog.SelFont.Color, 0x0000FF);
+        QCOMPARE(dialog.ColorField()->SelColor(), QColor(255, 0, 0));
+        dialog.ColorField()->AskColor = [](QWidget *) { return QColor(1, 2, 3); };
+        dialog.ColorField()->MoreColorsButton()->click();
+        QCOMPARE(colorFromValue(dialog.SelFont.Color), QColor(1, 2, 3));
+    }
+
+    // --- period page -------------------------------------------------------------------
+
+    void pageCount_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("motives");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("1 March, December") << QDate(2027, 3, 1) << u"RBEndDec"_s << 15 << 10;
+        QTest::newRow("1 March, one year") << QDate(2027, 3, 1) << u"RBEndExact"_s << 15 << 12;
+        QTest::newRow("2 March, one year") << QDate(2027, 3, 2) << u"RBEndExact"_s << 15 << 13;
+        QTest::newRow("15 January, December") << QDate(2027, 1, 15) << u"RBEndDec"_s << 5 << 5;
+        QTest::newRow("after the motives") << QDate(2027, 6, 1) << u"RBEndN"_s << 15 << 15;
+    }
+    void pageCount()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QString, end);
+        QFETCH(int, motives);
+        QFETCH(int, pages);
+        openForm(motives);
+        showPage(kData);
+        setStart(start);
+        child<QRadioButton>(m_form.get(), end)->click();
+        QCOMPARE(CurrentAlbum->StartDate.date(), start);
+        QCOMPARE(m_form->DataPage()->PageCount(), pages);
+        QCOMPARE(m_form->DataPage()->IndexDisplay()->Page().ImageCount, pages);
+        QCOMPARE(child<QRadioButton>(m_form.get(), u"RBEndN"_s)->text(),
+                 u"Nach %1 Seiten (Anzahl der Motive)"_s.arg(motives));
+    }
+
+    // Sunday first reaches the project and the preview's month grid.
+    void sundayFirst()
+    {
+        openForm(1);
+        CurrentAlbum->Modified = false;
+        showPage(kData);
+        child<QRadioButton>(m_form.get(), u"RBSundayFirst"_s)->click();
+        QVERIFY(!CurrentAlbum->Weekday1Monday);
+        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(child<QCalendarWidget>(m_form.get(), u"MonthCalendar"_s)->firstDayOfWeek(),
+                 Qt::Sunday);
+        showPage(kDesign);
+        QCOMPARE(preview().MonthImage.FirstDayOfWeek, 0);
+    }
+
+    // Typing the front-page title changes the project; opening a project does not.
+    void frontPageTexts()
+    {
+        openForm(2);
+        QVERIFY(CurrentAlbum->IndexTitle.isEmpty());
+        CurrentAlbum->Modified = false;
+        showPage(kData);
+        QTest::keyClicks(child<QLineEdit>(m_form.get(), u"EIndexTitle"_s), u"Mein Jahr"_s);
+        QCOMPARE(CurrentAlbum->IndexTitle, u"Mein Jahr"_s);
+        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(m_form->DataPage()->IndexDisplay()->Page().Title, u"Mein Jahr"_s);
+        child<QPlainTextEdit>(m_form.get(), u"MIndexText"_s)->setPlainText(u"eins\nzwei"_s);
+        QCOMPARE(CurrentAlbum->IndexText, (QStringList{u"eins"_s, u"zwei"_s}));
+    }
+
+    // --- holidays page -----------------------------------------------------------------
+
+    // Adding, editing and deleting entries: the list stays in date order, the file is
+    // written at once, and the design page's grid shows the entry when it becomes active.
+    void holidayList()
+    {
+        writeAll(HolidaysFile, "24.12.2027;Heiligabend\r\nkein Datum;Notiz\r\n");
+        openForm(1);
+        showPage(kHolidays);
+        QTreeWidget *list = m_form->HolidaysPage()->Dates();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(1)->text(0), u"kein Datum"_s); // unreadable: last
+
+        const auto answer = [](QDate date, QString text) {
+            return [date, text](QDialog *dialog) {
+                auto *entry = static_cast<TDateEntryForm *>(dialog);
+                entry->DatePick()->setDate(date);
+                entry->EDescr()->setText(text);
+                return int(QDialog::Accepted);
+            };
+        };
+        m_dialogs.run = answer(QDate(2027, 1, 5), u"Geburtstag Anna"_s);
+        child<QPushButton>(m_form.get(), u"BtnAdd"_s)->click();
+        QCOMPARE(list->currentItem()->text(0), u"05.01.2027"_s);
+        QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), 0);
+        QCOMPARE(readAll(HolidaysFile), QByteArray("05.01.2027;Geburtstag Anna\r\n"
+                                                   "24.12.2027;Heiligabend\r\n"
+                                                   "kein Datum;Notiz\r\n"));
+
+        // An empty description adds nothing.
+        m_dialogs.run = answer(QDate(2027, 2, 2), QString());
+        child<QPushButton>(m_form.get(), u"BtnAdd"_s)->click();
+        QCOMPARE(list->topLevelItemCount(), 3);
+
+        showPage(kDesign);
+        const THolyArray &table = preview().HolidayTable();
+        QVERIFY(std::any_of(table.begin(), table.end(), [](const THoliday &h) {
+            return h.Date == QDate(2027, 1, 5) && h.Name == u"Geburtstag Anna"_s;
+        }));
+        QCOMPARE(preview().MonthImage.Holidays, &table);
+
+        // The unreadable entry can be edited into a real one, then deleted.
+        showPage(kHolidays);
+        list->setCurrentItem(list->topLevelItem(2));
+        m_dialogs.run = answer(QDate(2027, 12, 31), u"Silvester"_s);
+        child<QPushButton>(m_form.get(), u"BtnEdit"_s)->click();
+        QCOMPARE(list->topLevelItem(2)->text(0), u"31.12.2027"_s);
+        list->setCurrentItem(list->topLevelItem(0));
+        m_dialogs.answers = {QMessageBox::Yes};
+        child<QPushButton>(m_form.get(), u"BtnDelete"_s)->click();
+        QCOMPARE(readAll(HolidaysFile),
+                 QByteArray("24.12.2027;Heiligabend\r\n31.12.2027;Silvester\r\n"));
+    }
+
+    // A list that cannot be saved says so; the page keeps the entry.
+    void unwritableHolidayFile()
+    {
+        openForm(1);
+        THolidaysPage *page = m_form->HolidaysPage();
+        const QString blocker = m_work->filePath(u"file"_s);
+        QVERIFY(writeAll(blocker, "x"));
+        page->LoadHolidayList(blocker + u"/holidays.txt"_s);
+        m_dialogs.run = [](QDialog *dialog) {
+            static_cast<TDateEntryForm *>(dialog)->EDescr()->setText(u"X"_s);
+            return int(QDialog::Accepted);
+        };
+        page->BtnAddClick();
+        QCOMPARE(page->Dates()->topLevelItemCount(), 1);
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(u"holidays.txt"_s));
+    }
+
+    // The switch belongs to the project.
+    void useHolidaysSwitch()
+    {
+        openForm(1);
+        CurrentAlbum->Modified = false;
+        showPage(kHolidays);
+        child<QCheckBox>(m_form.get(), u"ChkUseHolidays"_s)->click();
+        QVERIFY(!CurrentAlbum->UseHolidays);
+        QVERIFY(CurrentAlbum->Modified);
+        showPage(kDesign);
+        QVERIFY(!preview().UseHolidays());
+        QCOMPARE(preview().MonthImage.Holidays, nullptr);
+    }
+};
+
+QTEST_MAIN(TestDesignPages)
+#include "tst_designpages.moc"
