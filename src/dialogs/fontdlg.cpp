@@ -100,6 +100,8 @@ TFontDlg::TFontDlg(QWidget *parent)
 bool TFontDlg::Execute(TUserDialogs &dialogs)
 {
     showSelFont();
+    // The focus starts on OK: a focused list would select its first face on its own.
+    findChild<QPushButton *>(u"BtnOK"_s)->setFocus();
     return dialogs.Run(this) == QDialog::Accepted;
 }
 

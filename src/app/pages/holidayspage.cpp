@@ -113,6 +113,21 @@ void THolidaysPage::ShowProject(TAlbum *album)
     m_useHolidays->setChecked(album ? album->UseHolidays : true);
 }
 
+void THolidaysPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_dates->currentItem())
+        return;
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < m_dates->topLevelItemCount(); ++i) {
+        auto *item = static_cast<THolidayItem *>(m_dates->topLevelItem(i));
+        if (!item->date().isValid() || item->date() >= today) {
+            m_dates->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
 void THolidaysPage::ChkUseHolidaysClick(bool checked)
 {
     // The switch is saved with the project, so changing it is a change of the project.

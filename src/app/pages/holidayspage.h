@@ -39,6 +39,10 @@ signals:
     // The project was changed through the page.
     void modified();
 
+protected:
+    // Without a marked entry the list opens at the coming dates.
+    void showEvent(QShowEvent *event) override;
+
 private:
     // A date as the list writes it: in the user's short format, or "mm/dd/yyyy" once the
     // file holds a date in that form.
