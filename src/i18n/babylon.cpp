@@ -3,7 +3,6 @@
 #include "common/textcodec.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -19,9 +18,27 @@ QStringView keyPart(const QString &entry)
     return eq < 0 ? QStringView() : QStringView(entry).left(eq);
 }
 
-bool isBlank(const QString &text)
+bool isBlank(QStringView text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' '; });
+}
+
+// The lines of a text ending with CR LF, LF or CR, as views into it.
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
 }
 
 QByteArray readFile(const QString &fileName)
@@ -33,11 +50,11 @@ QByteArray readFile(const QString &fileName)
 }
 
 // The value of "Language" in section "Babylon", read the way Windows reads INI values.
-QString declaredLanguage(const QStringList &lines)
+QString declaredLanguage(const QList<QStringView> &lines)
 {
     bool inBabylon = false;
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    for (const QStringView line : lines) {
+        const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(u'[')) {
             inBabylon = trimmed.compare(u"[Babylon]"_s, Qt::CaseInsensitive) == 0;
             continue;
@@ -45,7 +62,7 @@ QString declaredLanguage(const QStringList &lines)
         const qsizetype eq = trimmed.indexOf(u'=');
         if (inBabylon && eq > 0 &&
             trimmed.left(eq).trimmed().compare(u"Language"_s, Qt::CaseInsensitive) == 0)
-            return trimmed.mid(eq + 1).trimmed();
+            return trimmed.mid(eq + 1).trimmed().toString();
     }
     return {};
 }
@@ -58,9 +75,8 @@ TBabylon::TBabylon(const QString &fileName) : TBabylon(readFile(fileName), fileN
 
 TBabylon::TBabylon(const QByteArray &content, const QString &fileName) : m_fileName(fileName)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
-    const QStringList lines =
-        content.isEmpty() ? QStringList() : TextCodec::decode(content).split(lineBreak);
+    const QString text = content.isEmpty() ? QString() : TextCodec::decode(content);
+    const QList<QStringView> lines = content.isEmpty() ? QList<QStringView>() : splitLines(text);
 
     m_languageName = declaredLanguage(lines);
     if (m_languageName.isEmpty())
@@ -74,20 +90,36 @@ TBabylon::TBabylon(const QByteArray &content, const QString &fileName) : m_fileN
 
     // Every key line is prefixed with the section header above it. Lines before the
     // first header keep no prefix, so no lookup (which always starts with "[") finds them.
-    QString section;
-    for (const QString &line : lines) {
+    QStringView section;
+    struct Entry {
+        QString text;
+        qsizetype keyLength;
+    };
+    std::vector<Entry> entries;
+    for (const QStringView line : lines) {
         if (isBlank(line))
             continue;
         if (line.startsWith(u'[')) {
             section = line;
             continue;
         }
-        if (line.contains(u'='))
-            m_entries.append(section + line);
+        if (!line.contains(u'='))
+            continue;
+        QString text;
+        text.reserve(section.size() + line.size());
+        text.append(section).append(line);
+        // The key ends at the first "=", as lookups read it (a section name may hold one).
+        const qsizetype keyLength = text.indexOf(u'=');
+        entries.push_back({std::move(text), keyLength});
     }
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const QString &a, const QString &b) {
-        return keyPart(a).compare(keyPart(b), Qt::CaseInsensitive) < 0;
+    // Sorted by key once, with each key's length found once.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return QStringView(a.text).left(a.keyLength).compare(QStringView(b.text).left(b.keyLength),
+                                                             Qt::CaseInsensitive) < 0;
     });
+    m_entries.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries)
+        m_entries.append(std::move(entry.text));
 }
 
 QChar TBabylon::LanguageLetter() const
