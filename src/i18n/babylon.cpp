@@ -114,8 +114,9 @@ TBabylon::TBabylon(const QByteArray &content, const QString &fileName) : m_fileN
     }
     // Sorted by key once, with each key's length found once.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return QStringView(a.text).left(a.keyLength).compare(QStringView(b.text).left(b.keyLength),
-                                                             Qt::CaseInsensitive) < 0;
+        return QStringView(a.text)
+                   .left(a.keyLength)
+                   .compare(QStringView(b.text).left(b.keyLength), Qt::CaseInsensitive) < 0;
     });
     m_entries.reserve(qsizetype(entries.size()));
     for (Entry &entry : entries)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,32 +56,59 @@ quint32 bigEndian32(QByteArrayView data, qsizetype at)
     return value;
 }
 
-// Checks the picture size, tiles and components the codestream's SIZ segment claims
-// before OpenJPEG reads the header, which sets up every component of every tile. Data without a SIZ
-// segment is left to OpenJPEG to refuse.
-bool sizeSegmentAllowed(QByteArrayView data)
+// The fields of the codestream's SIZ segment that say how much OpenJPEG sets up.
+struct SizeSegment {
+    qint64 xsiz, ysiz, xosiz, yosiz, xtsiz, ytsiz, xtosiz, ytosiz, components;
+};
+
+// The SIZ segment, or nothing when the data has none; `truncated` when it is cut short.
+std::optional<SizeSegment> readSizeSegment(QByteArrayView data, bool *truncated)
 {
     static const char siz[] = "\xFF\x4F\xFF\x51";
     const qsizetype marker = data.indexOf(QByteArrayView(siz, 4));
     const qsizetype fields = marker + 8; // Xsiz, after SOC, SIZ, Lsiz and Rsiz
-    if (marker < 0)
-        return true;
-    if (data.size() < fields + 34)
-        return false;
+    *truncated = marker >= 0 && data.size() < fields + 34;
+    if (marker < 0 || *truncated)
+        return std::nullopt;
     const auto field = [&](int n) { return qint64(bigEndian32(data, fields + 4 * n)); };
-    const qint64 xsiz = field(0), ysiz = field(1), xosiz = field(2), yosiz = field(3);
-    const qint64 xtsiz = field(4), ytsiz = field(5), xtosiz = field(6), ytosiz = field(7);
-    if (xsiz <= xosiz || ysiz <= yosiz || xtsiz == 0 || ytsiz == 0 || xtosiz > xosiz ||
-        ytosiz > yosiz)
-        return false;
-    if (!PictureSizeAllowed(QSize(int(std::min<qint64>(xsiz - xosiz, MaxPictureSide + 1)),
-                                  int(std::min<qint64>(ysiz - yosiz, MaxPictureSide + 1)))))
-        return false;
-    const qint64 tilesAcross = (xsiz - xtosiz + xtsiz - 1) / xtsiz;
-    const qint64 tilesDown = (ysiz - ytosiz + ytsiz - 1) / ytsiz;
-    const qint64 components = (quint8(data[fields + 32]) << 8) | quint8(data[fields + 33]);
-    return tilesAcross * tilesDown * std::max<qint64>(1, components) <= MaxJpeg2000TileComponents;
+    return SizeSegment{
+        field(0), field(1), field(2),
+        field(3), field(4), field(5),
+        field(6), field(7), (quint8(data[fields + 32]) << 8) | quint8(data[fields + 33])};
 }
+
+// Checks the picture size, tiles and components the codestream's SIZ segment claims
+// before OpenJPEG reads the header, which sets up every component of every tile. Data
+// without a SIZ segment is left to OpenJPEG to refuse.
+bool sizeSegmentAllowed(QByteArrayView data)
+{
+    bool truncated = false;
+    const std::optional<SizeSegment> s = readSizeSegment(data, &truncated);
+    if (!s)
+        return !truncated;
+    if (s->xsiz <= s->xosiz || s->ysiz <= s->yosiz || s->xtsiz == 0 || s->ytsiz == 0 ||
+        s->xtosiz > s->xosiz || s->ytosiz > s->yosiz)
+        return false;
+    if (!PictureSizeAllowed(QSize(int(std::min<qint64>(s->xsiz - s->xosiz, MaxPictureSide + 1)),
+                                  int(std::min<qint64>(s->ysiz - s->yosiz, MaxPictureSide + 1)))))
+        return false;
+    return Jpeg2000TileComponents(data) <= MaxJpeg2000TileComponents;
+}
+
+} // namespace
+
+qint64 Jpeg2000TileComponents(QByteArrayView data)
+{
+    bool truncated = false;
+    const std::optional<SizeSegment> s = readSizeSegment(data, &truncated);
+    if (!s || s->xsiz <= s->xtosiz || s->ysiz <= s->ytosiz || s->xtsiz == 0 || s->ytsiz == 0)
+        return 0;
+    const qint64 tilesAcross = (s->xsiz - s->xtosiz + s->xtsiz - 1) / s->xtsiz;
+    const qint64 tilesDown = (s->ysiz - s->ytosiz + s->ytsiz - 1) / s->ytsiz;
+    return tilesAcross * tilesDown * std::max<qint64>(1, s->components);
+}
+
+namespace {
 
 struct CodecDeleter {
     void operator()(opj_codec_t *c) const { opj_destroy_codec(c); }

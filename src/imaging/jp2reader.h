@@ -10,5 +10,8 @@
 // cheaply from its resolution levels. Damaged input gives a null image.
 QImage ReadJpeg2000(QByteArrayView data, int reduction = 0, bool *tooLarge = nullptr,
                     qint64 budget = MaxDecodeBytes);
+// Tiles times components as the codestream's header claims them (0 when it says nothing
+// readable): OpenJPEG sets up that many tile components before it decodes anything.
+qint64 Jpeg2000TileComponents(QByteArrayView data);
 // The full picture size from the header, or an empty size.
 QSize Jpeg2000Size(QByteArrayView data);
