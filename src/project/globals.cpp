@@ -21,6 +21,7 @@ QString CommandLineFile;
 QString LastDir;
 QString LastImageDir;
 bool ShowAssistantAtStart = true;
+QString VersionFileAddress;
 
 namespace {
 

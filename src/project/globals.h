@@ -15,6 +15,7 @@ extern QString CommandLineFile; // project named on the command line, or empty
 extern QString LastDir;         // folder of the last opened or saved project
 extern QString LastImageDir;    // folder first shown by the picture selection
 extern bool ShowAssistantAtStart;
+extern QString VersionFileAddress; // where the version check asks for the newest version
 
 inline const QString EnglishLanguageFileName = QStringLiteral("english.lng");
 inline const QString FileTypeName = QStringLiteral("Kelvo Pictarium");

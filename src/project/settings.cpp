@@ -1,6 +1,7 @@
 #include "project/settings.h"
 
 #include "project/globals.h"
+#include "web/versioncheck.h"
 
 #include <QSettings>
 
@@ -25,6 +26,7 @@ void LoadSettings()
     LastDir = store.value(u"LastDir"_s, GetMyDocumentsFolder()).toString();
     LastImageDir = store.value(u"LastImageDir"_s, GetMyPicturesFolder()).toString();
     ShowAssistantAtStart = readBool(store, u"Assistent"_s, true);
+    VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
 }
 
 void SaveSettings()
@@ -34,4 +36,6 @@ void SaveSettings()
     store.setValue(u"LastDir"_s, LastDir);
     store.setValue(u"LastImageDir"_s, LastImageDir);
     store.setValue(u"Assistent"_s, ShowAssistantAtStart ? 1 : 0);
+    if (!VersionFileAddress.isEmpty())
+        store.setValue(u"VersionFileAddress"_s, VersionFileAddress);
 }
