@@ -32,8 +32,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
 for target in "${TARGETS[@]}"; do
     mkdir -p "$ROOT/fuzz/corpus/$target" "$BUILD/crashes/$target"
     echo "== $target: ${SECONDS_EACH}s"
+    # Language files are parsed line by line: 8 KB of lines reach every path, while longer
+    # inputs only make each run slower.
+    max_len=65536
+    [[ "$target" == language ]] && max_len=8192
     QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" \
-        -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$BUILD/crashes/$target/" "$ROOT/fuzz/corpus/$target" \
         2>"$BUILD/$target.log" || { tail -30 "$BUILD/$target.log"; exit 1; }
     # The executions and their speed, from libFuzzer's final statistics.

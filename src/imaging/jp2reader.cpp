@@ -103,8 +103,11 @@ qint64 Jpeg2000TileComponents(QByteArrayView data)
     const std::optional<SizeSegment> s = readSizeSegment(data, &truncated);
     if (!s || s->xsiz <= s->xtosiz || s->ysiz <= s->ytosiz || s->xtsiz == 0 || s->ytsiz == 0)
         return 0;
-    const qint64 tilesAcross = (s->xsiz - s->xtosiz + s->xtsiz - 1) / s->xtsiz;
-    const qint64 tilesDown = (s->ysiz - s->ytosiz + s->ytsiz - 1) / s->ytsiz;
+    // Each count is capped, so the product (with at most 65,535 components) cannot
+    // overflow; every limit that reads it is far below the cap.
+    constexpr qint64 cap = qint64(1) << 20;
+    const qint64 tilesAcross = std::min(cap, (s->xsiz - s->xtosiz + s->xtsiz - 1) / s->xtsiz);
+    const qint64 tilesDown = std::min(cap, (s->ysiz - s->ytosiz + s->ytsiz - 1) / s->ytsiz);
     return tilesAcross * tilesDown * std::max<qint64>(1, s->components);
 }
 

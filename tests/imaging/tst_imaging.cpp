@@ -325,7 +325,15 @@ private slots:
         // XTsiz and YTsiz: tiles of 2 x 2 pixels make 24,000 tiles.
         for (const qsizetype field : {siz + 8 + 16, siz + 8 + 20})
             data.replace(field, 4, QByteArray("\0\0\0\x02", 4));
+        QCOMPARE(Jpeg2000TileComponents(data), 200 * 120 * 3);
         QVERIFY(Jpeg2000Size(data).isEmpty());
+        QVERIFY(LoadPicture(data, TPictureFormat::Jpeg2000).image.isNull());
+        // Sizes near 2^32 with one-pixel tiles: the count is capped, not overflowed.
+        for (const qsizetype field : {siz + 8, siz + 8 + 4})
+            data.replace(field, 4, QByteArray("\xFF\xFF\xFF\xFE", 4));
+        for (const qsizetype field : {siz + 8 + 16, siz + 8 + 20})
+            data.replace(field, 4, QByteArray("\0\0\0\x01", 4));
+        QVERIFY(Jpeg2000TileComponents(data) > MaxJpeg2000TileComponents);
         QVERIFY(LoadPicture(data, TPictureFormat::Jpeg2000).image.isNull());
     }
 
