@@ -12,6 +12,7 @@ PACKAGES=(
     libexiv2-dev libopenjp2-7-dev
     fonts-dejavu-core fonts-liberation
     poppler-utils
+    cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -1,18 +1,15 @@
 #include "app/exportcommand.h"
 
+#include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
-#include "render/frontpage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QScopeGuard>
-#include <QtConcurrent>
 
 #include <memory>
 
@@ -20,50 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A sequence of pages on one paint device: a PDF document, or one PNG per page.
-class PageSink {
-public:
-    virtual ~PageSink() = default;
-    virtual QPainter *beginPage() = 0; // null when the page cannot be drawn
-    virtual bool endPage() = 0;
-    virtual bool finish() = 0;
-    virtual QSize paper() const = 0;
-    QString error;
-};
-
-class PdfSink : public PageSink {
-public:
-    PdfSink(const QString &file, const QPageLayout &layout, int dpi, const QString &title)
-        : m_writer(file)
-    {
-        m_writer.setResolution(dpi);
-        m_writer.setPageLayout(layout);
-        m_writer.setTitle(title);
-        m_writer.setCreator(u"Kelvo Pictarium"_s);
-    }
-    QPainter *beginPage() override
-    {
-        if (!m_painter.isActive()) {
-            if (!m_painter.begin(&m_writer)) {
-                error = u"cannot write the file"_s;
-                return nullptr;
-            }
-        } else if (!m_writer.newPage()) {
-            error = u"cannot add a page"_s;
-            return nullptr;
-        }
-        return &m_painter;
-    }
-    bool endPage() override { return true; }
-    bool finish() override { return !m_painter.isActive() || m_painter.end(); }
-    QSize paper() const override { return QSize(m_writer.width(), m_writer.height()); }
-
-private:
-    QPdfWriter m_writer;
-    QPainter m_painter;
-};
-
-class PngSink : public PageSink {
+// One PNG file per page, named page-01.png, page-02.png, ...
+class PngSink : public TPageSink {
 public:
     PngSink(const QString &folder, QSize paper, int dpi)
         : m_folder(folder), m_paper(paper), m_dpi(dpi)
@@ -95,6 +50,7 @@ public:
     }
     bool finish() override { return true; }
     QSize paper() const override { return m_paper; }
+    QSizeF dpi() const override { return QSizeF(m_dpi, m_dpi); }
 
 private:
     QString m_folder;
@@ -105,7 +61,6 @@ private:
     int m_pages = 0;
 };
 
-// A motive for the front page, decoded no larger than its cell needs.
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
@@ -155,75 +110,39 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const QPageLayout layout(QPageSize(request.paper),
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0));
-    const QString title =
-        u"Kelvo Pictarium - "_s +
-        (album.Name.isEmpty() ? Translate(u"NoName"_s, u"(ohne Namen)"_s) : album.Name);
-    std::unique_ptr<PageSink> sink;
+    TCalendarJob job;
+    job.motives = motives;
+    job.firstMonth = start.addMonths(first);
+    job.first = first;
+    job.last = last;
+    job.end = request.end;
+    job.regional = regional;
+    job.holidaysFile = HolidaysFile;
+    job.framesDir = FramesDir;
+    const QString title = PrintJobTitle(album.Name);
+    job.album = std::move(album);
+
     if (request.format == TExportRequest::Format::Pdf) {
-        sink = std::make_unique<PdfSink>(request.output, layout, request.dpi, title);
-    } else {
-        if (!QDir().mkpath(request.output)) {
-            err << u"The folder \"%1\" cannot be made."_s.arg(request.output) << Qt::endl;
+        const TJobReport report = WriteCalendarPdf(
+            TPdfRequest{request.output, layout, request.dpi, title, request.frontPage, pages}, job);
+        if (!report.error.isEmpty()) {
+            err << u"Cannot export to \"%1\": %2"_s.arg(request.output, report.error) << Qt::endl;
             return 1;
         }
-        sink = std::make_unique<PngSink>(request.output, layout.fullRectPixels(request.dpi).size(),
-                                         request.dpi);
+        return 0;
     }
-    const QSizeF dpi(request.dpi, request.dpi);
+    if (!QDir().mkpath(request.output)) {
+        err << u"The folder \"%1\" cannot be made."_s.arg(request.output) << Qt::endl;
+        return 1;
+    }
+    PngSink sink(request.output, layout.fullRectPixels(request.dpi).size(), request.dpi);
     const auto fail = [&] {
-        err << u"Cannot export to \"%1\": %2"_s.arg(request.output, sink->error) << Qt::endl;
+        err << u"Cannot export to \"%1\": %2"_s.arg(request.output, sink.error) << Qt::endl;
         return 1;
     };
-
-    if (request.frontPage) {
-        QPainter *painter = sink->beginPage();
-        if (!painter)
-            return fail();
-        TFrontPage front;
-        front.Borders =
-            TPageMargins{album.BorderTop, album.BorderLeft, album.BorderRight, album.BorderBottom};
-        front.ImageCount = pages;
-        front.MotiveCount = int(motives.size());
-        front.Title = album.IndexTitle;
-        front.TitleFont = album.IndexTitleFont.get();
-        front.Text = &album.IndexText;
-        front.TextFont = album.IndexTextFont.get();
-        front.Motive = [&](int k, bool) {
-            return TFrontPage::LoadMotivePicture(motives.at(k).path, sink->paper(), pages);
-        };
-        front.Paint(TPaintTarget{painter, false, {}, sink->paper(), dpi});
-        if (!sink->endPage())
-            return fail();
-    }
-
-    // Each page's picture is decoded on a worker while the page before it is painted.
-    const auto effect = std::make_shared<TPictureEffect>(FramesDir);
-    const QSize paper = sink->paper();
-    const auto preparePage = [&](int index) {
-        auto page = std::make_shared<TMonthPage>();
-        page->ShareEffect(effect);
-        page->MonthImage.Locale = regional;
-        page->Notice = album.AdText;
-        page->SetFilenameHolidays(HolidaysFile, regional);
-        SetupMonthDisplay(*page, album, motives, index, start.addMonths(index), request.end);
-        page->PreparePicture(TPaintTarget{nullptr, false, {}, paper, dpi});
-        return page;
-    };
-    QFuture<std::shared_ptr<TMonthPage>> next = QtConcurrent::run(preparePage, first);
-    // The worker uses this function's locals: it ends before they do, on every way out.
-    const auto joinWorker = qScopeGuard([&next] { next.waitForFinished(); });
-    for (int index = first; index <= last; ++index) {
-        const std::shared_ptr<TMonthPage> page = next.result();
-        if (index < last)
-            next = QtConcurrent::run(preparePage, index + 1);
-        QPainter *painter = sink->beginPage();
-        if (!painter)
-            return fail();
-        page->Paint(TPaintTarget{painter, false, {}, paper, dpi});
-        if (!sink->endPage())
-            return fail();
-    }
-    if (!sink->finish())
+    if (request.frontPage && !PrintFrontPage(sink, job.album, job.album.Images, pages))
+        return fail();
+    if (!PrintCalendarPages(sink, job).error.isEmpty() || !sink.finish())
         return fail();
     return 0;
 }

@@ -14,11 +14,13 @@
 #include "dialogs/imgselform.h"
 #include "dialogs/infoform.h"
 #include "dialogs/motiveform.h"
+#include "dialogs/printform.h"
 #include "dialogs/waitform.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "project/settings.h"
+#include "web/versioncheck.h"
 #include "widgets/formtranslator.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/navbar.h"
@@ -115,6 +117,8 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
                                                              RegionalFormat::startupLocale());
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
     connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
+    connect(m_dataPage, &TDataPage::printFrontPageRequested, this,
+            &TMainForm::BtnPrintFrontpageClick);
     TThumbListView *albView = m_motivesPage->AlbView();
     connect(albView, &TThumbListView::doubleClicked, this, &TMainForm::AcEditImageDescrExecute);
     connect(albView, &TThumbListView::delKeyPressed, this, &TMainForm::AcRemoveImageExecute);
@@ -184,7 +188,9 @@ void TMainForm::buildActions()
     on(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence::SaveAs),
        &TMainForm::AcCalSaveAsExecute);
     on(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &TMainForm::AcCalDeleteExecute);
-    makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
+    on(makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s)),
+       &TMainForm::AcCalPrintExecute);
+    on(makeAction(u"AcCalSavePdf"_s, u"Als PDF speichern..."_s), &TMainForm::AcCalSavePdfExecute);
     on(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
        &TMainForm::AcAddImagesExecute);
     on(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(QKeySequence::Delete)),
@@ -202,12 +208,8 @@ void TMainForm::buildActions()
     connect(makeAction(u"AcHelpContents"_s, u"I&nhalt"_s), &QAction::triggered, this,
             [this] { showHelp(0); });
 
-    connect(makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s), &QAction::triggered, this,
-            [this] {
-                QPageSetupDialog setup(m_printer->Printer(), this);
-                if (m_dialogs.Run(&setup) == QDialog::Accepted)
-                    m_printer->PaperChanged();
-            });
+    on(makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s),
+       &TMainForm::MenFilePrinterSetupClick);
     connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence::Quit), &QAction::triggered,
             this, &QWidget::close);
     connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence::HelpContents),
@@ -216,17 +218,23 @@ void TMainForm::buildActions()
         if (QuerySaveChanges())
             ShowAssistant();
     });
-    makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s);
+    connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s),
+            &QAction::triggered, this, [this] { CheckForUpdate(ProgramVersion); });
     connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
             [this] { m_dialogs.Run(m_infoForm); });
     using Artwork::Glyph;
-    const std::pair<const char16_t *, Glyph> icons[] = {
-        {u"AcCalNew", Glyph::New},         {u"AcCalOpen", Glyph::Open},
-        {u"AcCalSave", Glyph::Save},       {u"AcCalSaveAs", Glyph::SaveAs},
-        {u"AcCalDelete", Glyph::Delete},   {u"MenPrinterSetup", Glyph::PageSetup},
-        {u"AcCalPrint", Glyph::Print},     {u"AcAddImages", Glyph::AddPictures},
-        {u"AcRemoveImage", Glyph::Remove}, {u"AcEditImageDescr", Glyph::Describe},
-        {u"MenHelpHelp", Glyph::Help}};
+    const std::pair<const char16_t *, Glyph> icons[] = {{u"AcCalNew", Glyph::New},
+                                                        {u"AcCalOpen", Glyph::Open},
+                                                        {u"AcCalSave", Glyph::Save},
+                                                        {u"AcCalSaveAs", Glyph::SaveAs},
+                                                        {u"AcCalDelete", Glyph::Delete},
+                                                        {u"MenPrinterSetup", Glyph::PageSetup},
+                                                        {u"AcCalPrint", Glyph::Print},
+                                                        {u"AcCalSavePdf", Glyph::SaveAs},
+                                                        {u"AcAddImages", Glyph::AddPictures},
+                                                        {u"AcRemoveImage", Glyph::Remove},
+                                                        {u"AcEditImageDescr", Glyph::Describe},
+                                                        {u"MenHelpHelp", Glyph::Help}};
     for (const auto &[name, glyph] : icons)
         action(name)->setIcon(Artwork::CommandIcon(glyph));
     for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
@@ -243,7 +251,7 @@ void TMainForm::buildMenus()
     file->addSeparator();
     file->addAction(action(u"AcCalDelete"));
     file->addSeparator();
-    file->addActions({action(u"MenPrinterSetup"), action(u"AcCalPrint")});
+    file->addActions({action(u"MenPrinterSetup"), action(u"AcCalPrint"), action(u"AcCalSavePdf")});
     file->addSeparator();
     file->addAction(action(u"MenFileExit"));
 
@@ -271,8 +279,9 @@ void TMainForm::buildNavBar()
     m_navBar->setMinimumWidth(150);
 
     TNavBarGroup *calendar = m_navBar->AddGroup(u"NavBarGroupCalendar"_s, u"Kalender"_s, true);
-    for (const char16_t *name : {u"AcCalNew", u"AcCalOpen", u"AcCalSave", u"AcCalSaveAs",
-                                 u"AcCalDelete", u"MenPrinterSetup", u"AcCalPrint"})
+    for (const char16_t *name :
+         {u"AcCalNew", u"AcCalOpen", u"AcCalSave", u"AcCalSaveAs", u"AcCalDelete",
+          u"MenPrinterSetup", u"AcCalPrint", u"AcCalSavePdf"})
         calendar->AddAction(action(name));
 
     m_groupFunctions = m_navBar->AddGroup(u"NavBarGroupFunctions"_s, u"Funktionen"_s, false);
@@ -327,6 +336,7 @@ void TMainForm::createDialogs()
     m_adTextForm = new TFormAdText(this);
     m_imgSelForm = new TImgSelForm(this);
     m_motiveForm = new TMotiveForm(this);
+    m_printForm = new TPrintForm(m_dialogs, m_printer, this);
     m_helpWindow = std::make_unique<THelpWindow>();
     qApp->installEventFilter(this);
 }
@@ -352,12 +362,12 @@ void TMainForm::UpdateActions()
     enable(u"AcCalSave", project);
     enable(u"AcCalSaveAs", project);
     enable(u"AcCalDelete", project);
-    enable(u"AcCalPrint", false); // printing comes with the print dialog
+    enable(u"AcCalPrint", project);
+    enable(u"AcCalSavePdf", project);
     enable(u"AcAddImages", project && motivesActive);
     enable(u"AcRemoveImage", project && selection && motivesActive);
     enable(u"AcEditImageDescr", project && selection && motivesActive);
     enable(u"AcEditAdText", project);
-    enable(u"MenCheckUpdate", false); // the version check comes with printing
     const bool edit = focusedEdit() != nullptr;
     enable(u"AcEditCut", edit);
     enable(u"AcEditCopy", edit);

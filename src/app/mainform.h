@@ -14,6 +14,9 @@ class TAssistForm;
 class TDataPage;
 class TDesignPage;
 class TFontDlg;
+class TPrintForm;
+struct TCalendarJob;
+struct TJobReport;
 class TFormAdText;
 class THelpWindow;
 class THolidaysPage;
@@ -71,6 +74,14 @@ public:
     // cards); tests stand in a folder of their own.
     std::function<bool(const QString &folder)> IsReadOnlyMedia;
     void AcEditAdTextExecute();
+    // Asks the maker's server for the newest version and tells the user (webcommands.cpp).
+    void CheckForUpdate(const QString &version);
+    // Printing and the PDF of the calendar (printcommands.cpp).
+    void AcCalPrintExecute();
+    void AcCalSavePdfExecute();
+    void PrintFrontPage();
+    void BtnPrintFrontpageClick();
+    void MenFilePrinterSetupClick();
     void UpdateMotiveCount();
 
     TAssistForm *AssistForm() const { return m_assistForm; }
@@ -86,6 +97,12 @@ public:
     TDataPage *DataPage() const { return m_dataPage; }
     THolidaysPage *HolidaysPage() const { return m_holidaysPage; }
     TFontDlg *FontDlg() const { return m_fontDlg; }
+    TPrintForm *PrintForm() const { return m_printForm; }
+    TProgramPrinter *ProgramPrinter() const { return m_printer; }
+
+signals:
+    // A page of a print job or PDF is about to be drawn: its number in the calendar.
+    void printPageStarted(int page);
 
 protected:
     // F1 in a dialog opens the help at that dialog's context.
@@ -117,6 +134,16 @@ private:
     void reportCopyFailures(const QStringList &failed);
     void setProgress(int value, int maximum);
     void editAction(const char *slot);
+    // The project's pages from motive `first` to `last`, the first in `firstMonth`, with
+    // the texts the motive grid shows.
+    TCalendarJob calendarJob(int first, int last, const QDate &firstMonth) const;
+    // Runs `work` on another thread while the wait window shows the page lines and can
+    // stop the job before its next page; the window stays responsive but takes no input.
+    TJobReport runWithWaitWindow(
+        const QString &firstLine,
+        const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
+    // Tells the user how a job failed and which pictures were missing from it.
+    void reportJob(const TJobReport &report, const QString &failureText);
     void showHelp(int context);
 
     TUserDialogs &m_dialogs;
@@ -142,6 +169,7 @@ private:
     TFormAdText *m_adTextForm = nullptr;
     TImgSelForm *m_imgSelForm = nullptr;
     TMotiveForm *m_motiveForm = nullptr;
+    TPrintForm *m_printForm = nullptr;
     // Without a parent, so that it stays usable while a dialog is open.
     std::unique_ptr<THelpWindow> m_helpWindow;
 };

@@ -192,6 +192,7 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
 QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                                const QString &fileName)
 {
+    m_pictureMissing = false;
     if (fileName.isEmpty()) {
         if (SamplePicture.isNull())
             return {};
@@ -212,6 +213,7 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
                                format);
         }
     }
+    m_pictureMissing = !full.isValid();
     const QRect dest = PictureRect(r, g.wref, full, t.dpi, g.scale, FitImage);
     if (dest.isEmpty())
         return {};
@@ -219,7 +221,7 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
     // smaller than the picture: the sheet cannot show more, and the decoder does less.
     const bool reduced = t.screen && FastDisplay;
     const bool shrink = !t.screen && dest.width() < full.width() && dest.height() < full.height();
-    picture(fileName, shrink ? dest.size() : QSize(), reduced);
+    m_pictureMissing = picture(fileName, shrink ? dest.size() : QSize(), reduced).image.isNull();
     return dest;
 }
 

@@ -58,6 +58,10 @@ public:
     // used); a page may be prepared on another thread while an earlier one is painted.
     void PreparePicture(const TPaintTarget &target);
 
+    // Whether the last page painted or prepared named a picture that could not be read
+    // (its band stays empty).
+    bool PictureMissing() const { return m_pictureMissing; }
+
     // The month title of a band: long month name, a space and the four-digit year.
     QString MonthTitle() const;
 
@@ -90,6 +94,7 @@ private:
     const CachedPicture &picture(const QString &fileName, QSize decodedSize, bool screenReduced);
 
     CachedPicture m_cache;
+    bool m_pictureMissing = false;
     std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
     QString m_holidaysFile;
     bool m_useHolidays = false;

@@ -1,4 +1,5 @@
 #include "project/album.h"
+#include "support/pdftools.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
 #include "thumbs/thumblist.h"
@@ -35,26 +36,16 @@ Run runProgram(const QStringList &arguments, QString *output = nullptr)
                QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-QString poppler(const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using PdfTools::poppler;
 
 int pdfPages(const QString &pdf)
 {
-    const auto match =
-        QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(poppler(u"pdfinfo"_s, {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    return PdfTools::pages(pdf);
 }
 
 QString pdfPageSize(const QString &pdf)
 {
-    const auto match = QRegularExpression(u"Page size:\\s+([0-9.]+ x [0-9.]+)"_s)
-                           .match(poppler(u"pdfinfo"_s, {pdf}));
-    return match.captured(1);
+    return PdfTools::pageSize(pdf);
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+#include "calendar/calendarprint.h"
+
+#include "i18n/babylon.h"
+#include "render/frontpage.h"
+#include "render/monthpage.h"
+
+#include <QDir>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <QtConcurrent>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+QPainter *TPagedDeviceSink::beginPage()
+{
+    if (!m_painter.isActive()) {
+        if (!m_painter.begin(m_device)) {
+            error = u"the job cannot be started"_s;
+            return nullptr;
+        }
+    } else if (!m_device->newPage()) {
+        error = u"no new page can be started"_s;
+        return nullptr;
+    }
+    return &m_painter;
+}
+
+bool TPagedDeviceSink::finish()
+{
+    return !m_painter.isActive() || m_painter.end();
+}
+
+QSize TPagedDeviceSink::paper() const
+{
+    return QSize(m_device->width(), m_device->height());
+}
+
+QSizeF TPagedDeviceSink::dpi() const
+{
+    return QSizeF(m_device->logicalDpiX(), m_device->logicalDpiY());
+}
+
+TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
+                              const std::function<bool(int index)> &beforePage)
+{
+    TJobReport report;
+    if (job.first > job.last)
+        return report;
+    const auto effect = std::make_shared<TPictureEffect>(job.framesDir);
+    const QSize paper = sink.paper();
+    const QSizeF dpi = sink.dpi();
+    const auto preparePage = [&](int index) {
+        auto page = std::make_shared<TMonthPage>();
+        page->ShareEffect(effect);
+        page->MonthImage.Locale = job.regional;
+        page->Notice = job.album.AdText;
+        page->SetFilenameHolidays(job.holidaysFile, job.regional);
+        SetupMonthDisplay(*page, job.album, job.motives, index,
+                          job.firstMonth.addMonths(index - job.first), job.end);
+        page->PreparePicture(TPaintTarget{nullptr, false, {}, paper, dpi});
+        return page;
+    };
+    // The worker uses this function's locals: it ends before they do, on every way out.
+    QFuture<std::shared_ptr<TMonthPage>> next = QtConcurrent::run(preparePage, job.first);
+    const auto joinWorker = qScopeGuard([&next] { next.waitForFinished(); });
+    for (int index = job.first; index <= job.last; ++index) {
+        if (beforePage && !beforePage(index)) {
+            report.stopped = true;
+            break;
+        }
+        const std::shared_ptr<TMonthPage> page = next.result();
+        if (index < job.last)
+            next = QtConcurrent::run(preparePage, index + 1);
+        QPainter *painter = sink.beginPage();
+        if (!painter) {
+            report.error = sink.error;
+            break;
+        }
+        page->Paint(TPaintTarget{painter, false, {}, paper, dpi});
+        if (page->PictureMissing())
+            report.missingPictures << QDir::toNativeSeparators(job.motives.at(index).path);
+        if (!sink.endPage()) {
+            report.error = sink.error;
+            break;
+        }
+        ++report.pages;
+    }
+    return report;
+}
+
+bool PrintFrontPage(TPageSink &sink, const TAlbum &album, const QStringList &pictures, int pages)
+{
+    QPainter *painter = sink.beginPage();
+    if (!painter)
+        return false;
+    TFrontPage front;
+    front.Borders =
+        TPageMargins{album.BorderTop, album.BorderLeft, album.BorderRight, album.BorderBottom};
+    front.ImageCount = pages;
+    front.MotiveCount = int(pictures.size());
+    front.Title = album.IndexTitle;
+    front.TitleFont = album.IndexTitleFont.get();
+    front.Text = &album.IndexText;
+    front.TextFont = album.IndexTextFont.get();
+    const QSize paper = sink.paper();
+    front.Motive = [&](int k, bool) {
+        return TFrontPage::LoadMotivePicture(QDir::fromNativeSeparators(pictures.at(k)), paper,
+                                             pages);
+    };
+    front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi()});
+    return sink.endPage();
+}
+
+QString PrintJobTitle(const QString &calendarTitle)
+{
+    return u"Kelvo Pictarium - "_s +
+           (calendarTitle.isEmpty() ? Translate(u"NoName"_s, u"(ohne Namen)"_s) : calendarTitle);
+}
+
+TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
+                            const std::function<bool(int index)> &beforePage)
+{
+    QPdfWriter writer(request.file);
+    writer.setResolution(request.dpi);
+    writer.setPageLayout(request.layout);
+    writer.setTitle(request.title);
+    writer.setCreator(u"Kelvo Pictarium"_s);
+    TPagedDeviceSink sink(&writer);
+    TJobReport report;
+    if (request.frontPage &&
+        !PrintFrontPage(sink, job.album, job.album.Images, request.pageCount)) {
+        report.error = sink.error;
+        return report;
+    }
+    report = PrintCalendarPages(sink, job, beforePage);
+    if (!sink.finish() && report.error.isEmpty())
+        report.error = u"the file cannot be written"_s;
+    return report;
+}

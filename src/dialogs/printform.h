@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class TProgramPrinter;
+class TUserDialogs;
+
+// The print options: orientation, all pages or only the marked month, and whether the
+// front page is printed too. Made once and reused, so the choices stay between prints.
+class TPrintForm : public QDialog {
+    Q_OBJECT
+public:
+    TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget *parent = nullptr);
+
+    // Before each showing: the orientation the printer has, and the caption of "only the
+    // marked month" with that month's name.
+    void Prepare(const QString &monthName);
+
+    bool Landscape() const;
+    bool MonthOnly() const;
+    bool PrintIndex() const;
+
+private:
+    void showOrientation();
+
+    TUserDialogs &m_dialogs;
+    TProgramPrinter *m_printer;
+    QLabel *m_orientationPicture;
+    QRadioButton *m_portrait, *m_landscape, *m_all, *m_month;
+    QCheckBox *m_printIndex;
+};

@@ -1,0 +1,242 @@
+// Printing from the main window to a real CUPS queue (the cups-pdf printer) and saving
+// the calendar as a PDF: the pages printed, job titles, orientation, the front page as a
+// job of its own, stopping a job, and the same texts as the command-line export.
+#include "app/mainform.h"
+#include "app/pages/motivespage.h"
+#include "dialogs/printform.h"
+#include "dialogs/waitform.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "support/cupsqueue.h"
+#include "support/pdftools.h"
+#include "support/picturefactory.h"
+#include "support/scripteddialogs.h"
+#include "widgets/programprinter.h"
+#include "widgets/thumblistview.h"
+
+#include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The words of a text, sorted: pages drawn at another paper size wrap differently.
+QStringList words(const QString &text)
+{
+    QStringList all = text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    all.sort();
+    return all;
+}
+
+struct PrintChoices {
+    bool landscape = false;
+    bool monthOnly = false;
+    bool frontPage = false;
+};
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_work;
+    QStringList m_pictures;
+    QString m_cupsProblem;
+    TScriptedDialogs m_dialogs;
+    std::unique_ptr<TMainForm> m_form;
+    QList<int> m_pageLines;
+
+    TMainForm &openForm(int motives, const QString &name, const QDate &start)
+    {
+        m_form = std::make_unique<TMainForm>(m_dialogs);
+        TAlbum album;
+        album.Name = name;
+        album.Images = m_pictures.mid(0, motives);
+        album.StartDate = QDateTime(start, QTime(0, 0));
+        album.FileName = m_work.filePath(u"druck.alx"_s);
+        album.Modified = true;
+        if (!album.SaveToFile(QLocale::c()).ok || !m_form->OpenProject(album.FileName))
+            qFatal("cannot open the test project");
+        m_form->show();
+        QPrinter *printer = m_form->ProgramPrinter()->Printer();
+        printer->setPrinterName(CupsQueue::Name);
+        printer->setPageOrientation(QPageLayout::Portrait);
+        m_form->ProgramPrinter()->PaperChanged();
+        m_pageLines.clear();
+        connect(m_form.get(), &TMainForm::printPageStarted, this,
+                [this](int page) { m_pageLines << page; });
+        return *m_form;
+    }
+
+    // Answers the print dialog with the choices.
+    void answerPrintForm(const PrintChoices &choices)
+    {
+        m_dialogs.run = [choices](QDialog *dialog) {
+            auto *form = qobject_cast<TPrintForm *>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->findChild<QRadioButton *>(choices.landscape ? u"RBLandscape"_s : u"RBPortrait"_s)
+                ->setChecked(true);
+            form->findChild<QRadioButton *>(choices.monthOnly ? u"RBMonth"_s : u"RBAll"_s)
+                ->setChecked(true);
+            form->findChild<QCheckBox *>(u"ChkPrintIndex"_s)->setChecked(choices.frontPage);
+            return int(QDialog::Accepted);
+        };
+    }
+
+    // Prints with the choices; returns CUPS's copies of the jobs, oldest first.
+    QStringList print(const PrintChoices &choices, QStringList *written = nullptr)
+    {
+        const CupsQueue::Snapshot spooledBefore = CupsQueue::SpooledJobs();
+        const CupsQueue::Snapshot writtenBefore = CupsQueue::WrittenPdfs();
+        answerPrintForm(choices);
+        m_form->AcCalPrintExecute();
+        if (!CupsQueue::WaitUntilIdle())
+            qWarning("the print queue did not empty");
+        if (written)
+            *written = CupsQueue::Added(writtenBefore, CupsQueue::WrittenPdfs());
+        return CupsQueue::Added(spooledBefore, CupsQueue::SpooledJobs());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        ShowAssistantAtStart = false;
+        for (int i = 0; i < 12; ++i) {
+            const QString path = m_work.filePath(u"bild%1.jpg"_s.arg(i, 2, 10, QChar(u'0')));
+            PictureFactory::writeQt(PictureFactory::gradient(300, 200, QColor(20 * i, 120, 90)),
+                                    path, "jpeg");
+            m_pictures << path;
+        }
+        m_cupsProblem = CupsQueue::Ensure();
+    }
+
+    void init()
+    {
+        if (!m_cupsProblem.isEmpty() && QByteArray(QTest::currentTestFunction()) != "savePdf")
+            QSKIP(qPrintable(u"No CUPS queue to print to: "_s + m_cupsProblem));
+        m_dialogs = TScriptedDialogs();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        CurrentAlbum.reset();
+        QCOMPARE(m_dialogs.told, QStringList());
+    }
+
+    // Only the marked month: motive 4 of a calendar starting in January is the May page,
+    // printed as "sheet 5".
+    void markedMonth()
+    {
+        openForm(12, u"Jahreskalender"_s, QDate(2027, 1, 1));
+        m_form->MotivesPage()->AlbView()->Select(4);
+        QStringList written;
+        const QStringList jobs = print({false, true, false}, &written);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(PdfTools::pages(jobs.first()), 1);
+        QCOMPARE(PdfTools::infoField(jobs.first(), u"Title"_s),
+                 u"Kelvo Pictarium - Jahreskalender"_s);
+        QCOMPARE(m_pageLines, QList<int>{5});
+        QCOMPARE(m_form->WaitForm()->PageLine(), u"Drucke Blatt 5"_s);
+        QVERIFY(!m_form->WaitForm()->isVisible());
+        // cups-pdf wrote the page; its text is read from the job CUPS kept, because cups-pdf
+        // re-encodes the fonts.
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(PdfTools::pages(written.first()), 1);
+        QVERIFY(PdfTools::text(jobs.first()).contains(u"May 2027"_s));
+    }
+
+    // A calendar without a title prints under "(ohne Namen)"; landscape chosen in the
+    // dialog prints landscape although the printer was set to portrait.
+    void untitledLandscape()
+    {
+        openForm(2, QString(), QDate(2027, 1, 1));
+        const QStringList jobs = print({true, true, false});
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(PdfTools::infoField(jobs.first(), u"Title"_s),
+                 u"Kelvo Pictarium - (ohne Namen)"_s);
+        QVERIFY(PdfTools::landscape(jobs.first()));
+    }
+
+    // The front page is a job of its own, printed first.
+    void frontPageFirst()
+    {
+        openForm(3, u"Mit Deckblatt"_s, QDate(2027, 10, 1));
+        const QStringList jobs = print({false, false, true});
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(PdfTools::infoField(jobs.at(0), u"Title"_s), u"Kelvo Pictarium - Deckblatt"_s);
+        QCOMPARE(PdfTools::pages(jobs.at(0)), 1);
+        QCOMPARE(PdfTools::infoField(jobs.at(1), u"Title"_s), u"Kelvo Pictarium - Mit Deckblatt"_s);
+        QCOMPARE(PdfTools::pages(jobs.at(1)), 3);
+    }
+
+    // "Abbrechen" while page 3 of 12 is drawn ends the job after that page.
+    void stopDuringPage3()
+    {
+        openForm(12, u"Abgebrochen"_s, QDate(2027, 1, 1));
+        connect(m_form.get(), &TMainForm::printPageStarted, this, [this](int page) {
+            if (page == 3)
+                m_form->WaitForm()->findChild<QPushButton *>(u"BtnAbort"_s)->click();
+        });
+        const QStringList jobs = print({false, false, false});
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(PdfTools::pages(jobs.first()), 3);
+        QCOMPARE(m_pageLines, (QList<int>{1, 2, 3}));
+    }
+
+    // The printed pages carry the same texts as the command-line export of the project.
+    void sameTextsAsExport()
+    {
+        openForm(3, u"Vergleich"_s, QDate(2027, 10, 1));
+        QStringList written;
+        const QStringList jobs = print({false, false, false}, &written);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(written.size(), 1);
+        const QString exported = m_work.filePath(u"export.pdf"_s);
+        QProcess program;
+        program.start(QStringLiteral(KVP_PROGRAM), {u"--export-pdf"_s, exported, u"--dpi"_s,
+                                                    u"1200"_s, m_work.filePath(u"druck.alx"_s)});
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(PdfTools::pages(written.first()), 3);
+        QCOMPARE(words(PdfTools::text(jobs.first())), words(PdfTools::text(exported)));
+    }
+
+    // "Als PDF speichern...": the print dialog's choices, a file, the same pages.
+    void savePdf()
+    {
+        m_form = std::make_unique<TMainForm>(m_dialogs);
+        TAlbum album;
+        album.Name = u"Als PDF"_s;
+        album.Images = m_pictures.mid(0, 4);
+        album.StartDate = QDateTime(QDate(2027, 9, 1), QTime(0, 0));
+        album.FileName = m_work.filePath(u"pdf.alx"_s);
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(QLocale::c()).ok);
+        QVERIFY(m_form->OpenProject(album.FileName));
+        m_form->show();
+        const QString pdf = m_work.filePath(u"kalender.pdf"_s);
+        m_dialogs.fileNames = {pdf};
+        answerPrintForm({true, false, true});
+        m_form->AcCalSavePdfExecute();
+        QCOMPARE(PdfTools::pages(pdf), 5); // the front page and September to December
+        QVERIFY(PdfTools::landscape(pdf));
+        QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);
+        QVERIFY(PdfTools::text(pdf).contains(u"December 2027"_s));
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
