@@ -58,6 +58,11 @@ int main(int argc, char *argv[])
     if (!form.OpenProject(album.FileName))
         qFatal("cannot open the project");
     form.show();
+    // The window is shown and idle, as when a person gives the command.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QPrinter *printer = form.ProgramPrinter()->Printer();
     printer->setPrinterName(CupsQueue::Name);
     form.ProgramPrinter()->PaperChanged();
@@ -67,12 +72,18 @@ int main(int argc, char *argv[])
     // The event loop's longest pause while printing, seen by a timer that wants to run
     // every 5 ms.
     QElapsedTimer sinceTick;
+    QElapsedTimer timer;
     qint64 longestBlock = 0;
+    qint64 longestAt = 0;
     QTimer ticker;
     ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longestBlock = std::max(longestBlock, sinceTick.restart()); });
-    QElapsedTimer timer;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 gap = sinceTick.restart();
+        if (gap > longestBlock) {
+            longestBlock = gap;
+            longestAt = timer.elapsed();
+        }
+    });
     timer.start();
     sinceTick.start();
     ticker.start();
@@ -92,5 +103,6 @@ int main(int argc, char *argv[])
     printRow(u"print / export"_s, print / export_, u"x"_s, u"target <= 1.3"_s);
     printRow(u"longest event-loop block while printing"_s, double(longestBlock), u"ms"_s,
              u"target <= 100"_s);
+    printRow(u"  ended at"_s, double(longestAt), u"ms"_s, u"after the command began"_s);
     return 0;
 }
