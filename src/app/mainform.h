@@ -142,7 +142,7 @@ private:
     TJobReport runWithWaitWindow(
         const QString &firstLine,
         const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
-    // Tells the user how a job failed and which pictures were missing from it.
+    // Tells the user that a job failed, and which pictures were missing from it.
     void reportJob(const TJobReport &report, const QString &failureText);
     void showHelp(int context);
 

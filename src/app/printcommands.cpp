@@ -34,6 +34,12 @@ QString monthName(const QDate &date)
     return RegionalFormat::startupLocale().standaloneMonthName(date.month(), QLocale::LongFormat);
 }
 
+QString printFailedText()
+{
+    return Translate(u"PrintFailed"_s, u"Der Drucker hat den Auftrag nicht angenommen. Bitte "
+                                       u"prüfen Sie den Drucker und seine Einrichtung."_s);
+}
+
 // A job that could not be completed: the device's own words when it has any.
 TJobReport finishPrinterJob(TPagedDeviceSink &sink, QPrinter *printer, TJobReport report)
 {
@@ -116,7 +122,7 @@ void TMainForm::reportJob(const TJobReport &report, const QString &failureText)
 {
     if (!report.error.isEmpty())
         m_dialogs.Tell(this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-                       QString(failureText).replace(u"%s"_s, report.error));
+                       failureText);
     if (!report.missingPictures.isEmpty())
         m_dialogs.Tell(this, QMessageBox::Warning, Translate(u"Info"_s, u"Hinweis"_s),
                        Translate(u"PicturesMissing"_s,
@@ -154,7 +160,7 @@ void TMainForm::AcCalPrintExecute()
             TPagedDeviceSink sink(printer);
             return finishPrinterJob(sink, printer, PrintCalendarPages(sink, job, beforePage));
         });
-    reportJob(report, Translate(u"PrintFailed"_s, u"Der Druck ist fehlgeschlagen: %s"_s));
+    reportJob(report, printFailedText());
 }
 
 void TMainForm::PrintFrontPage()
@@ -175,7 +181,7 @@ void TMainForm::PrintFrontPage()
                                   result.error = sink.error;
                               return finishPrinterJob(sink, printer, result);
                           });
-    reportJob(report, Translate(u"PrintFailed"_s, u"Der Druck ist fehlgeschlagen: %s"_s));
+    reportJob(report, printFailedText());
 }
 
 void TMainForm::BtnPrintFrontpageClick()

@@ -57,10 +57,14 @@ class TestPrinting : public QObject {
 
     TMainForm &openForm(int motives, const QString &name, const QDate &start)
     {
+        return openForm(m_pictures.mid(0, motives), name, start);
+    }
+    TMainForm &openForm(const QStringList &pictures, const QString &name, const QDate &start)
+    {
         m_form = std::make_unique<TMainForm>(m_dialogs);
         TAlbum album;
         album.Name = name;
-        album.Images = m_pictures.mid(0, motives);
+        album.Images = pictures;
         album.StartDate = QDateTime(start, QTime(0, 0));
         album.FileName = m_work.filePath(u"druck.alx"_s);
         album.Modified = true;
@@ -212,6 +216,38 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(PdfTools::pages(written.first()), 3);
         QCOMPARE(words(PdfTools::text(jobs.first())), words(PdfTools::text(exported)));
+    }
+
+    // A printer that cannot take the job (here one that writes into a folder that does
+    // not exist): a message, the wait window closed, and the window usable again.
+    void failingPrinter()
+    {
+        openForm(2, u"Kein Drucker"_s, QDate(2027, 11, 1));
+        QPrinter *printer = m_form->ProgramPrinter()->Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_work.filePath(u"fehlt/druck.pdf"_s));
+        answerPrintForm({});
+        m_form->AcCalPrintExecute();
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(u"nicht angenommen"_s));
+        QVERIFY(!m_form->WaitForm()->isVisible());
+        QVERIFY(m_form->isEnabled());
+        m_dialogs.told.clear();
+    }
+
+    // A picture that went missing is printed as its empty band and named afterwards.
+    void missingPicture()
+    {
+        const QString gone = m_work.filePath(u"verschwunden.jpg"_s);
+        QVERIFY(QFile::copy(m_pictures.at(0), gone));
+        openForm({gone, m_pictures.at(1)}, u"Lücke"_s, QDate(2027, 11, 1));
+        QVERIFY(QFile::remove(gone));
+        const QStringList jobs = print({});
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(PdfTools::pages(jobs.first()), 2);
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(u"verschwunden.jpg"_s));
+        m_dialogs.told.clear();
     }
 
     // "Als PDF speichern...": the print dialog's choices, a file, the same pages.
