@@ -40,7 +40,8 @@ QString printFailedText()
                                        u"prüfen Sie den Drucker und seine Einrichtung."_s);
 }
 
-// A job that could not be completed: the device's own words when it has any.
+// Ends the printer's job; one that failed on the way is aborted, so that no half-drawn
+// page is printed.
 TJobReport finishPrinterJob(TPagedDeviceSink &sink, QPrinter *printer, TJobReport report)
 {
     if (!report.error.isEmpty()) {
