@@ -79,8 +79,8 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_printer(new TProgramPrinter(this)),
       m_fontDlg(new TFontDlg(this)), m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage),
       m_dataPage(new TDataPage({m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView()})),
-      m_designPage(new TDesignPage(
-          {m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView(), m_dataPage})),
+      m_designPage(new TDesignPage({m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView()},
+                                   m_dataPage)),
       m_holidaysPage(new THolidaysPage(m_dialogs, RegionalFormat::startupLocale()))
 {
     setObjectName(u"MainForm"_s);
@@ -112,9 +112,8 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     TranslateForm(this, true);
 
     m_designPage->FillEffects(FramesDir);
+    // The preview reads the holidays file each time the design page is shown.
     m_holidaysPage->LoadHolidayList(HolidaysFile);
-    m_designPage->MonthDisplay()->Page().SetFilenameHolidays(HolidaysFile,
-                                                             RegionalFormat::startupLocale());
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
     connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
     connect(m_dataPage, &TDataPage::printFrontPageRequested, this,

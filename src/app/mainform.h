@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -17,6 +18,7 @@ class TFontDlg;
 class TPrintForm;
 struct TCalendarJob;
 struct TJobReport;
+struct TPrintRange;
 class TFormAdText;
 class THelpWindow;
 class THolidaysPage;
@@ -134,6 +136,9 @@ private:
     void reportCopyFailures(const QStringList &failed);
     void setProgress(int value, int maximum);
     void editAction(const char *slot);
+    // Shows the print dialog; the pages it chose, or nothing when it was cancelled or the
+    // project has no motives.
+    std::optional<TPrintRange> askPrintRange();
     // The project's pages from motive `first` to `last`, the first in `firstMonth`, with
     // the texts the motive grid shows.
     TCalendarJob calendarJob(int first, int last, const QDate &firstMonth) const;

@@ -55,6 +55,31 @@ TJobReport finishPrinterJob(TPagedDeviceSink &sink, QPrinter *printer, TJobRepor
 
 } // namespace
 
+// The pages the print dialog chose: motives `first` to `last` of a calendar starting in
+// the month of `start`; `selected` is the marked motive (or the first).
+struct TPrintRange {
+    QDate start;
+    int selected = 0;
+    int first = 0;
+    int last = -1;
+};
+
+std::optional<TPrintRange> TMainForm::askPrintRange()
+{
+    if (!CurrentAlbum || m_motivesPage->MotiveCount() == 0)
+        return std::nullopt;
+    TPrintRange range;
+    range.start = m_dataPage->StartDate();
+    range.selected = std::max(0, m_motivesPage->AlbView()->ItemIndex());
+    m_printForm->Prepare(monthName(range.start.addMonths(range.selected)));
+    if (m_dialogs.Run(m_printForm) != QDialog::Accepted)
+        return std::nullopt;
+    range.last = m_dataPage->PageCount() - 1;
+    if (m_printForm->MonthOnly())
+        range.first = range.last = range.selected;
+    return range;
+}
+
 TCalendarJob TMainForm::calendarJob(int first, int last, const QDate &firstMonth) const
 {
     TCalendarJob job;
@@ -134,20 +159,12 @@ void TMainForm::reportJob(const TJobReport &report, const QString &failureText)
 
 void TMainForm::AcCalPrintExecute()
 {
-    if (!CurrentAlbum || m_motivesPage->MotiveCount() == 0)
-        return;
-    const QDate start = m_dataPage->StartDate();
-    const int selected = std::max(0, m_motivesPage->AlbView()->ItemIndex());
-    m_printForm->Prepare(monthName(start.addMonths(selected)));
-    if (m_dialogs.Run(m_printForm) != QDialog::Accepted)
+    const std::optional<TPrintRange> range = askPrintRange();
+    if (!range)
         return;
     if (m_printForm->PrintIndex())
         PrintFrontPage();
 
-    int first = 0;
-    int last = m_dataPage->PageCount() - 1;
-    if (m_printForm->MonthOnly())
-        first = last = selected;
     QPrinter *printer = m_printer->Printer();
     printer->setDocName(PrintJobTitle(CurrentAlbum->Name));
     printer->setPageOrientation(m_printForm->Landscape() ? QPageLayout::Landscape
@@ -155,7 +172,8 @@ void TMainForm::AcCalPrintExecute()
     m_printer->PaperChanged();
     m_designPage->UpdatePreview();
 
-    const TCalendarJob job = calendarJob(first, last, start.addMonths(first));
+    const TCalendarJob job =
+        calendarJob(range->first, range->last, range->start.addMonths(range->first));
     const TJobReport report =
         runWithWaitWindow(QString(), [printer, &job](const std::function<bool(int)> &beforePage) {
             TPagedDeviceSink sink(printer);
@@ -209,12 +227,8 @@ void TMainForm::MenFilePrinterSetupClick()
 
 void TMainForm::AcCalSavePdfExecute()
 {
-    if (!CurrentAlbum || m_motivesPage->MotiveCount() == 0)
-        return;
-    const QDate start = m_dataPage->StartDate();
-    const int selected = std::max(0, m_motivesPage->AlbView()->ItemIndex());
-    m_printForm->Prepare(monthName(start.addMonths(selected)));
-    if (m_dialogs.Run(m_printForm) != QDialog::Accepted)
+    const std::optional<TPrintRange> range = askPrintRange();
+    if (!range)
         return;
     const QString name = CurrentAlbum->Name.isEmpty() ? u"Kalender"_s : CurrentAlbum->Name;
     const QString file = m_dialogs.SaveFileName(
@@ -224,12 +238,8 @@ void TMainForm::AcCalSavePdfExecute()
     if (file.isEmpty())
         return;
 
-    const int pages = m_dataPage->PageCount();
-    int first = 0;
-    int last = pages - 1;
-    if (m_printForm->MonthOnly())
-        first = last = selected;
-    const TCalendarJob job = calendarJob(first, last, start.addMonths(first));
+    const TCalendarJob job =
+        calendarJob(range->first, range->last, range->start.addMonths(range->first));
     const TPdfRequest request{
         file,
         QPageLayout(m_printer->Printer()->pageLayout().pageSize(),
@@ -238,7 +248,7 @@ void TMainForm::AcCalSavePdfExecute()
         300,
         PrintJobTitle(CurrentAlbum->Name),
         m_printForm->PrintIndex(),
-        pages};
+        m_dataPage->PageCount()};
     const TJobReport report =
         runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
             return WriteCalendarPdf(request, job, beforePage);

@@ -1,6 +1,7 @@
 #include "dialogs/dateentryform.h"
 
 #include "common/regionalformat.h"
+#include "widgets/dialogbuttons.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
 
@@ -9,7 +10,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -24,13 +24,6 @@ TDateEntryForm::TDateEntryForm(QWidget *parent)
     m_descr->setMaxLength(255);
     m_descr->setMinimumWidth(220);
 
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = named(buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole), u"BtnOK"_s);
-    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"BtnCancel"_s);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto *layout = new QFormLayout(this);
     auto *dateLabel = named(new QLabel(u"Datum:"_s), u"LDate"_s);
     auto *descrLabel = named(new QLabel(u"Beschreibung:"_s), u"LDescr"_s);
@@ -38,7 +31,7 @@ TDateEntryForm::TDateEntryForm(QWidget *parent)
     descrLabel->setBuddy(m_descr);
     layout->addRow(dateLabel, m_date);
     layout->addRow(descrLabel, m_descr);
-    layout->addRow(buttons);
+    layout->addRow(OkCancelButtons(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     TranslateForm(this, true);
 }

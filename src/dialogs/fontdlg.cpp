@@ -2,6 +2,7 @@
 
 #include "i18n/babylon.h"
 #include "widgets/colorfield.h"
+#include "widgets/dialogbuttons.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
 #include "widgets/userdialogs.h"
@@ -42,13 +43,8 @@ TFontDlg::TFontDlg(QWidget *parent)
     setWindowTitle(u"Schriftart..."_s);
     setProperty("helpContext", 700);
 
-    // Every typeface is listed in its own face, each entry as high as that face needs.
     m_fonts->setProperty("tag", 1);
     m_fonts->setUniformItemSizes(false);
-    for (const QString &family : QFontDatabase::families()) {
-        auto *item = new QListWidgetItem(family, m_fonts);
-        item->setFont(QFont(family, 8));
-    }
     connect(m_fonts, &QListWidget::currentTextChanged, this, [this](const QString &family) {
         if (family.isEmpty())
             return;
@@ -76,19 +72,12 @@ TFontDlg::TFontDlg(QWidget *parent)
     m_sample->setMinimumHeight(50);
     (new QVBoxLayout(sampleBox))->addWidget(m_sample);
 
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = named(buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole), u"BtnOK"_s);
-    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"BtnCancel"_s);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_fonts, 0, 0, 3, 1);
     layout->addWidget(m_colorField, 0, 1);
     layout->addWidget(styles, 1, 1);
     layout->addWidget(sampleBox, 3, 0, 1, 2);
-    layout->addWidget(buttons, 4, 0, 1, 2);
+    layout->addWidget(OkCancelButtons(this), 4, 0, 1, 2);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 1);
 
@@ -97,8 +86,35 @@ TFontDlg::TFontDlg(QWidget *parent)
     setFixedSize(qMax(375, sizeHint().width()), qMax(297, sizeHint().height()));
 }
 
+QListWidget *TFontDlg::FontList()
+{
+    // Listing every installed face costs tens of milliseconds with many fonts: it is done
+    // the first time the list is needed, not at start-up. Every typeface is shown in its
+    // own face, each entry as high as that face needs.
+    if (m_fonts->count() == 0) {
+        for (const QString &family : QFontDatabase::families()) {
+            auto *item = new QListWidgetItem(family, m_fonts);
+            item->setFont(QFont(family, 8));
+        }
+    }
+    return m_fonts;
+}
+
+bool TFontDlg::EditFont(TFontRef &font, TUserDialogs &dialogs)
+{
+    if (!font)
+        font = TFont::make(u"Arial"_s);
+    SelFont = *font;
+    if (!Execute(dialogs))
+        return false;
+    // Everything that shares the font object (page elements, previews) sees the change.
+    *font = SelFont;
+    return true;
+}
+
 bool TFontDlg::Execute(TUserDialogs &dialogs)
 {
+    FontList();
     showSelFont();
     // The focus starts on OK: a focused list would select its first face on its own.
     findChild<QPushButton *>(u"BtnOK"_s)->setFocus();

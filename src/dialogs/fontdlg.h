@@ -23,8 +23,11 @@ public:
 
     // Shows the dialog with SelFont's state; true when closed with OK.
     bool Execute(TUserDialogs &dialogs);
+    // Edits a shared font (made when there is none yet); true when it was changed.
+    bool EditFont(TFontRef &font, TUserDialogs &dialogs);
 
-    QListWidget *FontList() const { return m_fonts; }
+    // The list of installed typefaces, filled on first use.
+    QListWidget *FontList();
     TColorField *ColorField() const { return m_colorField; }
 
 private:

@@ -43,7 +43,7 @@ inline bool schedulerRunning()
 // Makes the queue ready; returns why printing cannot be tested, or an empty string.
 inline QString Ensure()
 {
-    for (const QString tool :
+    for (const QString &tool :
          {QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("lpstat")}) {
         if (QStandardPaths::findExecutable(
                 tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")})

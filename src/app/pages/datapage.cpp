@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-TDataPage::TDataPage(const Context &context, QWidget *parent)
+TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     : QWidget(parent), m_context(context),
       m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
       m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
@@ -226,14 +226,8 @@ void TDataPage::MIndexTextChange()
 
 void TDataPage::editFont(TFontRef &font)
 {
-    if (!m_album)
+    if (!m_context.fontDialog->EditFont(font, *m_context.dialogs))
         return;
-    if (!font)
-        font = TFont::make(u"Arial"_s);
-    m_context.fontDialog->SelFont = *font;
-    if (!m_context.fontDialog->Execute(*m_context.dialogs))
-        return;
-    *font = m_context.fontDialog->SelFont;
     setModified();
     UpdateFrontPage();
 }

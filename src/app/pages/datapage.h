@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pages/pagecontext.h"
 #include "calendar/calendarsetup.h"
 
 #include <QWidget>
@@ -10,24 +11,14 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
 class TAlbum;
-class TFontDlg;
 class TIndexDisplay;
-class TProgramPrinter;
-class TThumbListView;
-class TUserDialogs;
 
 // The period page: start month, end of the calendar, first weekday, and the front page
 // with its title, text, fonts and preview.
 class TDataPage : public QWidget {
     Q_OBJECT
 public:
-    struct Context {
-        TProgramPrinter *printer = nullptr;
-        TUserDialogs *dialogs = nullptr;
-        TFontDlg *fontDialog = nullptr;
-        TThumbListView *motives = nullptr; // the front page shows their thumbnails
-    };
-    explicit TDataPage(const Context &context, QWidget *parent = nullptr);
+    explicit TDataPage(const TPageContext &context, QWidget *parent = nullptr);
 
     // The controls show the project's values (cleared without a project); the page edits
     // that project from now on.
@@ -69,7 +60,7 @@ private:
     void setFirstWeekday(bool monday);
     void editFont(TFontRef &font);
 
-    Context m_context;
+    TPageContext m_context;
     TAlbum *m_album = nullptr;
     QCalendarWidget *m_calendar;
     QRadioButton *m_endDecember, *m_endAfterMotives, *m_endOneYear;

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,8 +60,9 @@ bool marginsLeaveRoom(const TAlbum &album)
 
 } // namespace
 
-TDesignPage::TDesignPage(const Context &context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_title(named(new QLineEdit, u"ETitle"_s)),
+TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, QWidget *parent)
+    : QWidget(parent), m_context(context), m_period(period),
+      m_title(named(new QLineEdit, u"ETitle"_s)),
       m_elements(named(new QListWidget, u"CLBElements"_s)),
       m_moveUp(toolButton(u"BtnMoveUp"_s, QString(), u"Nach oben"_s)),
       m_moveDown(toolButton(u"BtnMoveDown"_s, QString(), u"Nach unten"_s)),
@@ -342,14 +342,8 @@ void TDesignPage::BtnFontClick()
     const int row = m_elements->currentRow();
     if (!m_album || row < 0 || row >= ElementCount)
         return;
-    TFontRef &font = m_album->Elements[row].Font;
-    if (!font)
-        font = TFont::make(u"Arial"_s);
-    m_context.fontDialog->SelFont = *font;
-    if (!m_context.fontDialog->Execute(*m_context.dialogs))
+    if (!m_context.fontDialog->EditFont(m_album->Elements[row].Font, *m_context.dialogs))
         return;
-    // The page elements share the font object: the preview sees the change too.
-    *font = m_context.fontDialog->SelFont;
     setModified();
     UpdatePreview();
 }
@@ -432,8 +426,8 @@ void TDesignPage::UpdatePreview()
     TMonthPage &page = m_preview->Page();
     page.MonthImage.Locale = RegionalFormat::startupLocale();
     page.Notice = m_album->AdText;
-    const QDate start = m_context.period->StartDate();
-    const TPeriodEnd end = m_context.period->PeriodEnd();
+    const QDate start = m_period->StartDate();
+    const TPeriodEnd end = m_period->PeriodEnd();
     TThumbListView *motives = m_context.motives;
     if (motives->Count() == 0) {
         // The sample page: the picture drawn from memory and texts that say what goes where.

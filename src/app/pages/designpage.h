@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pages/pagecontext.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -10,11 +12,7 @@ class QPushButton;
 class QToolButton;
 class TAlbum;
 class TDataPage;
-class TFontDlg;
 class TMonthDisplay;
-class TProgramPrinter;
-class TThumbListView;
-class TUserDialogs;
 
 // The design page: calendar title, the page elements with their order, heights and fonts,
 // margins, grid style, page frame and picture effect, beside the live preview of the page
@@ -23,16 +21,8 @@ class TUserDialogs;
 class TDesignPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page reads besides the project: the motive grid (which page to show, its
-    // titles and descriptions) and the period page (start month and end of the period).
-    struct Context {
-        TProgramPrinter *printer = nullptr;
-        TUserDialogs *dialogs = nullptr;
-        TFontDlg *fontDialog = nullptr;
-        TThumbListView *motives = nullptr;
-        const TDataPage *period = nullptr;
-    };
-    explicit TDesignPage(const Context &context, QWidget *parent = nullptr);
+    // The period page gives the start month and the end of the period.
+    TDesignPage(const TPageContext &context, const TDataPage *period, QWidget *parent = nullptr);
 
     // The controls show the project's values (an empty element list without a project);
     // the page edits that project from now on.
@@ -71,7 +61,8 @@ private:
     void marginExit(QLineEdit *edit, double TAlbum::*margin);
     void fillElementList();
 
-    Context m_context;
+    TPageContext m_context;
+    const TDataPage *m_period;
     TAlbum *m_album = nullptr;
     QLineEdit *m_title;
     QListWidget *m_elements;
