@@ -6,6 +6,7 @@
 // Usage: kvp-printbench [WORK_FOLDER]   (needs CUPS with cups-pdf; the script installs it)
 
 #include "app/mainform.h"
+#include "app/printcontroller.h"
 #include "benchsupport.h"
 #include "dialogs/printform.h"
 #include "project/album.h"
@@ -87,7 +88,7 @@ int main(int argc, char *argv[])
     timer.start();
     sinceTick.start();
     ticker.start();
-    form.AcCalPrintExecute();
+    form.PrintController()->printCalendar();
     ticker.stop();
     const double print = timer.nsecsElapsed() / 1e9;
     CupsQueue::WaitUntilIdle(300000);

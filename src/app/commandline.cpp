@@ -28,9 +28,10 @@ struct Parser {
     QCommandLineOption dpi{u"dpi"_s, u"Export: resolution in dots per inch (default 300)."_s,
                            u"N"_s, u"300"_s};
     QCommandLineOption end{u"end"_s,
-                           u"Export: the period ends in december (default), after one page per "
-                           u"motive (motives) or one year after the start day (year)."_s,
-                           u"END"_s, u"december"_s};
+                           u"Export: the period ends in december, after one page per motive "
+                           u"(motives) or one year after the start day (year); by default where "
+                           u"the project says."_s,
+                           u"END"_s};
     QCommandLineOption month{u"month"_s, u"Export: only the page of motive index K (from 0)."_s,
                              u"K"_s};
     QCommandLineOption frontPage{u"front-page"_s, u"Export: put the front page first."_s};
@@ -81,7 +82,9 @@ bool parseExport(const Parser &p, TCommandLine &result)
         return false;
     }
     const QString end = p.parser.value(p.end).toLower();
-    if (end == u"december"_s)
+    if (!p.parser.isSet(p.end))
+        request.end.reset(); // the end the project keeps
+    else if (end == u"december"_s)
         request.end = TPeriodEnd::December;
     else if (end == u"motives"_s)
         request.end = TPeriodEnd::AfterMotives;

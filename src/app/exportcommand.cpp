@@ -87,9 +87,11 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
                    album.UnreadValues.join(u", "_s))
             << Qt::endl;
 
+    if (request.end)
+        album.PeriodEnd = *request.end;
     QList<TMotive> motives = LoadMotives(album);
     const QDate start = album.StartDate.date();
-    const int pages = PageCount(int(motives.size()), start, request.end);
+    const int pages = PageCount(int(motives.size()), start, album.PeriodEnd);
     if (pages <= 0 && !request.frontPage) {
         err << u"The project has no pictures that exist: there is no page to export."_s << Qt::endl;
         return 1;
@@ -110,17 +112,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const QPageLayout layout(QPageSize(request.paper),
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0));
-    TCalendarJob job;
-    job.motives = motives;
-    job.firstMonth = start.addMonths(first);
-    job.first = first;
-    job.last = last;
-    job.end = request.end;
-    job.regional = regional;
-    job.holidaysFile = HolidaysFile;
-    job.framesDir = FramesDir;
     const QString title = PrintJobTitle(album.Name);
-    job.album = std::move(album);
+    const TCalendarJob job = MakeCalendarJob(std::move(album), std::move(motives), first, last,
+                                             TPageEnvironment{FramesDir, HolidaysFile, regional});
 
     if (request.format == TExportRequest::Format::Pdf) {
         const TJobReport report = WriteCalendarPdf(

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <optional>
+
 // Draws a project's pages exactly as printing does, into a PDF or into PNG files.
 struct TExportRequest {
     enum class Format { Pdf, Png };
@@ -15,7 +17,7 @@ struct TExportRequest {
     QPageSize::PageSizeId paper = QPageSize::A4;
     bool landscape = false;
     int dpi = 300;
-    TPeriodEnd end = TPeriodEnd::December;
+    std::optional<TPeriodEnd> end; // none: the end the project keeps
     int month = -1; // only the page of this motive index; -1: all pages
     bool frontPage = false;
 };

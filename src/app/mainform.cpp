@@ -4,7 +4,8 @@
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
-#include "calendar/motivefiles.h"
+#include "app/printcontroller.h"
+#include "app/projectcommands.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
 #include "dialogs/artwork.h"
@@ -17,15 +18,13 @@
 #include "dialogs/printform.h"
 #include "dialogs/waitform.h"
 #include "i18n/babylon.h"
-#include "project/album.h"
+#include "document/calendardocument.h"
 #include "project/globals.h"
 #include "project/settings.h"
 #include "web/versioncheck.h"
 #include "widgets/formtranslator.h"
-#include "widgets/monthdisplay.h"
 #include "widgets/navbar.h"
 #include "widgets/programprinter.h"
-#include "widgets/thumblistview.h"
 #include "widgets/userdialogs.h"
 #include "widgets/windowposition.h"
 
@@ -33,14 +32,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QUndoStack>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -63,6 +61,30 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+// What the pages are given: the document, the previews' printer, the dialogs, and the
+// program's folders and regional settings for preparing pages.
+TPageContext pageContext(TCalendarDocument *document, TProgramPrinter *printer,
+                         TUserDialogs *dialogs, TFontDlg *fontDialog)
+{
+    return TPageContext{document, printer, dialogs, fontDialog,
+                        TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()}};
+}
+
+// The status bar's first panel names the page that is shown.
+QString pageCaption(int page)
+{
+    switch (page) {
+    case kPageMotives:
+        return Translate(u"PanelCaptMotives"_s, u"Motive verwalten"_s);
+    case kPageDesign:
+        return Translate(u"PanelCaptDesign"_s, u"Darstellungsoptionen"_s);
+    case kPageData:
+        return Translate(u"PanelCaptData"_s, u"Kalenderoptionen"_s);
+    default:
+        return QString();
+    }
+}
+
 // The widget whose text the clipboard actions work on.
 QWidget *focusedEdit()
 {
@@ -76,12 +98,15 @@ QWidget *focusedEdit()
 } // namespace
 
 TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_printer(new TProgramPrinter(this)),
-      m_fontDlg(new TFontDlg(this)), m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage),
-      m_dataPage(new TDataPage({m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView()})),
-      m_designPage(new TDesignPage({m_printer, &m_dialogs, m_fontDlg, m_motivesPage->AlbView()},
-                                   m_dataPage)),
-      m_holidaysPage(new THolidaysPage(m_dialogs, RegionalFormat::startupLocale()))
+    : QMainWindow(parent), m_dialogs(dialogs), m_document(std::make_unique<TCalendarDocument>()),
+      m_printer(new TProgramPrinter(this)), m_fontDlg(new TFontDlg(this)),
+      m_pageControl(new QTabWidget),
+      m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
+      m_dataPage(new TDataPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
+      m_designPage(
+          new TDesignPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
+      m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, RegionalFormat::startupLocale())),
+      m_projectCommands(new TProjectCommands(*m_document, m_dialogs, this, this))
 {
     setObjectName(u"MainForm"_s);
     setWindowTitle(u"Kelvo Pictarium"_s);
@@ -108,33 +133,30 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     splitter->setSizes({201, 800});
     setCentralWidget(splitter);
 
-    UpdateCaption();
+    updateCaption();
     TranslateForm(this, true);
+    updateUndoTexts();
 
     m_designPage->FillEffects(FramesDir);
-    // The preview reads the holidays file each time the design page is shown.
     m_holidaysPage->LoadHolidayList(HolidaysFile);
     connect(m_pageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
-    connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::UpdateActions);
-    connect(m_dataPage, &TDataPage::printFrontPageRequested, this,
-            &TMainForm::BtnPrintFrontpageClick);
-    TThumbListView *albView = m_motivesPage->AlbView();
-    connect(albView, &TThumbListView::doubleClicked, this, &TMainForm::AcEditImageDescrExecute);
-    connect(albView, &TThumbListView::delKeyPressed, this, &TMainForm::AcRemoveImageExecute);
-    connect(albView, &TThumbListView::entriesDropped, this, &TMainForm::AlbViewDragDrop);
-    connect(albView, &TThumbListView::filesDropped, this, &TMainForm::AlbViewFilesDropped);
-    IsReadOnlyMedia = IsOnReadOnlyMedia;
-    albView->PathOfEntry = [](int index) {
-        return CurrentAlbum && index >= 0 && index < CurrentAlbum->Images.size()
-                   ? QDir::fromNativeSeparators(CurrentAlbum->Images.at(index))
-                   : QString();
-    };
-    connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateActions);
+    connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::updateActions);
+    connect(m_motivesPage, &TMotivesPage::statusText, this, &TMainForm::setStatusText);
+    connect(m_motivesPage, &TMotivesPage::progress, this, &TMainForm::setProgress);
+    connect(m_projectCommands, &TProjectCommands::statusText, this, [this](int panel, const QString &text) {
+        setStatusText(panel, text);
+        if (isVisible())
+            m_panels[panel]->repaint(); // the motives load on this thread
+    });
+    connect(m_projectCommands, &TProjectCommands::progress, this, &TMainForm::setProgress);
+    // Destroyed with the window: nothing may reach it afterwards.
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateActions);
+    connectDocument();
 
     m_pageControl->setCurrentIndex(kPageMotives);
     PageControlChange(kPageMotives);
-    setProjectTabsVisible(false);
-    showProject();
+    documentChanged(TDocAspect::Project);
     createDialogs();
     RestoreWindowPosition(this);
 }
@@ -142,6 +164,46 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+    m_document->undoStack()->disconnect(this);
+    m_document->disconnect(this);
+    // The pages show the document's motive list: they go before the document does.
+    delete takeCentralWidget();
+    m_document.reset();
+}
+
+void TMainForm::connectDocument()
+{
+    connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
+    connect(m_document.get(), &TCalendarDocument::modifiedChanged, this,
+            &TMainForm::updateActions);
+    QUndoStack *stack = m_document->undoStack();
+    connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
+    connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
+}
+
+void TMainForm::documentChanged(TDocAspect aspect)
+{
+    switch (aspect) {
+    case TDocAspect::Project:
+        m_pageControl->setCurrentIndex(kPageMotives);
+        setProjectTabsVisible(m_document->isOpen());
+        if (m_document->isOpen() && !m_groupFunctions->Expanded())
+            m_groupFunctions->SetExpanded(true);
+        updateCaption();
+        updateMotiveCount();
+        PageControlChange(m_pageControl->currentIndex());
+        break;
+    case TDocAspect::Title:
+        updateCaption();
+        break;
+    case TDocAspect::Motives:
+        updateMotiveCount();
+        updateActions();
+        break;
+    default:
+        break;
+    }
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -180,24 +242,27 @@ void TMainForm::buildActions()
         connect(action, &QAction::triggered, this, handler);
     };
     on(makeAction(u"AcCalNew"_s, u"Neu..."_s, QKeySequence::New), &TMainForm::AcCalNewExecute);
-    on(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence::Open),
-       &TMainForm::AcCalOpenExecute);
-    on(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence::Save),
-       &TMainForm::AcCalSaveExecute);
-    on(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence::SaveAs),
-       &TMainForm::AcCalSaveAsExecute);
-    on(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &TMainForm::AcCalDeleteExecute);
-    on(makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s)),
-       &TMainForm::AcCalPrintExecute);
-    on(makeAction(u"AcCalSavePdf"_s, u"Als PDF speichern..."_s), &TMainForm::AcCalSavePdfExecute);
-    on(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
-       &TMainForm::AcAddImagesExecute);
-    on(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(QKeySequence::Delete)),
-       &TMainForm::AcRemoveImageExecute);
-    on(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s),
-       &TMainForm::AcEditImageDescrExecute);
-    on(makeAction(u"AcEditAdText"_s, u"Werbetext bearbeiten..."_s),
-       &TMainForm::AcEditAdTextExecute);
+    TProjectCommands *project = m_projectCommands;
+    connect(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence::Open), &QAction::triggered,
+            project, &TProjectCommands::openCalendar);
+    connect(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence::Save), &QAction::triggered,
+            project, &TProjectCommands::save);
+    connect(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence(u"Ctrl+Shift+S"_s)),
+            &QAction::triggered, project, &TProjectCommands::saveAs);
+    connect(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &QAction::triggered, project,
+            &TProjectCommands::deleteProject);
+    connect(makeAction(u"AcEditAdText"_s, u"Werbetext bearbeiten..."_s), &QAction::triggered,
+            project, &TProjectCommands::editAdText);
+    makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
+    makeAction(u"AcCalSavePdf"_s, u"Als PDF speichern..."_s);
+    makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s);
+    connect(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
+            &QAction::triggered, m_motivesPage, &TMotivesPage::addPictures);
+    connect(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, m_motivesPage, &TMotivesPage::removeSelected);
+    connect(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s),
+            &QAction::triggered, m_motivesPage, &TMotivesPage::describeSelected);
+    buildUndoActions();
     connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
             this, [this] { editAction("cut"); });
     connect(makeAction(u"AcEditCopy"_s, u"&Kopieren"_s, QKeySequence::Copy), &QAction::triggered,
@@ -207,14 +272,12 @@ void TMainForm::buildActions()
     connect(makeAction(u"AcHelpContents"_s, u"I&nhalt"_s), &QAction::triggered, this,
             [this] { showHelp(0); });
 
-    on(makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s),
-       &TMainForm::MenFilePrinterSetupClick);
     connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence::Quit), &QAction::triggered,
             this, &QWidget::close);
     connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence::HelpContents),
             &QAction::triggered, this, [this] { showHelp(m_helpContext); });
     connect(makeAction(u"MenAssistant"_s, u"Assistent..."_s), &QAction::triggered, this, [this] {
-        if (QuerySaveChanges())
+        if (m_projectCommands->querySaveChanges())
             ShowAssistant();
     });
     connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s),
@@ -240,6 +303,36 @@ void TMainForm::buildActions()
         addAction(action); // shortcuts work wherever the focus is
 }
 
+void TMainForm::buildUndoActions()
+{
+    QUndoStack *stack = m_document->undoStack();
+    QAction *undo = makeAction(u"AcEditUndo"_s, u"Rückgängig"_s, QKeySequence(u"Ctrl+Z"_s));
+    connect(undo, &QAction::triggered, this, [this, stack] {
+        m_document->commitPendingEdits();
+        stack->undo();
+    });
+    QAction *redo = makeAction(u"AcEditRedo"_s, u"Wiederholen"_s);
+    // Both of the usual keys, on every platform.
+    redo->setShortcuts({QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s)});
+    connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
+}
+
+// The undo actions name the step they undo or redo.
+void TMainForm::updateUndoTexts()
+{
+    const QUndoStack *stack = m_document->undoStack();
+    QAction *undo = action(u"AcEditUndo");
+    QAction *redo = action(u"AcEditRedo");
+    undo->setEnabled(stack->canUndo());
+    redo->setEnabled(stack->canRedo());
+    undo->setText(stack->canUndo() ? Translate(u"UndoStep"_s, u"Rückgängig: %s"_s)
+                                         .replace(u"%s"_s, stack->undoText())
+                                   : Translate(u"UndoNone"_s, u"Rückgängig"_s));
+    redo->setText(stack->canRedo() ? Translate(u"RedoStep"_s, u"Wiederholen: %s"_s)
+                                         .replace(u"%s"_s, stack->redoText())
+                                   : Translate(u"RedoNone"_s, u"Wiederholen"_s));
+}
+
 void TMainForm::buildMenus()
 {
     menuBar()->setObjectName(u"MainMenu"_s);
@@ -256,6 +349,8 @@ void TMainForm::buildMenus()
 
     QMenu *edit = menuBar()->addMenu(u"&Bearbeiten"_s);
     edit->setObjectName(u"MenEdit"_s);
+    edit->addActions({action(u"AcEditUndo"), action(u"AcEditRedo")});
+    edit->addSeparator();
     edit->addActions({action(u"AcEditCut"), action(u"AcEditCopy"), action(u"AcEditPaste")});
     edit->addSeparator();
     edit->addAction(action(u"AcEditAdText"));
@@ -337,25 +432,47 @@ void TMainForm::createDialogs()
     m_motiveForm = new TMotiveForm(this);
     m_printForm = new TPrintForm(m_dialogs, m_printer, this);
     m_helpWindow = std::make_unique<THelpWindow>();
+    m_motivesPage->SetDialogs(m_imgSelForm, m_motiveForm);
+    m_projectCommands->SetAdTextForm(m_adTextForm);
+
+    m_printController = new TPrintController(
+        {m_document.get(), &m_dialogs, m_printer, m_printForm, m_waitForm, this,
+         TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()}},
+        this);
+    connect(action(u"AcCalPrint"), &QAction::triggered, m_printController,
+            &TPrintController::printCalendar);
+    connect(action(u"AcCalSavePdf"), &QAction::triggered, m_printController,
+            &TPrintController::saveCalendarAsPdf);
+    connect(action(u"MenPrinterSetup"), &QAction::triggered, m_printController,
+            &TPrintController::setUpPrinter);
+    connect(m_dataPage, &TDataPage::printFrontPageRequested, m_printController,
+            &TPrintController::printFrontPageWithSetup);
+    connect(m_printController, &TPrintController::statusText, this,
+            [this](const QString &text) { setStatusText(2, text); });
+    // The previews take the new paper's proportions and orientation.
+    connect(m_printController, &TPrintController::paperChanged, this, [this] {
+        m_designPage->UpdatePreview();
+        m_dataPage->UpdateFrontPage();
+    });
     qApp->installEventFilter(this);
 }
 
 // --- state -----------------------------------------------------------------------------
 
-void TMainForm::UpdateCaption()
+void TMainForm::updateCaption()
 {
     QString caption = u"Kelvo Pictarium"_s;
-    if (CurrentAlbum && !isBlank(CurrentAlbum->Name))
-        caption += u" - "_s + CurrentAlbum->Name;
+    if (m_document->isOpen() && !isBlank(m_document->album().Name))
+        caption += u" - "_s + m_document->album().Name;
     setWindowTitle(caption);
 }
 
-void TMainForm::UpdateActions()
+void TMainForm::updateActions()
 {
     const auto enable = [this](const char16_t *name, bool enabled) {
         action(name)->setEnabled(enabled);
     };
-    const bool project = bool(CurrentAlbum);
+    const bool project = m_document->isOpen();
     const bool motivesActive = m_pageControl->currentIndex() == kPageMotives;
     const bool selection = m_motivesPage->SelectedCount() > 0;
     enable(u"AcCalSave", project);
@@ -411,36 +528,29 @@ QString TMainForm::GetInfoText(int page)
 
 void TMainForm::setStatusText(int panel, const QString &text)
 {
-    m_panels[panel]->setText(text);
+    m_panels[panel]->setText(panel == 0 && text.isEmpty()
+                                 ? pageCaption(m_pageControl->currentIndex())
+                                 : text);
+}
+
+void TMainForm::setProgress(int value, int maximum)
+{
+    m_progressBar->setMaximum(std::max(1, maximum));
+    m_progressBar->setValue(value);
+    m_progressBar->setVisible(maximum > 0);
 }
 
 void TMainForm::PageControlChange(int index)
 {
-    switch (index) {
-    case kPageMotives:
-        setStatusText(0, Translate(u"PanelCaptMotives"_s, u"Motive verwalten"_s));
-        m_helpContext = 600;
-        break;
-    case kPageDesign:
-        setStatusText(0, Translate(u"PanelCaptDesign"_s, u"Darstellungsoptionen"_s));
-        // Edits made on the holidays page show from now on.
-        m_designPage->MonthDisplay()->Page().SetFilenameHolidays(HolidaysFile,
-                                                                 RegionalFormat::startupLocale());
-        m_designPage->CLBElementsClick();
-        m_helpContext = 200;
-        break;
-    case kPageData:
-        setStatusText(0, Translate(u"PanelCaptData"_s, u"Kalenderoptionen"_s));
-        m_dataPage->SetMotiveCount(m_motivesPage->MotiveCount());
-        m_dataPage->CenterCalendar();
-        m_dataPage->UpdateFrontPage();
-        m_helpContext = 300;
-        break;
-    default:
-        break; // the holidays page keeps the panel and the help context
-    }
+    // A value typed on the page that is left counts.
+    m_document->commitPendingEdits();
+    const int contexts[] = {600, 200, 300};
+    if (index >= kPageMotives && index <= kPageData) {
+        setStatusText(0, pageCaption(index));
+        m_helpContext = contexts[index];
+    } // the holidays page keeps the panel and the help context
     m_infoText->setText(GetInfoText(index).replace(u"\r\n"_s, u"\n"_s));
-    UpdateActions();
+    updateActions();
 }
 
 void TMainForm::setProjectTabsVisible(bool visible)
@@ -449,9 +559,9 @@ void TMainForm::setProjectTabsVisible(bool visible)
         m_pageControl->setTabVisible(page, visible);
 }
 
-void TMainForm::UpdateMotiveCount()
+void TMainForm::updateMotiveCount()
 {
-    const int count = m_motivesPage->MotiveCount();
+    const int count = m_document->motiveCount();
     QString text;
     if (count == 0)
         text = Translate(u"NoMotivesYet"_s, u"noch keine Motive..."_s);
@@ -460,7 +570,6 @@ void TMainForm::UpdateMotiveCount()
     else
         text = Translate(u"nMotives"_s, u"%d Motive"_s);
     setStatusText(1, text.replace(u"%d"_s, QString::number(count)));
-    m_dataPage->SetMotiveCount(count);
 }
 
 void TMainForm::editAction(const char *slot)
@@ -508,20 +617,31 @@ void TMainForm::ShowAssistant()
         return;
     switch (m_assistForm->Chosen()) {
     case TAssistForm::Choice::NewProject:
-        if (NewProject(m_assistForm->ProjectName()))
-            AcAddImagesExecute();
+        if (m_projectCommands->newProject(m_assistForm->ProjectName()))
+            m_motivesPage->addPictures();
         break;
     case TAssistForm::Choice::OpenProject:
-        AcCalOpenExecute();
+        m_projectCommands->openCalendar();
         break;
     case TAssistForm::Choice::Program:
         break;
     }
 }
 
+bool TMainForm::OpenProject(const QString &fileName)
+{
+    return m_projectCommands->openProject(fileName);
+}
+
+void TMainForm::AcCalNewExecute()
+{
+    if (m_projectCommands->newCalendar())
+        m_motivesPage->addPictures();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!QuerySaveChanges()) {
+    if (!m_projectCommands->querySaveChanges()) {
         event->ignore();
         return;
     }

@@ -2,23 +2,17 @@
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QTabWidget;
 class TAssistForm;
+class TCalendarDocument;
 class TDataPage;
 class TDesignPage;
 class TFontDlg;
-class TPrintForm;
-struct TCalendarJob;
-struct TJobReport;
-struct TPrintRange;
 class TFormAdText;
 class THelpWindow;
 class THolidaysPage;
@@ -28,14 +22,20 @@ class TMotiveForm;
 class TMotivesPage;
 class TNavBar;
 class TNavBarGroup;
+class TPrintController;
+class TPrintForm;
 class TProgramPrinter;
+class TProjectCommands;
 class TUserDialogs;
 class TWaitForm;
+enum class TDocAspect;
 
 // The main window: the navigation bar on the left, the four pages (motives, design,
 // period and front page, holidays), the status bar, the menus and the actions with the
-// rules that enable them. The project commands (New, Open, Save, Save as, Delete) live in
-// projectcommands.cpp.
+// rules that enable them. It owns the calendar document; the pages, the caption and the
+// actions follow the document's signals. The commands live with their owners: the motive
+// commands with the motives page, New/Open/Save/Save as/Delete in TProjectCommands,
+// printing in TPrintController.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,45 +47,16 @@ public:
     // start assistant when it is switched on. Runs once.
     void FirstActivation();
     void ShowAssistant();
-    void UpdateCaption();
-    void UpdateActions();
-    void PageControlChange(int index);
     static QString GetInfoText(int page);
     int HelpContext() const { return m_helpContext; }
-
-    // The project commands. Each returns whether it went through.
-    bool QuerySaveChanges();
-    bool AcCalNewExecute();
-    bool AcCalOpenExecute();
-    bool AcCalSaveExecute();
-    bool AcCalSaveAsExecute();
-    bool AcCalDeleteExecute();
-    bool NewProject(const QString &name);
+    // Opens a project file as the assistant or the command line asks.
     bool OpenProject(const QString &fileName);
-    // The motives (motivecommands.cpp).
-    void AcAddImagesExecute();
-    void AcRemoveImageExecute();
-    void AcEditImageDescrExecute();
-    // Builds the motive grid from the project's pictures; drops those that no longer
-    // exist from the project.
-    void LoadMotives();
-    // Own motives dropped before `dropIndex`, and files dropped from other programs.
-    void AlbViewDragDrop(int dropIndex);
-    void AlbViewFilesDropped(const QStringList &paths, int dropIndex);
-    // Where pictures that must be copied first come from (optical discs, write-protected
-    // cards); tests stand in a folder of their own.
-    std::function<bool(const QString &folder)> IsReadOnlyMedia;
-    void AcEditAdTextExecute();
     // Asks the maker's server for the newest version and tells the user (webcommands.cpp).
     void CheckForUpdate(const QString &version);
-    // Printing and the PDF of the calendar (printcommands.cpp).
-    void AcCalPrintExecute();
-    void AcCalSavePdfExecute();
-    void PrintFrontPage();
-    void BtnPrintFrontpageClick();
-    void MenFilePrinterSetupClick();
-    void UpdateMotiveCount();
 
+    TCalendarDocument *Document() const { return m_document.get(); }
+    TProjectCommands *ProjectCommands() const { return m_projectCommands; }
+    TPrintController *PrintController() const { return m_printController; }
     TAssistForm *AssistForm() const { return m_assistForm; }
     TFormAdText *AdTextForm() const { return m_adTextForm; }
     TWaitForm *WaitForm() const { return m_waitForm; }
@@ -102,10 +73,6 @@ public:
     TPrintForm *PrintForm() const { return m_printForm; }
     TProgramPrinter *ProgramPrinter() const { return m_printer; }
 
-signals:
-    // A page of a print job or PDF is about to be drawn: its number in the calendar.
-    void printPageStarted(int page);
-
 protected:
     // F1 in a dialog opens the help at that dialog's context.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -113,45 +80,35 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The handlers of the actions that need more than one command.
+    void AcCalNewExecute();
+    void PageControlChange(int index);
+
     // The window's action of that name.
     QAction *action(const char16_t *name) const;
     QAction *makeAction(const QString &name, const QString &text,
                         const QKeySequence &shortcut = {});
     void buildActions();
+    void buildUndoActions();
     void buildMenus();
     void buildNavBar();
     void buildStatusBar();
     void createDialogs();
+    void connectDocument();
+    void documentChanged(TDocAspect aspect);
+    void updateCaption();
+    void updateActions();
+    void updateUndoTexts();
+    void updateMotiveCount();
     void setProjectTabsVisible(bool visible);
+    // Texts of the status bar's panels; an empty first panel shows the page's caption.
     void setStatusText(int panel, const QString &text);
-    // Brings every control into line with the project that is open (or none).
-    void showProject();
-    // Forgets the open project without writing it.
-    void releaseProject();
-    // Adds pictures after the motives or before `insertAt`, copying those that lie on
-    // read-only media into the Images folder first.
-    void addPictures(const QStringList &paths, int insertAt);
-    QString copyFromReadOnlyMedia(const QString &path, QStringList &failed);
-    // One message listing the pictures that could not be copied.
-    void reportCopyFailures(const QStringList &failed);
     void setProgress(int value, int maximum);
     void editAction(const char *slot);
-    // Shows the print dialog; the pages it chose, or nothing when it was cancelled or the
-    // project has no motives.
-    std::optional<TPrintRange> askPrintRange();
-    // The project's pages from motive `first` to `last`, the first in `firstMonth`, with
-    // the texts the motive grid shows.
-    TCalendarJob calendarJob(int first, int last, const QDate &firstMonth) const;
-    // Runs `work` on another thread while the wait window shows the page lines and can
-    // stop the job before its next page; the window stays responsive but takes no input.
-    TJobReport runWithWaitWindow(
-        const QString &firstLine,
-        const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
-    // Tells the user that a job failed, and which pictures were missing from it.
-    void reportJob(const TJobReport &report, const QString &failureText);
     void showHelp(int context);
 
     TUserDialogs &m_dialogs;
+    std::unique_ptr<TCalendarDocument> m_document;
     TProgramPrinter *m_printer;
     TNavBar *m_navBar = nullptr;
     TNavBarGroup *m_groupFunctions = nullptr;
@@ -163,10 +120,13 @@ private:
     TDataPage *m_dataPage;
     TDesignPage *m_designPage;
     THolidaysPage *m_holidaysPage;
+    TProjectCommands *m_projectCommands;
+    TPrintController *m_printController = nullptr;
     QLabel *m_panels[3] = {};
     QProgressBar *m_progressBar = nullptr;
     int m_helpContext = 600;
     bool m_firstActivate = true;
+    QMetaObject::Connection m_focusConnection;
 
     TInfoForm *m_infoForm = nullptr;
     TAssistForm *m_assistForm = nullptr;

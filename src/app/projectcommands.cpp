@@ -1,27 +1,17 @@
-// The project commands of the main window: New, Open, Save, Save as, Delete, the save
-// prompt, and the filling of every control from the project that is open.
+#include "app/projectcommands.h"
 
-#include "app/mainform.h"
-
-#include "app/pages/datapage.h"
-#include "app/pages/designpage.h"
-#include "app/pages/holidayspage.h"
-#include "app/pages/motivespage.h"
-#include "calendar/calendarsetup.h"
+#include "common/folderpath.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
 #include "dialogs/querytextline.h"
+#include "document/calendardocument.h"
 #include "i18n/babylon.h"
-#include "project/album.h"
 #include "project/globals.h"
-#include "widgets/navbar.h"
 #include "widgets/userdialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -39,85 +29,75 @@ QString withFile(QString text, const QString &fileName)
 
 } // namespace
 
-bool TMainForm::QuerySaveChanges()
+TProjectCommands::TProjectCommands(TCalendarDocument &document, TUserDialogs &dialogs,
+                                   QWidget *window, QObject *parent)
+    : QObject(parent), m_document(document), m_dialogs(dialogs), m_window(window)
 {
-    if (!CurrentAlbum || !CurrentAlbum->Modified)
+}
+
+bool TProjectCommands::querySaveChanges()
+{
+    m_document.commitPendingEdits();
+    if (!m_document.isModified())
         return true;
-    const QMessageBox::StandardButton answer =
-        m_dialogs.Ask(this, QMessageBox::Question, Translate(u"SaveCaption"_s, u"Speichern?"_s),
-                      Translate(u"SaveChanges"_s,
-                                u"Der aktuelle Kalender wurde geändert. Änderungen speichern?"_s),
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer = m_dialogs.Ask(
+        m_window, QMessageBox::Question, Translate(u"SaveCaption"_s, u"Speichern?"_s),
+        Translate(u"SaveChanges"_s, u"Der aktuelle Kalender wurde geändert. Änderungen speichern?"_s),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes)
         return false;
     // A save that was cancelled or failed stops the operation: nothing is lost.
-    return AcCalSaveExecute();
+    return save();
 }
 
-bool TMainForm::AcCalNewExecute()
+bool TProjectCommands::newCalendar()
 {
-    if (!QuerySaveChanges())
+    if (!querySaveChanges())
         return false;
     QString name = Translate(u"NewCalendar"_s, u"Neues Kalenderprojekt"_s);
-    if (!QueryTextLine(m_dialogs, this, Translate(u"Name"_s, u"Name"_s),
+    if (!QueryTextLine(m_dialogs, m_window, Translate(u"Name"_s, u"Name"_s),
                        Translate(u"NewCalName"_s, u"Name des neuen Kalenders:"_s), name))
         return false;
-    if (!NewProject(name))
-        return false;
-    AcAddImagesExecute();
-    return true;
+    return newProject(name);
 }
 
-bool TMainForm::NewProject(const QString &name)
+bool TProjectCommands::newProject(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return false;
-    m_pageControl->setCurrentIndex(0);
-    releaseProject();
-    CurrentAlbum = std::make_unique<TAlbum>();
-    TAlbum &album = *CurrentAlbum;
-    album.Name = name;
-    album.IndexTitle = name;
-    album.UseHolidays = true;
-    album.BorderTop = 10;
-    album.BorderLeft = 0.5;
-    album.BorderRight = 0.5;
-    album.BorderBottom = 5;
-    album.StartDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-    showProject();
-    album.Modified = false;
+    m_document.newProject(name);
     return true;
 }
 
-bool TMainForm::AcCalOpenExecute()
+bool TProjectCommands::openCalendar()
 {
-    if (!QuerySaveChanges())
+    if (!querySaveChanges())
         return false;
     const QString fileName = m_dialogs.OpenFileName(
-        this, Translate(u"OpenProjectTitle"_s, u"Kalender öffnen"_s), LastDir, projectFilter());
+        m_window, Translate(u"OpenProjectTitle"_s, u"Kalender öffnen"_s), LastDir, projectFilter());
     if (fileName.isEmpty())
         return false;
     LastDir = IncludeBackslash(QFileInfo(fileName).absolutePath());
-    return OpenProject(fileName);
+    return openProject(fileName);
 }
 
-bool TMainForm::OpenProject(const QString &fileName)
+bool TProjectCommands::openProject(const QString &fileName)
 {
     const QString info = Translate(u"Info"_s, u"Hinweis"_s);
     if (!QFileInfo(fileName).isFile()) {
         m_dialogs.Tell(
-            this, QMessageBox::Warning, info,
+            m_window, QMessageBox::Warning, info,
             withFile(Translate(u"ProjectMissing"_s, u"Die Datei \"%s\" gibt es nicht."_s),
                      fileName));
         return false;
     }
-    setStatusText(0, Translate(u"LoadProject"_s, u"Projekt laden..."_s));
+    emit statusText(0, Translate(u"LoadProject"_s, u"Projekt laden..."_s));
     // The file is read first: a file that is no project leaves the open one as it was.
-    auto album = std::make_unique<TAlbum>();
-    album->FileName = QFileInfo(fileName).absoluteFilePath();
-    const TProjectFileResult read = album->LoadFromFile(RegionalFormat::startupLocale());
+    TAlbum album;
+    album.FileName = QFileInfo(fileName).absoluteFilePath();
+    const TProjectFileResult read = album.LoadFromFile(RegionalFormat::startupLocale());
     QString problem;
     if (!read.ok)
         problem = withFile(Translate(u"ProjectUnreadable"_s,
@@ -128,132 +108,111 @@ bool TMainForm::OpenProject(const QString &fileName)
         problem = withFile(
             Translate(u"NotAProject"_s, u"Die Datei \"%s\" ist kein Kalenderprojekt."_s), fileName);
     if (!problem.isEmpty()) {
-        PageControlChange(m_pageControl->currentIndex());
-        m_dialogs.Tell(this, QMessageBox::Warning, info, problem);
+        emit statusText(0, QString());
+        m_dialogs.Tell(m_window, QMessageBox::Warning, info, problem);
         return false;
     }
     if (!read.warning.isEmpty())
-        m_dialogs.Tell(this, QMessageBox::Warning, info, read.warning);
+        m_dialogs.Tell(m_window, QMessageBox::Warning, info, read.warning);
 
-    m_pageControl->setCurrentIndex(0);
-    releaseProject();
-    CurrentAlbum = std::move(album);
-    showProject();
-    CurrentAlbum->Modified = false;
-    PageControlChange(m_pageControl->currentIndex());
+    m_document.openProject(std::move(album), [this](int done, int count, const QString &file) {
+        emit progress(done, count);
+        emit statusText(1, QString::number(done) + u" - "_s + file);
+    });
+    emit progress(0, 0);
+    emit statusText(0, QString());
     return true;
 }
 
-bool TMainForm::AcCalSaveExecute()
+bool TProjectCommands::confirmUnreadValues()
 {
-    if (!CurrentAlbum)
+    const QStringList unread = m_document.album().UnreadValues;
+    if (unread.isEmpty())
+        return true;
+    const QString question =
+        Translate(u"UnreadValuesQ"_s,
+                  u"Einige Werte dieses Projekts konnten nicht gelesen werden (%s) und "
+                  u"haben ihre Standardwerte erhalten.\nBeim Speichern gehen die Werte der "
+                  u"Datei verloren. Trotzdem speichern?"_s)
+            .replace(u"%s"_s, unread.join(u", "_s));
+    return m_dialogs.Ask(m_window, QMessageBox::Warning,
+                         Translate(u"SaveCaption"_s, u"Speichern?"_s), question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TProjectCommands::tellSaveFailed(const QString &fileName, const QString &error)
+{
+    m_dialogs.Tell(
+        m_window, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+        withFile(Translate(u"SaveFailed"_s, u"Der Kalender kann nicht unter \"%s\" gespeichert "
+                                            u"werden."_s),
+                 fileName) +
+            u"\n"_s + error);
+}
+
+bool TProjectCommands::save()
+{
+    if (!m_document.isOpen())
         return false;
-    if (CurrentAlbum->FileName.isEmpty())
-        return AcCalSaveAsExecute();
-    if (!CurrentAlbum->UnreadValues.isEmpty()) {
-        const QString question =
-            Translate(u"UnreadValuesQ"_s,
-                      u"Einige Werte dieses Projekts konnten nicht gelesen werden (%s) und "
-                      u"haben ihre Standardwerte erhalten.\nBeim Speichern gehen die Werte der "
-                      u"Datei verloren. Trotzdem speichern?"_s)
-                .replace(u"%s"_s, CurrentAlbum->UnreadValues.join(u", "_s));
-        if (m_dialogs.Ask(this, QMessageBox::Warning, Translate(u"SaveCaption"_s, u"Speichern?"_s),
-                          question, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No) != QMessageBox::Yes)
-            return false;
-        CurrentAlbum->Modified = true;
-    }
-    const TProjectFileResult written = CurrentAlbum->SaveToFile(RegionalFormat::startupLocale());
+    m_document.commitPendingEdits();
+    if (m_document.fileName().isEmpty())
+        return saveAs();
+    if (!confirmUnreadValues())
+        return false;
+    const TProjectFileResult written = m_document.save(RegionalFormat::startupLocale());
     if (!written.ok) {
-        m_dialogs.Tell(
-            this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-            withFile(Translate(u"SaveFailed"_s, u"Der Kalender kann nicht unter \"%s\" gespeichert "
-                                                u"werden."_s),
-                     CurrentAlbum->FileName) +
-                u"\n"_s + written.error);
+        tellSaveFailed(m_document.fileName(), written.error);
         return false;
     }
     return true;
 }
 
-bool TMainForm::AcCalSaveAsExecute()
+bool TProjectCommands::saveAs()
 {
-    if (!CurrentAlbum)
+    if (!m_document.isOpen())
         return false;
-    const QString proposedName = CurrentAlbum->FileName.isEmpty()
-                                     ? CurrentAlbum->Name
-                                     : QFileInfo(CurrentAlbum->FileName).fileName();
+    m_document.commitPendingEdits();
+    const QString proposedName = m_document.fileName().isEmpty()
+                                     ? m_document.album().Name
+                                     : QFileInfo(m_document.fileName()).fileName();
     const QString fileName = m_dialogs.SaveFileName(
-        this, Translate(u"SaveProjectTitle"_s, u"Kalender speichern unter"_s),
+        m_window, Translate(u"SaveProjectTitle"_s, u"Kalender speichern unter"_s),
         QDir(LastDir).filePath(proposedName), projectFilter(), u"alx"_s);
     if (fileName.isEmpty())
         return false;
-    const QString previous = CurrentAlbum->FileName;
-    CurrentAlbum->FileName = fileName;
     const TProjectFileResult written =
-        CurrentAlbum->SaveToFile(RegionalFormat::startupLocale(), true);
+        m_document.saveAs(fileName, RegionalFormat::startupLocale());
     if (!written.ok) {
-        CurrentAlbum->FileName = previous;
-        CurrentAlbum->Modified = true;
-        m_dialogs.Tell(
-            this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-            withFile(Translate(u"SaveFailed"_s, u"Der Kalender kann nicht unter \"%s\" gespeichert "
-                                                u"werden."_s),
-                     fileName) +
-                u"\n"_s + written.error);
+        tellSaveFailed(fileName, written.error);
         return false;
     }
     LastDir = IncludeBackslash(QFileInfo(fileName).absolutePath());
     return true;
 }
 
-bool TMainForm::AcCalDeleteExecute()
+bool TProjectCommands::deleteProject()
 {
-    if (!CurrentAlbum)
+    if (!m_document.isOpen())
         return false;
-    if (m_dialogs.Ask(this, QMessageBox::Question, Translate(u"DelCaption"_s, u"Löschen?"_s),
+    if (m_dialogs.Ask(m_window, QMessageBox::Question, Translate(u"DelCaption"_s, u"Löschen?"_s),
                       Translate(u"DelCalProject"_s,
                                 u"Kalenderzusammenstellung und -einstellungen\nwirklich "
                                 u"endgültig löschen?"_s),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    const QString fileName = CurrentAlbum->FileName;
-    releaseProject();
-    showProject();
+    const QString fileName = m_document.fileName();
+    m_document.closeProject();
     if (!fileName.isEmpty())
         QFile::remove(fileName); // pictures, also copies in "Images", stay
     return true;
 }
 
-void TMainForm::AcEditAdTextExecute()
+void TProjectCommands::editAdText()
 {
-    if (!CurrentAlbum)
+    if (!m_document.isOpen() || !m_adTextForm)
         return;
-    m_adTextForm->EAdText()->setText(CurrentAlbum->AdText);
+    m_adTextForm->EAdText()->setText(m_document.album().AdText);
     if (m_dialogs.Run(m_adTextForm) != QDialog::Accepted)
         return;
-    CurrentAlbum->AdText = m_adTextForm->EAdText()->text();
-    CurrentAlbum->Modified = true;
-}
-
-// --- bringing the window into line with the project ------------------------------------
-
-void TMainForm::releaseProject()
-{
-    CurrentAlbum.reset();
-    LoadMotives();
-}
-
-void TMainForm::showProject()
-{
-    TAlbum *album = CurrentAlbum.get();
-    setProjectTabsVisible(album != nullptr);
-    LoadMotives();
-    m_designPage->ShowProject(album);
-    m_dataPage->ShowProject(album);
-    m_holidaysPage->ShowProject(album);
-    if (album && !m_groupFunctions->Expanded())
-        m_groupFunctions->SetExpanded(true);
-    UpdateCaption();
-    UpdateActions();
+    m_document.setAdText(m_adTextForm->EAdText()->text());
 }

@@ -49,17 +49,15 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     TJobReport report;
     if (job.first > job.last)
         return report;
-    const auto effect = std::make_shared<TPictureEffect>(job.framesDir);
+    const auto effect = std::make_shared<TPictureEffect>(job.environment.framesDir);
     const QSize paper = sink.paper();
     const QSizeF dpi = sink.dpi();
+    const QDate start = job.album.StartDate.date();
     const auto preparePage = [&](int index) {
         auto page = std::make_shared<TMonthPage>();
         page->ShareEffect(effect);
-        page->MonthImage.Locale = job.regional;
-        page->Notice = job.album.AdText;
-        page->SetFilenameHolidays(job.holidaysFile, job.regional);
-        SetupMonthDisplay(*page, job.album, job.motives, index,
-                          job.firstMonth.addMonths(index - job.first), job.end);
+        PreparePage(*page, job.album, job.motives.at(index), index, start.addMonths(index),
+                    job.environment);
         page->PreparePicture(TPaintTarget{nullptr, false, {}, paper, dpi});
         return page;
     };
@@ -112,6 +110,18 @@ bool PrintFrontPage(TPageSink &sink, const TAlbum &album, const QStringList &pic
     };
     front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi()});
     return sink.endPage();
+}
+
+TCalendarJob MakeCalendarJob(TAlbum album, QList<TMotive> motives, int first, int last,
+                             TPageEnvironment environment)
+{
+    TCalendarJob job;
+    job.album = std::move(album);
+    job.motives = std::move(motives);
+    job.first = std::max(0, first);
+    job.last = std::min(last, int(job.motives.size()) - 1);
+    job.environment = std::move(environment);
+    return job;
 }
 
 QString PrintJobTitle(const QString &calendarTitle)

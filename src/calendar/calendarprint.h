@@ -45,20 +45,20 @@ private:
     QPainter m_painter;
 };
 
-// The calendar pages to print: motives `first` to `last` (indexes), the first of them in
-// the month of `firstMonth`. The job keeps its own copy of the project, so a worker can
+// The calendar pages to print: motives `first` to `last` (indexes), each in its month
+// from the project's start. The job keeps its own copy of the project, so a worker can
 // draw while the window lives on.
 struct TCalendarJob {
     TAlbum album;
     QList<TMotive> motives; // with the texts of the pages printed
-    QDate firstMonth;
     int first = 0;
     int last = -1;
-    TPeriodEnd end = TPeriodEnd::December;
-    QLocale regional;
-    QString holidaysFile;
-    QString framesDir;
+    TPageEnvironment environment;
 };
+
+// The one way printing and export make their job: `last` is cut to the motives there are.
+TCalendarJob MakeCalendarJob(TAlbum album, QList<TMotive> motives, int first, int last,
+                             TPageEnvironment environment);
 
 struct TJobReport {
     int pages = 0;        // pages handed to the sink

@@ -131,3 +131,13 @@ void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &mot
         album.Style >= csClassic && album.Style <= csLine ? TCalendarStyle(album.Style) : csClassic;
     page.SetUseHolidays(album.UseHolidays);
 }
+
+void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
+                 const QDate &month, const TPageEnvironment &environment)
+{
+    page.SetFramesDir(environment.framesDir);
+    page.MonthImage.Locale = environment.regional;
+    page.Notice = album.AdText;
+    page.SetFilenameHolidays(environment.holidaysFile, environment.regional);
+    SetupMonthDisplay(page, album, motive, index, month, album.PeriodEnd);
+}

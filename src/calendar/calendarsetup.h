@@ -1,17 +1,14 @@
 #pragma once
 
+#include "project/album.h"
 #include "render/monthpage.h"
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
-class TAlbum;
-
-// Where the calendar ends: in December of the start year, after one page per motive,
-// or one year after the start day (which may need a thirteenth page).
-enum class TPeriodEnd { December, AfterMotives, OneYear };
 
 // The number of calendar pages for the motives and the start date.
 int PageCount(int motives, const QDate &start, TPeriodEnd end);
@@ -30,6 +27,20 @@ QList<TMotive> LoadMotives(TAlbum &album);
 // of the picture's folder (read only, never changed), or from the picture's IPTC texts
 // when the library has no entry for it. Only the pages drawn need them.
 void LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
+
+// What preparing a page needs besides the project: where the effect masks lie, the
+// holidays file and the regional settings (month and weekday names).
+struct TPageEnvironment {
+    QString framesDir;
+    QString holidaysFile;
+    QLocale regional;
+};
+
+// Prepares the page of motive `index` (shown in `month`) for the preview, printing and
+// export alike: the element texts and layout values of SetupMonthDisplay, the ad text, the
+// effect masks, the holidays and the regional names.
+void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
+                 const QDate &month, const TPageEnvironment &environment);
 
 // Gives a page the data of motive `index` shown in the month of `month`: element texts,
 // margins, frame, effect, fit switch, grid style, first weekday and start and end day.

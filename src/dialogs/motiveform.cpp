@@ -1,11 +1,11 @@
 #include "dialogs/motiveform.h"
 
 #include "i18n/babylon.h"
-#include "thumbs/motivetexts.h"
+#include "document/calendardocument.h"
+#include "thumbs/thumblist.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
 #include "widgets/pictureviewer.h"
-#include "widgets/thumblistview.h"
 
 #include <QAction>
 #include <QDir>
@@ -123,21 +123,22 @@ void TMotiveForm::done(int result)
 void TMotiveForm::ShowMotive()
 {
     m_progress->hide();
-    if (!View || !Images)
+    if (!Document || Document->motiveCount() == 0)
         return;
-    if (View->ItemIndex() < 0 && View->Count() > 0)
-        View->Select(0);
-    const int index = View->ItemIndex();
-    const TThumb *thumb = View->Thumbs(index);
-    if (!thumb || index >= Images->size())
+    if (Document->currentMotive() < 0)
+        Document->setCurrentMotive(0);
+    const int index = Document->currentMotive();
+    const TThumb *thumb = Document->motiveList()->Thumbs(index);
+    if (!thumb)
         return;
-    const QString path = Images->at(index);
+    const TMotive motive = Document->motive(index);
+    const QString path = QDir::fromNativeSeparators(motive.path);
     m_img->LoadFile(path);
 
     // The fields always show this motive, also when its picture cannot be read: texts of
     // another motive would be written to this one at the next commit.
     m_filling = true;
-    m_title->setText(thumb->Title);
+    m_title->setText(motive.title);
     m_memo->setPlainText(thumb->Description ? thumb->Description->join(u'\n') : QString());
     m_filling = false;
     m_panels[0]->setText(QFileInfo(path).fileName());
@@ -145,7 +146,7 @@ void TMotiveForm::ShowMotive()
     m_panels[1]->setText(u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height));
     m_panels[2]->setText(
         FormatMessage(Translate(u"ImgNumberOf"_s, u"Bild %d von %d"_s),
-                      {QString::number(index + 1), QString::number(View->Count())}));
+                      {QString::number(index + 1), QString::number(Document->motiveCount())}));
     Changed = false;
     updateStepActions();
 }
@@ -160,47 +161,32 @@ void TMotiveForm::pictureLoaded()
 
 void TMotiveForm::CommitEdits()
 {
-    if (!Changed || !View || !Images)
+    if (!Changed || !Document || Document->currentMotive() < 0)
         return;
-    TThumb *thumb = View->Thumbs(View->ItemIndex());
-    if (!thumb)
-        return;
-    TThumbList *list = thumb->Owner;
     // The lines as typed; word wrapping does not break them.
     const QString text = m_memo->toPlainText();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    thumb->Title = m_title->text();
-    if (text.trimmed().isEmpty())
-        thumb->Description.reset();
-    else
-        thumb->Description = lines;
-    if (list)
-        list->UpdateThumb(*thumb);
+    Document->setMotiveTexts(Document->currentMotive(), m_title->text(),
+                             text.isEmpty() ? QStringList() : text.split(u'\n'));
     Changed = false;
-
-    const int index = thumb->IndexInOwner();
-    if (index >= 0 && index < Images->size())
-        StoreMotiveTexts(Images->at(index), m_title->text(), lines);
-    View->viewport()->update();
 }
 
 void TMotiveForm::Step(int delta)
 {
-    if (!View)
+    if (!Document)
         return;
-    const int target = View->ItemIndex() + delta;
-    if (target < 0 || target >= View->Count())
+    const int target = Document->currentMotive() + delta;
+    if (target < 0 || target >= Document->motiveCount())
         return;
     CommitEdits();
-    View->Select(target);
+    Document->setCurrentMotive(target);
     ShowMotive();
 }
 
 void TMotiveForm::updateStepActions()
 {
-    const int index = View ? View->ItemIndex() : -1;
+    const int index = Document ? Document->currentMotive() : -1;
     m_prev->setEnabled(index > 0);
-    m_next->setEnabled(View && index < View->Count() - 1);
+    m_next->setEnabled(Document && index < Document->motiveCount() - 1);
 }
 
 void TMotiveForm::loadProgress(int percent)

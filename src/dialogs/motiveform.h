@@ -10,21 +10,19 @@ class QPlainTextEdit;
 class QProgressBar;
 class QStatusBar;
 class TPictureViewer;
-class TThumbListView;
+class TCalendarDocument;
 
-// Shows the focused motive of the motive grid large, with its title and description to
-// edit, and steps through the motives. Title and description belong to the picture's
-// entry in its folder's thumbnail library, not to the project: they are written to the
-// grid's entry and to that library when the dialog steps on or closes.
+// Shows the document's current motive large, with its title and description to edit, and
+// steps through the motives. Title and description belong to the picture's entry in its
+// folder's thumbnail library, not to the project: the document writes them there when the
+// dialog steps on or closes.
 class TMotiveForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMotiveForm(QWidget *parent = nullptr);
 
-    // Set by the caller before each showing: the motive grid and the project's pictures,
-    // indexed alike.
-    TThumbListView *View = nullptr;
-    const QStringList *Images = nullptr;
+    // Set by the caller before each showing.
+    TCalendarDocument *Document = nullptr;
     bool Changed = false;
 
     void ShowMotive();

@@ -5,8 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<TAlbum> CurrentAlbum;
-
 namespace {
 
 const QString kFrontPageFace = u"Arial"_s;
@@ -60,4 +58,17 @@ bool DefaultWeekday1Monday()
 QString DefaultAdText()
 {
     return EnglishActive ? u"www.kelvo-pictarium.com"_s : u"www.kelvo-pictarium.de"_s;
+}
+
+TAlbum DeepCopy(const TAlbum &album)
+{
+    const auto copyFont = [](const TFontRef &font) {
+        return font ? std::make_shared<TFont>(*font) : font;
+    };
+    TAlbum copy = album;
+    copy.IndexTitleFont = copyFont(album.IndexTitleFont);
+    copy.IndexTextFont = copyFont(album.IndexTextFont);
+    for (TCalElement &element : copy.Elements)
+        element.Font = copyFont(element.Font);
+    return copy;
 }

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// Where the calendar ends: in December of the start year, after one page per motive,
+// or one year after the start day (which may need a thirteenth page).
+enum class TPeriodEnd { December = 0, AfterMotives = 1, OneYear = 2 };
+
 // What reading or writing a project file reports to the caller, who shows it.
 struct TProjectFileResult {
     bool ok = true;
@@ -47,6 +51,7 @@ public:
     QString AdText;
     qint32 Style = csClassic;
     bool UseHolidays = false;
+    TPeriodEnd PeriodEnd = TPeriodEnd::December;
     // Keys of the file whose values no format could read: they took their defaults, so
     // saving over the file would lose them for good. Whoever saves asks the user first.
     QStringList UnreadValues;
@@ -71,5 +76,5 @@ bool DefaultWeekday1Monday();
 // The maker's short web address, in the form for the active language.
 QString DefaultAdText();
 
-// The open project; empty while none is open.
-extern std::unique_ptr<TAlbum> CurrentAlbum;
+// A copy whose fonts are copies too: changing it leaves the original as it was.
+TAlbum DeepCopy(const TAlbum &album);

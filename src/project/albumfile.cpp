@@ -187,6 +187,9 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
     AdText = ini.readString(kCalendar, u"Ad"_s, DefaultAdText());
     Style = ini.readInteger(kCalendar, u"Style"_s, csClassic);
     UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
+    // Files of earlier versions did not keep the end: they ended in December.
+    const qint32 end = ini.readInteger(kCalendar, u"End"_s, 0);
+    PeriodEnd = end >= 0 && end <= 2 ? TPeriodEnd(end) : TPeriodEnd::December;
 
     // Types are read as plain numbers first: files of earlier versions counted them from 0.
     std::array<bool, ElementCount> read{};
@@ -264,6 +267,9 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     ini.writeString(kCalendar, u"Ad"_s, AdText);
     ini.writeInteger(kCalendar, u"Style"_s, Style);
     ini.writeBool(kCalendar, u"UseHolidays"_s, UseHolidays);
+    // Only an end other than December is written: such files read alike everywhere.
+    if (PeriodEnd != TPeriodEnd::December)
+        ini.writeInteger(kCalendar, u"End"_s, qint32(PeriodEnd));
 
     for (int n = 0; n < ElementCount; ++n) {
         const TCalElement &el = Elements[n];

@@ -68,7 +68,6 @@ void InitProgramFolders(const TStartup &startup)
 
 void InitGlobals(const TStartup &startup)
 {
-    CurrentAlbum.reset();
     InitProgramFolders(startup);
     QDir().mkpath(ImagesDir);
 
@@ -76,13 +75,6 @@ void InitGlobals(const TStartup &startup)
                              Translate(u"Kalender"_s, u"Kalender"_s), startup.programFile);
 
     CommandLineFile = startup.arguments.value(0);
-}
-
-QString HelpFileName()
-{
-    if (EnglishActive && GlobalBabylon)
-        return ProgramDir + u"Kvp"_s + GlobalBabylon->LanguageName().left(1) + u".HLP"_s;
-    return ProgramDir + u"Kvpd.HLP"_s;
 }
 
 QString GetMyDocumentsFolder()
@@ -93,12 +85,6 @@ QString GetMyDocumentsFolder()
 QString GetMyPicturesFolder()
 {
     return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-}
-
-QString GetTempFolder()
-{
-    const QString temp = QDir::tempPath();
-    return IncludeBackslash(temp.isEmpty() ? ProgramDir : temp);
 }
 
 void ListFolderFiles(const QString &folder, QStringList &list)

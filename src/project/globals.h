@@ -37,12 +37,7 @@ void InitProgramFolders(const TStartup &startup);
 // program), the writable files live in the user's data folder instead.
 void InitGlobals(const TStartup &startup);
 
-// "Kvpd.HLP" while German is active, else "Kvp" + the language name's first letter + ".HLP".
-QString HelpFileName();
-
 QString GetMyDocumentsFolder();
 QString GetMyPicturesFolder();
-// The system's temporary folder, or the program folder when the system names none.
-QString GetTempFolder();
 // Appends the names of the folder's plain, visible files, in the file system's order.
 void ListFolderFiles(const QString &folder, QStringList &list);

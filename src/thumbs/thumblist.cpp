@@ -454,6 +454,28 @@ void TThumbList::Delete(int index)
     NormalizeOrder();
 }
 
+std::unique_ptr<TThumb> TThumbList::Take(int index)
+{
+    if (!Thumbs(index))
+        return nullptr;
+    unindexName(m_entries[index].get());
+    std::unique_ptr<TThumb> thumb = std::move(m_entries[index]);
+    m_entries.erase(m_entries.begin() + index);
+    if (thumb->Added && m_addedCount > 0)
+        --m_addedCount;
+    return thumb;
+}
+
+void TThumbList::Insert(int index, std::unique_ptr<TThumb> thumb)
+{
+    if (!thumb)
+        return;
+    thumb->Owner = this;
+    if (thumb->Added)
+        ++m_addedCount;
+    insertEntry(std::clamp(index, 0, Count()), std::move(thumb));
+}
+
 void TThumbList::UpdateThumb(TThumb &thumb)
 {
     if (IndexOfEntry(&thumb) < 0)

@@ -87,6 +87,10 @@ public:
     // index is returned and the caller keeps the entry.
     int AddThumb(std::unique_ptr<TThumb> &thumb);
     void Delete(int index);
+    // For a list of entries without a library (the motives of a project): takes an entry
+    // out, whole, and puts one in at an index. Nothing is stored or renumbered.
+    std::unique_ptr<TThumb> Take(int index);
+    void Insert(int index, std::unique_ptr<TThumb> thumb);
 
     // The entry of exactly that name; else one in another letter case when either that
     // entry's file or the sought file is missing from the folder (a library written where

@@ -88,11 +88,6 @@ void TMonthDisplay::placeSelectionLines()
     m_bottomLine->raise();
 }
 
-void TMonthDisplay::PrintPage(QPainter &painter, QSize paper, QSizeF dpi)
-{
-    m_page.Paint(TPaintTarget{&painter, false, {}, paper, dpi});
-}
-
 // --- selecting a band ------------------------------------------------------------------
 
 void TMonthDisplay::mousePressEvent(QMouseEvent *event)
@@ -223,4 +218,5 @@ void TMonthDisplay::moveSpace(int from, int to, int units)
     m_page.Elements[to].Space += moved;
     emit SpaceChanged(from, m_page.Elements[from].Space);
     emit SpaceChanged(to, m_page.Elements[to].Space);
+    emit SpacesMoved(from, m_page.Elements[from].Space, to, m_page.Elements[to].Space);
 }

@@ -19,9 +19,6 @@ public:
     TMonthPage &Page() { return m_page; }
     const TMonthPage &Page() const { return m_page; }
 
-    // Draws the page for a printer or any paint device at its resolution.
-    void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
-
     // The lines at the top and bottom edge of the selected element. Each is a few pixels
     // high so that it is easy to grab; EdgeY is the edge it marks.
     QWidget *TopLine() const { return m_topLine; }
@@ -36,6 +33,8 @@ signals:
     void ElementSelected(int index);
     // A drag gave the element at `index` a new height.
     void SpaceChanged(int index, int newSpace);
+    // After both SpaceChanged of one drag: the two elements' new heights.
+    void SpacesMoved(int from, int fromSpace, int to, int toSpace);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -73,12 +73,6 @@ void TThumbListView::SetShowCheckboxes(bool show)
     viewport()->update();
 }
 
-void TThumbListView::SetCustomBorderImage(const QImage &image)
-{
-    m_borderImage = image;
-    UpdateLayout();
-}
-
 QString TThumbListView::Category() const
 {
     return m_list ? m_list->Category : QString();
@@ -98,15 +92,57 @@ void TThumbListView::SetCategory(const QString &category)
 
 void TThumbListView::makeList()
 {
-    if (m_list) {
-        m_list->Clear();
+    if (m_ownList) {
+        m_ownList->Clear();
         return;
     }
-    m_list = std::make_unique<TThumbList>(VirtualAdd);
+    releaseList();
+    m_ownList = std::make_unique<TThumbList>(VirtualAdd);
+    m_ownList->MediaThumbs = MediaThumbs;
+    m_ownList->FastResample = false;
+    attachList(m_ownList.get());
+}
+
+void TThumbListView::attachList(TThumbList *list)
+{
+    m_list = list;
     m_list->OnListChange = [this](TThumbNotifyType type, int index) { listChange(type, index); };
-    m_list->MediaThumbs = MediaThumbs;
     m_list->OnProgress = [this](int percent) { emit progress(percent); };
-    m_list->FastResample = false;
+}
+
+void TThumbListView::releaseList()
+{
+    if (m_list && m_list != m_ownList.get()) {
+        m_list->OnListChange = nullptr;
+        m_list->OnProgress = nullptr;
+    }
+    m_list = nullptr;
+    m_ownList.reset();
+}
+
+void TThumbListView::ShowList(TThumbList *list)
+{
+    releaseList();
+    resetState();
+    m_folder.clear();
+    if (list)
+        attachList(list);
+    EntriesChanged();
+    verticalScrollBar()->setValue(0);
+}
+
+void TThumbListView::EntriesChanged()
+{
+    m_selCount = 0;
+    m_checkedCount = 0;
+    for (int i = 0; i < Count(); ++i) {
+        m_selCount += Thumbs(i)->Selected ? 1 : 0;
+        m_checkedCount += Thumbs(i)->Checked ? 1 : 0;
+    }
+    if (m_itemIndex >= Count())
+        m_itemIndex = Count() - 1;
+    UpdateLayout();
+    viewport()->update();
 }
 
 void TThumbListView::resetState()
@@ -145,7 +181,7 @@ void TThumbListView::OpenEntries()
 
 void TThumbListView::CloseFolder()
 {
-    m_list.reset();
+    releaseList();
     resetState();
     m_folder.clear();
     UpdateLayout();
@@ -235,14 +271,6 @@ TThumb *TThumbListView::Thumbs(int index) const
     return ShowAllFiles ? m_list->Thumbs(index) : m_list->AddedThumbs(index);
 }
 
-TThumb *TThumbListView::LoadedThumbs(int index) const
-{
-    TThumb *thumb = Thumbs(index);
-    if (thumb)
-        thumb->LoadThumbnail();
-    return thumb;
-}
-
 int TThumbListView::IndexOfName(const QString &name) const
 {
     for (int i = 0; i < Count(); ++i) {
@@ -296,10 +324,6 @@ void TThumbListView::UpdateLayout()
         }
         if (Shows(doDescr))
             m_colWidth += DescriptionWidth;
-    }
-    if (!m_borderImage.isNull()) {
-        m_rowHeight += m_borderImage.height();
-        m_colWidth += m_borderImage.width();
     }
     const QSize client = viewport()->size();
     m_colCount = m_list ? std::max(1, client.width() / m_colWidth) : 1;
@@ -450,32 +474,6 @@ void edges(QPainter &painter, const QRect &r, const QColor &topLeft, const QColo
     painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
 }
 
-// Frames a cell with the quarters of a border picture; gives the rectangle inside.
-QRect paintBorderImage(QPainter &painter, const QImage &border, const QRect &cell)
-{
-    const int p = border.width() / 2;
-    const int q = border.height() / 2;
-    const QRect c = cell.adjusted(2 * TThumbListView::Margin, 2 * TThumbListView::Margin,
-                                  -2 * TThumbListView::Margin, -2 * TThumbListView::Margin);
-    painter.fillRect(c, border.pixelColor(p, q));
-    const int w = border.width() - p;
-    const int h = border.height() - q;
-    painter.drawImage(c.topLeft(), border, QRect(0, 0, p, q));
-    painter.drawImage(QPoint(c.right() + 1 - w, c.top()), border, QRect(p, 0, w, q));
-    painter.drawImage(QPoint(c.left(), c.bottom() + 1 - h), border, QRect(0, q, p, h));
-    painter.drawImage(QPoint(c.right() + 1 - w, c.bottom() + 1 - h), border, QRect(p, q, w, h));
-    painter.drawImage(QRect(c.left() + p, c.top(), c.width() - p - w, q), border,
-                      QRect(p, 0, 1, q));
-    painter.drawImage(QRect(c.left() + p, c.bottom() + 1 - h, c.width() - p - w, h), border,
-                      QRect(p, q, 1, h));
-    painter.drawImage(QRect(c.left(), c.top() + q, p, c.height() - q - h), border,
-                      QRect(0, q, p, 1));
-    painter.drawImage(QRect(c.right() + 1 - w, c.top() + q, w, c.height() - q - h), border,
-                      QRect(p, q, w, 1));
-    const int inset = std::max(p, q) - TThumbListView::Margin;
-    return c.adjusted(inset, inset, -inset, -inset);
-}
-
 QColor lightened(const QColor &color)
 {
     return QColor(std::min(255, color.red() + 40), std::min(255, color.green() + 40),
@@ -497,11 +495,8 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
     TThumb *thumb = Thumbs(index);
     if (!thumb)
         return;
-    const bool bordered = !m_borderImage.isNull();
     QRect r = cell;
-    if (bordered) {
-        r = paintBorderImage(painter, m_borderImage, cell);
-    } else if (m_thumbStyle != tsNone) {
+    if (m_thumbStyle != tsNone) {
         const QRect frame = cell.adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
         if (m_thumbStyle == tsSingle) {
             edges(painter, frame, Qt::black, Qt::black);
@@ -523,16 +518,11 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
                                QPalette::Highlight);
         text = palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive,
                                QPalette::HighlightedText);
-        painter.fillRect(r, fill);
-    } else if (bordered) {
-        fill = m_borderImage.pixelColor(m_borderImage.width() / 2, m_borderImage.height() / 2);
-    } else {
-        painter.fillRect(r, fill);
     }
+    painter.fillRect(r, fill);
 
-    const int borderWidth = bordered ? m_borderImage.width() : 0;
     const int descr = Shows(doDescr) ? 160 : 0;
-    const int usable = m_colWidth - 2 * Margin - 6 - descr - borderWidth;
+    const int usable = m_colWidth - 2 * Margin - 6 - descr;
     if (!thumb->Image.isNull()) {
         // At most 80 pixels: scaled only by the screen's pixel ratio, and smoothly then.
         const QSize size = thumb->Image.size().boundedTo(QSize(ThumbnailSide, ThumbnailSide));

@@ -50,8 +50,6 @@ public:
     void SetThumbBackgroundColor(const QColor &color);
     bool ShowCheckboxes() const { return m_showCheckboxes; }
     void SetShowCheckboxes(bool show);
-    QImage CustomBorderImage() const { return m_borderImage; }
-    void SetCustomBorderImage(const QImage &image);
     QString Category() const;
     void SetCategory(const QString &category);
 
@@ -68,7 +66,7 @@ public:
     std::function<QString(int index)> PathOfEntry;
 
     // --- the list ----------------------------------------------------------------------
-    TThumbList *ThumbList() const { return m_list.get(); }
+    TThumbList *ThumbList() const { return m_list; }
     QString Folder() const { return m_folder; }
     // Shows a folder: its library at once, then what its scan finds.
     void OpenFolder(const QString &folder);
@@ -76,6 +74,11 @@ public:
     // are added one by one from anywhere (names may repeat).
     void OpenEntries();
     void CloseFolder();
+    // Shows a list that someone else owns and changes (the project's motives); the grid
+    // follows its events until it shows something else. Null shows nothing.
+    void ShowList(TThumbList *list);
+    // The owner changed the shown list outside the grid: counts and layout anew.
+    void EntriesChanged();
     bool Scanning() const { return m_list && m_list->Scanning(); }
 
     int AddFile(const QString &path, const QString &origin, qint32 minWidth = 0,
@@ -89,7 +92,6 @@ public:
 
     int Count() const;
     TThumb *Thumbs(int index) const;
-    TThumb *LoadedThumbs(int index) const;
     int IndexOfName(const QString &name) const;
     // The full path of an entry's file (empty when unknown).
     QString FilePath(int index) const;
@@ -163,6 +165,8 @@ protected:
 
 private:
     void makeList();
+    void attachList(TThumbList *list);
+    void releaseList();
     void resetState();
     void listChange(TThumbNotifyType type, int index);
     void releaseHiddenThumbnails();
@@ -177,14 +181,14 @@ private:
     void dragScrollStep();
     bool acceptsDrag(const QMimeData *data) const;
 
-    std::unique_ptr<TThumbList> m_list;
+    TThumbList *m_list = nullptr; // the own list, or one shown for its owner
+    std::unique_ptr<TThumbList> m_ownList;
     QString m_folder;
     TDisplayOptions m_displayOptions{doFileName, doFileSize, doFileDate, doImageSize, doDescr};
     TSortOrder m_sortOrder = soNone;
     TThumbStyle m_thumbStyle = tsRaised;
     QColor m_thumbBackground;
     bool m_showCheckboxes = false;
-    QImage m_borderImage;
 
     int m_colWidth = 2 * Margin + CellCore;
     int m_rowHeight = 2 * Margin + CellCore;

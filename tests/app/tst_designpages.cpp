@@ -8,6 +8,7 @@
 #include "common/regionalformat.h"
 #include "dialogs/dateentryform.h"
 #include "dialogs/fontdlg.h"
+#include "document/calendardocument.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "support/picturefactory.h"
@@ -124,7 +125,6 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        CurrentAlbum.reset();
         QCOMPARE(m_dialogs.unexpected, 0);
     }
 
@@ -150,9 +150,9 @@ private slots:
         showPage(kDesign);
         elements()->setCurrentRow(row);
         elements()->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-        QCOMPARE(CurrentAlbum->Elements[row].Checked, ticked);
+        QCOMPARE(m_form->Document()->album().Elements[row].Checked, ticked);
         QCOMPARE(child<QToolButton>(m_form.get(), u"BtnFont"_s)->isEnabled(), enabled);
-        QCOMPARE(preview().ActiveArea, CurrentAlbum->Elements[row].ElType);
+        QCOMPARE(preview().ActiveArea, m_form->Document()->album().Elements[row].ElType);
     }
 
     // Moving the first element up or the last down changes nothing; a move takes the
@@ -161,14 +161,14 @@ private slots:
     {
         openForm(2);
         showPage(kDesign);
-        const TElements original = CurrentAlbum->Elements;
-        CurrentAlbum->Modified = false;
+        const TElements original = m_form->Document()->album().Elements;
+        m_form->Document()->undoStack()->setClean();
         elements()->setCurrentRow(0);
         child<QToolButton>(m_form.get(), u"BtnMoveUp"_s)->click();
         elements()->setCurrentRow(5);
         child<QToolButton>(m_form.get(), u"BtnMoveDown"_s)->click();
         QCOMPARE(elements()->currentRow(), 5);
-        QVERIFY(!CurrentAlbum->Modified);
+        QVERIFY(!m_form->Document()->isModified());
 
         elements()->item(1)->setCheckState(Qt::Unchecked);
         elements()->setCurrentRow(1);
@@ -176,11 +176,11 @@ private slots:
         QCOMPARE(elements()->currentRow(), 0);
         QCOMPARE(elements()->item(0)->text(), original[1].Name);
         QCOMPARE(elements()->item(0)->checkState(), Qt::Unchecked);
-        QCOMPARE(CurrentAlbum->Elements[0].ElType, original[1].ElType);
-        QVERIFY(!CurrentAlbum->Elements[0].Checked);
-        QCOMPARE(CurrentAlbum->Elements[1].ElType, original[0].ElType);
+        QCOMPARE(m_form->Document()->album().Elements[0].ElType, original[1].ElType);
+        QVERIFY(!m_form->Document()->album().Elements[0].Checked);
+        QCOMPARE(m_form->Document()->album().Elements[1].ElType, original[0].ElType);
         QCOMPARE(preview().Elements[0].ElType, original[1].ElType);
-        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(m_form->Document()->isModified());
     }
 
     // Leaving a margin field: numbers are taken, anything else is refused with a message
@@ -210,20 +210,22 @@ private slots:
         QFETCH(bool, modified);
         QFETCH(QString, told);
         openForm(1);
-        CurrentAlbum->BorderTop = 10;
-        CurrentAlbum->BorderLeft = 0.5;
-        CurrentAlbum->BorderBottom = 5;
-        CurrentAlbum->Modified = false;
+        TCalendarDocument *document = m_form->Document();
+        QVERIFY(document->setMargin(TMarginSide::Top, 10));
+        QVERIFY(document->setMargin(TMarginSide::Left, 0.5));
+        QVERIFY(document->setMargin(TMarginSide::Bottom, 5));
+        document->undoStack()->setClean();
         showPage(kDesign);
         auto *edit = child<QLineEdit>(m_form.get(), field);
         leaveField(edit, text);
         const double TAlbum::*member = field == u"ETop"_s    ? &TAlbum::BorderTop
                                        : field == u"ELeft"_s ? &TAlbum::BorderLeft
                                                              : &TAlbum::BorderBottom;
-        QCOMPARE(CurrentAlbum.get()->*member, margin);
-        QCOMPARE(CurrentAlbum->Modified, modified);
+        QCOMPARE(document->album().*member, margin);
+        QCOMPARE(m_form->Document()->isModified(), modified);
         QCOMPARE(m_dialogs.told, told.isEmpty() ? QStringList() : QStringList{told});
-        QCOMPARE(edit->text(), text); // a refused text stays for the user to correct
+        // A refused text gives way to the margin that holds; the message said why.
+        QCOMPARE(edit->text(), told.isEmpty() ? text : QLocale(u"de_DE"_s).toString(margin));
         if (modified)
             QCOMPARE(preview().Borders.Top, margin);
     }
@@ -275,7 +277,7 @@ private slots:
         showPage(kData);
         setStart(QDate(2027, 3, 15));
         child<QRadioButton>(m_form.get(), u"RBEndExact"_s)->click();
-        QCOMPARE(m_form->DataPage()->PageCount(), 13);
+        QCOMPARE(m_form->Document()->pageCount(), 13);
         showPage(kDesign);
         QCOMPARE(preview().StartDay, 15);
         QCOMPARE(preview().EndDay, 0);
@@ -300,13 +302,13 @@ private slots:
             fonts->ColorField()->ColorButton(15)->click();
             return int(QDialog::Accepted);
         };
-        CurrentAlbum->Modified = false;
+        m_form->Document()->undoStack()->setClean();
         child<QToolButton>(m_form.get(), u"BtnFont"_s)->click();
-        const TFont &font = *CurrentAlbum->Elements[0].Font;
+        const TFont &font = *m_form->Document()->album().Elements[0].Font;
         QCOMPARE(font.Font.family(), family);
         QVERIFY(font.Font.italic());
         QCOMPARE(colorFromValue(font.Color), QColor(251, 251, 255));
-        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(m_form->Document()->isModified());
         QVERIFY(preview().Elements[0].Font->Font.italic()); // shared with the preview
 
         m_dialogs.run = [](QDialog *dialog) {
@@ -314,7 +316,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         child<QToolButton>(m_form.get(), u"BtnFont"_s)->click();
-        QVERIFY(CurrentAlbum->Elements[0].Font->Font.italic());
+        QVERIFY(m_form->Document()->album().Elements[0].Font->Font.italic());
     }
 
     // --- font dialog -------------------------------------------------------------------
@@ -373,8 +375,8 @@ private slots:
         showPage(kData);
         setStart(start);
         child<QRadioButton>(m_form.get(), end)->click();
-        QCOMPARE(CurrentAlbum->StartDate.date(), start);
-        QCOMPARE(m_form->DataPage()->PageCount(), pages);
+        QCOMPARE(m_form->Document()->album().StartDate.date(), start);
+        QCOMPARE(m_form->Document()->pageCount(), pages);
         QCOMPARE(m_form->DataPage()->IndexDisplay()->Page().ImageCount, pages);
         QCOMPARE(child<QRadioButton>(m_form.get(), u"RBEndN"_s)->text(),
                  u"Nach %1 Seiten (Anzahl der Motive)"_s.arg(motives));
@@ -384,11 +386,11 @@ private slots:
     void sundayFirst()
     {
         openForm(1);
-        CurrentAlbum->Modified = false;
+        m_form->Document()->undoStack()->setClean();
         showPage(kData);
         child<QRadioButton>(m_form.get(), u"RBSundayFirst"_s)->click();
-        QVERIFY(!CurrentAlbum->Weekday1Monday);
-        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(!m_form->Document()->album().Weekday1Monday);
+        QVERIFY(m_form->Document()->isModified());
         QCOMPARE(child<QCalendarWidget>(m_form.get(), u"MonthCalendar"_s)->firstDayOfWeek(),
                  Qt::Sunday);
         showPage(kDesign);
@@ -399,15 +401,15 @@ private slots:
     void frontPageTexts()
     {
         openForm(2);
-        QVERIFY(CurrentAlbum->IndexTitle.isEmpty());
-        CurrentAlbum->Modified = false;
+        QVERIFY(m_form->Document()->album().IndexTitle.isEmpty());
+        m_form->Document()->undoStack()->setClean();
         showPage(kData);
         QTest::keyClicks(child<QLineEdit>(m_form.get(), u"EIndexTitle"_s), u"Mein Jahr"_s);
-        QCOMPARE(CurrentAlbum->IndexTitle, u"Mein Jahr"_s);
-        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(m_form->Document()->album().IndexTitle, u"Mein Jahr"_s);
+        QVERIFY(m_form->Document()->isModified());
         QCOMPARE(m_form->DataPage()->IndexDisplay()->Page().Title, u"Mein Jahr"_s);
         child<QPlainTextEdit>(m_form.get(), u"MIndexText"_s)->setPlainText(u"eins\nzwei"_s);
-        QCOMPARE(CurrentAlbum->IndexText, (QStringList{u"eins"_s, u"zwei"_s}));
+        QCOMPARE(m_form->Document()->album().IndexText, (QStringList{u"eins"_s, u"zwei"_s}));
     }
 
     // --- holidays page -----------------------------------------------------------------
@@ -486,11 +488,11 @@ private slots:
     void useHolidaysSwitch()
     {
         openForm(1);
-        CurrentAlbum->Modified = false;
+        m_form->Document()->undoStack()->setClean();
         showPage(kHolidays);
         child<QCheckBox>(m_form.get(), u"ChkUseHolidays"_s)->click();
-        QVERIFY(!CurrentAlbum->UseHolidays);
-        QVERIFY(CurrentAlbum->Modified);
+        QVERIFY(!m_form->Document()->album().UseHolidays);
+        QVERIFY(m_form->Document()->isModified());
         showPage(kDesign);
         QVERIFY(!preview().UseHolidays());
         QCOMPARE(preview().MonthImage.Holidays, nullptr);

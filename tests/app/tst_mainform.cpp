@@ -3,6 +3,8 @@
 #include "dialogs/assistform.h"
 #include "dialogs/helpwindow.h"
 #include "dialogs/waitform.h"
+#include "app/projectcommands.h"
+#include "document/calendardocument.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "support/pickpictures.h"
@@ -87,7 +89,6 @@ private slots:
     void init()
     {
         m_work = std::make_unique<QTemporaryDir>();
-        CurrentAlbum.reset();
         CommandLineFile.clear();
         LastDir = IncludeBackslash(m_work->path());
         LastImageDir = LastDir;
@@ -98,7 +99,6 @@ private slots:
     void cleanup()
     {
         QCOMPARE(m_dialogs.unexpected, 0);
-        CurrentAlbum.reset();
     }
 
     // Which actions may be used, in both window states and on the pages.
@@ -200,17 +200,16 @@ private slots:
             path = writeProject(*m_work, u"Alt"_s);
             QVERIFY(form.OpenProject(path));
         } else {
-            QVERIFY(form.NewProject(u"Neu"_s));
+            QVERIFY(form.ProjectCommands()->newProject(u"Neu"_s));
         }
-        CurrentAlbum->BorderLeft = 3;
-        CurrentAlbum->Modified = true;
+        QVERIFY(form.Document()->setMargin(TMarginSide::Left, 3));
         m_dialogs.answers = {QMessageBox::StandardButton(answer)};
         if (!saved)
             m_dialogs.fileNames = {cancelSaveDialog ? QString() : path};
 
-        QCOMPARE(form.QuerySaveChanges(), goesOn);
-        QVERIFY(CurrentAlbum);
-        QCOMPARE(CurrentAlbum->Modified, !(goesOn && answer == QMessageBox::Yes));
+        QCOMPARE(form.ProjectCommands()->querySaveChanges(), goesOn);
+        QVERIFY(form.Document()->isOpen());
+        QCOMPARE(form.Document()->isModified(), !(goesOn && answer == QMessageBox::Yes));
         if (marginOnDisk < 0) {
             QVERIFY(!QFile::exists(path));
         } else {
@@ -225,8 +224,8 @@ private slots:
     void closeAsksFirst()
     {
         TMainForm form(m_dialogs);
-        QVERIFY(form.NewProject(u"Neu"_s));
-        CurrentAlbum->Modified = true;
+        QVERIFY(form.ProjectCommands()->newProject(u"Neu"_s));
+        form.Document()->setTitle(u"Geändert"_s);
         m_dialogs.answers = {QMessageBox::Cancel};
         form.show();
         QVERIFY(!form.close());
@@ -239,13 +238,13 @@ private slots:
     void failedSaveKeepsTheEdit()
     {
         TMainForm form(m_dialogs);
-        QVERIFY(form.NewProject(u"Neu"_s));
-        CurrentAlbum->Modified = true;
+        QVERIFY(form.ProjectCommands()->newProject(u"Neu"_s));
+        form.Document()->setTitle(u"Geändert"_s);
         m_dialogs.answers = {QMessageBox::Yes};
         m_dialogs.fileNames = {m_work->filePath(u"no/such/folder/neu.alx"_s)};
-        QVERIFY(!form.QuerySaveChanges());
-        QVERIFY(CurrentAlbum->Modified);
-        QVERIFY(CurrentAlbum->FileName.isEmpty());
+        QVERIFY(!form.ProjectCommands()->querySaveChanges());
+        QVERIFY(form.Document()->isModified());
+        QVERIFY(form.Document()->album().FileName.isEmpty());
         QCOMPARE(m_dialogs.told.size(), 1);
     }
 
@@ -254,19 +253,18 @@ private slots:
         TMainForm form(m_dialogs);
         const QString original = writeProject(*m_work, u"Alt"_s);
         QVERIFY(form.OpenProject(original));
-        const double originalTop = CurrentAlbum->BorderTop;
+        const double originalTop = form.Document()->album().BorderTop;
         QDir(m_work->path()).mkdir(u"copy"_s);
         const QString copy = m_work->filePath(u"copy/Kopie.alx"_s);
         m_dialogs.fileNames = {copy};
-        QVERIFY(form.AcCalSaveAsExecute()); // unchanged, written all the same
+        QVERIFY(form.ProjectCommands()->saveAs()); // unchanged, written all the same
         QVERIFY(QFile::exists(copy));
         QCOMPARE(LastDir, IncludeBackslash(m_work->filePath(u"copy"_s)));
-        QCOMPARE(CurrentAlbum->FileName, copy);
+        QCOMPARE(form.Document()->album().FileName, copy);
 
         QVERIFY(originalTop != 7);
-        CurrentAlbum->BorderTop = 7;
-        CurrentAlbum->Modified = true;
-        QVERIFY(form.AcCalSaveExecute());
+        QVERIFY(form.Document()->setMargin(TMarginSide::Top, 7));
+        QVERIFY(form.ProjectCommands()->save());
         TAlbum first, second;
         first.FileName = original;
         first.LoadFromFile(german());
@@ -281,13 +279,13 @@ private slots:
         TMainForm form(m_dialogs);
         const QString path = writeProject(*m_work, u"Weg"_s);
         QVERIFY(form.OpenProject(path));
-        const QString picture = CurrentAlbum->Images.first();
+        const QString picture = form.Document()->album().Images.first();
         m_dialogs.answers = {QMessageBox::No};
-        QVERIFY(!form.AcCalDeleteExecute());
+        QVERIFY(!form.ProjectCommands()->deleteProject());
         QVERIFY(QFile::exists(path));
         m_dialogs.answers = {QMessageBox::Yes};
-        QVERIFY(form.AcCalDeleteExecute());
-        QVERIFY(!CurrentAlbum);
+        QVERIFY(form.ProjectCommands()->deleteProject());
+        QVERIFY(!form.Document()->isOpen());
         QVERIFY(!QFile::exists(path));
         QVERIFY(QFile::exists(picture));
         QCOMPARE(form.windowTitle(), u"Kelvo Pictarium"_s);
@@ -316,7 +314,7 @@ private slots:
         QVERIFY(!form.OpenProject(path));
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(path)));
-        QCOMPARE(CurrentAlbum->Name, u"Offen"_s);
+        QCOMPARE(form.Document()->album().Name, u"Offen"_s);
     }
 
     // New asks for the name; a blank name makes no project and opens no picture choice.
@@ -324,8 +322,8 @@ private slots:
     {
         TMainForm form(m_dialogs);
         m_dialogs.run = nameQuery(u"   "_s);
-        QVERIFY(!form.AcCalNewExecute());
-        QVERIFY(!CurrentAlbum);
+        form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
+        QVERIFY(!form.Document()->isOpen());
 
         const QString picture = m_work->filePath(u"bild.jpg"_s);
         QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(50, 40), picture, "jpeg"));
@@ -334,11 +332,11 @@ private slots:
                 return PickPictures(dialog, m_work->path(), {u"bild.jpg"_s});
             return nameQuery(u"Sommer"_s)(dialog);
         };
-        QVERIFY(form.AcCalNewExecute());
-        QCOMPARE(CurrentAlbum->Name, u"Sommer"_s);
-        QCOMPARE(CurrentAlbum->IndexTitle, u"Sommer"_s);
-        QCOMPARE(CurrentAlbum->Images, QStringList{QFileInfo(picture).absoluteFilePath()});
-        QVERIFY(CurrentAlbum->Modified); // the picture was added
+        form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
+        QCOMPARE(form.Document()->album().Name, u"Sommer"_s);
+        QCOMPARE(form.Document()->album().IndexTitle, u"Sommer"_s);
+        QCOMPARE(form.Document()->album().Images, QStringList{QFileInfo(picture).absoluteFilePath()});
+        QVERIFY(form.Document()->isModified()); // the picture was added
         QCOMPARE(form.MotivesPage()->MotiveCount(), 1);
     }
 
@@ -347,11 +345,11 @@ private slots:
         TMainForm form(m_dialogs);
         QVERIFY(!enabled(form, u"AcEditAdText"_s));
         QVERIFY(form.OpenProject(writeProject(*m_work, u"Werbung"_s)));
-        const QString before = CurrentAlbum->AdText;
+        const QString before = form.Document()->album().AdText;
         m_dialogs.run = [](QDialog *) { return int(QDialog::Accepted); };
-        form.AcEditAdTextExecute();
-        QCOMPARE(CurrentAlbum->AdText, before);
-        QVERIFY(CurrentAlbum->Modified);
+        form.ProjectCommands()->editAdText();
+        QCOMPARE(form.Document()->album().AdText, before);
+        QVERIFY(form.Document()->isModified());
     }
 
     // The assistant's buttons follow the choice and the name.
@@ -395,7 +393,7 @@ private slots:
         };
         form.ShowAssistant();
         QVERIFY(!ShowAssistantAtStart);
-        QVERIFY(!CurrentAlbum);
+        QVERIFY(!form.Document()->isOpen());
 
         m_dialogs.run = [](QDialog *dialog) {
             auto *assist = qobject_cast<TAssistForm *>(dialog);
@@ -409,8 +407,8 @@ private slots:
         };
         form.ShowAssistant();
         QVERIFY(ShowAssistantAtStart);
-        QVERIFY(CurrentAlbum);
-        QCOMPARE(CurrentAlbum->Name, u"Herbst"_s);
+        QVERIFY(form.Document()->isOpen());
+        QCOMPARE(form.Document()->album().Name, u"Herbst"_s);
     }
 
     // A project named on the command line opens at the first activation, and the
@@ -420,8 +418,8 @@ private slots:
         CommandLineFile = writeProject(*m_work, u"Start"_s);
         TMainForm form(m_dialogs);
         form.FirstActivation();
-        QVERIFY(CurrentAlbum);
-        QCOMPARE(CurrentAlbum->Name, u"Start"_s);
+        QVERIFY(form.Document()->isOpen());
+        QCOMPARE(form.Document()->album().Name, u"Start"_s);
         QVERIFY(!m_dialogs.ranDialogs.contains(u"AssistForm"_s));
         form.FirstActivation(); // only once
         QCOMPARE(m_dialogs.ranDialogs.size(), 0);

@@ -3,6 +3,8 @@
 // motive dialog writing titles and descriptions to the picture folder's library.
 #include "app/mainform.h"
 #include "app/pages/motivespage.h"
+#include "document/calendardocument.h"
+#include "app/pages/motivespage.h"
 #include "calendar/motivefiles.h"
 #include "dialogs/imgselform.h"
 #include "dialogs/motiveform.h"
@@ -48,6 +50,13 @@ QStringList gridNames(TMainForm &form)
     return names;
 }
 
+// Builds the grid anew from the project's pictures, as opening the project does.
+void reloadMotives(TMainForm &form)
+{
+    TCalendarDocument *document = form.Document();
+    document->openProject(DeepCopy(document->album()));
+}
+
 QStringList fileNames(const QStringList &paths)
 {
     QStringList names;
@@ -72,7 +81,6 @@ private slots:
     void init()
     {
         m_work = std::make_unique<QTemporaryDir>();
-        CurrentAlbum.reset();
         m_dialogs = TScriptedDialogs();
         LastImageDir = IncludeBackslash(m_work->path());
     }
@@ -80,7 +88,6 @@ private slots:
     void cleanup()
     {
         QCOMPARE(m_dialogs.unexpected, 0);
-        CurrentAlbum.reset();
     }
 
     // Moving the selected pictures before a drop index.
@@ -118,10 +125,10 @@ private slots:
         QVERIFY(!drop(view, 1));
         QVERIFY(!drop(view, 2));
         QVERIFY(drop(view, 4));
-        QCOMPARE(fileNames(CurrentAlbum->Images),
+        QCOMPARE(fileNames(form.Document()->album().Images),
                  (QStringList{u"a.jpg"_s, u"c.jpg"_s, u"d.jpg"_s, u"b.jpg"_s, u"e.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
-        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
+        QVERIFY(form.Document()->isModified());
         QCOMPARE(view->SelectedIndexes(), QList<int>{3});
     }
 
@@ -135,9 +142,9 @@ private slots:
         openProject(form, pictures);
         TThumbListView *view = form.MotivesPage()->AlbView();
         view->Select(0);
-        form.AcRemoveImageExecute();
-        QCOMPARE(fileNames(CurrentAlbum->Images), (QStringList{u"b.jpg"_s, u"c.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        form.MotivesPage()->removeSelected();
+        QCOMPARE(fileNames(form.Document()->album().Images), (QStringList{u"b.jpg"_s, u"c.jpg"_s}));
+        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
         QCOMPARE(view->ItemIndex(), 1);
         QVERIFY(QFile::exists(pictures.first())); // the file stays
     }
@@ -155,13 +162,13 @@ private slots:
         TMainForm form(m_dialogs);
         QFile::remove(gone);
         openProject(form, {a, gone, broken, a, twin});
-        QCOMPARE(fileNames(CurrentAlbum->Images),
+        QCOMPARE(fileNames(form.Document()->album().Images),
                  (QStringList{u"a.jpg"_s, u"broken.jpg"_s, u"a.jpg"_s, u"a.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
-        QVERIFY(!CurrentAlbum->Modified);
+        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
+        QVERIFY(!form.Document()->isModified());
         // No motive from the program folder's own pictures.
         writePicture(ProgramDir + u"stray.jpg"_s);
-        form.LoadMotives();
+        reloadMotives(form);
         QCOMPARE(form.MotivesPage()->MotiveCount(), 4);
         QFile::remove(ProgramDir + u"stray.jpg"_s);
     }
@@ -178,10 +185,10 @@ private slots:
         m_dialogs.run = [&](QDialog *dialog) {
             return PickPictures(dialog, m_work->filePath(u"new"_s), {u"z.jpg"_s, u"k.jpg"_s});
         };
-        form.AcAddImagesExecute();
-        QCOMPARE(fileNames(CurrentAlbum->Images),
+        form.MotivesPage()->addPictures();
+        QCOMPARE(fileNames(form.Document()->album().Images),
                  (QStringList{u"start.jpg"_s, u"k.jpg"_s, u"z.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
+        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
         QCOMPARE(LastImageDir, IncludeBackslash(m_work->filePath(u"new"_s)));
         QCOMPARE(form.ImgSelForm()->ThumbView()->Count(), 0); // closed after use
     }
@@ -200,13 +207,13 @@ private slots:
         QVERIFY(QFile::copy(disc + u"/b.jpg"_s, ImagesDir + u"b.jpg"_s)); // the same
         writePicture(ImagesDir + u"c.jpg"_s, Qt::green);                  // another
         TMainForm form(m_dialogs);
-        form.IsReadOnlyMedia = [&](const QString &folder) { return QDir(folder) == QDir(disc); };
+        form.MotivesPage()->IsReadOnlyMedia = [&](const QString &folder) { return QDir(folder) == QDir(disc); };
         openProject(form, {});
         m_dialogs.run = [&](QDialog *dialog) {
             return PickPictures(dialog, disc, {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s});
         };
-        form.AcAddImagesExecute();
-        QCOMPARE(CurrentAlbum->Images, (QStringList{ImagesDir + u"a.jpg"_s, ImagesDir + u"b.jpg"_s,
+        form.MotivesPage()->addPictures();
+        QCOMPARE(form.Document()->album().Images, (QStringList{ImagesDir + u"a.jpg"_s, ImagesDir + u"b.jpg"_s,
                                                     ImagesDir + u"c (2).jpg"_s}));
         QCOMPARE(readAll(ImagesDir + u"c (2).jpg"_s), readAll(disc + u"/c.jpg"_s));
         QVERIFY(readAll(ImagesDir + u"c.jpg"_s) != readAll(disc + u"/c.jpg"_s));
@@ -226,8 +233,8 @@ private slots:
             QFile::remove(disc + u"/d.jpg"_s);
             return result;
         };
-        form.AcAddImagesExecute();
-        QCOMPARE(CurrentAlbum->Images.size(), 3);
+        form.MotivesPage()->addPictures();
+        QCOMPARE(form.Document()->album().Images.size(), 3);
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(u"d.jpg"_s));
         for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"c (2)"_s})
@@ -262,13 +269,13 @@ private slots:
             dialog->accept();
             return int(QDialog::Accepted);
         };
-        form.AcEditImageDescrExecute();
+        form.MotivesPage()->describeSelected();
         QCOMPARE(seen, (QStringList{u"Bild 2 von 2"_s, u"1 0"_s, u"Bild 1 von 2"_s, QString()}));
         QCOMPARE(view->Thumbs(1)->Title, u"Am Strand"_s);
         QCOMPARE(view->Thumbs(1)->Description->size(), 2);
-        QVERIFY(!CurrentAlbum->Modified);
+        QVERIFY(!form.Document()->isModified());
 
-        form.LoadMotives();
+        reloadMotives(form);
         QCOMPARE(view->Thumbs(1)->Title, u"Am Strand"_s);
         QCOMPARE(view->Thumbs(1)->Description->first(),
                  u"Eine lange Zeile ohne Umbruch, die weit über die Breite des Fensters "
@@ -283,7 +290,7 @@ private slots:
             dialog->accept();
             return int(QDialog::Accepted);
         };
-        form.AcEditImageDescrExecute();
+        form.MotivesPage()->describeSelected();
         QVERIFY(!view->Thumbs(1)->Description);
         const auto stored = ReadLibraryTexts(m_work->path());
         QCOMPARE(stored.value(u"b.jpg"_s).description.size(), 2);
@@ -337,10 +344,10 @@ private slots:
         data.setUrls({QUrl::fromLocalFile(y), QUrl::fromLocalFile(m_work->filePath(u"notes.txt"_s)),
                       QUrl::fromLocalFile(x)});
         QVERIFY(dragAndDrop(view, &data, view->CellRect(1).center()));
-        QCOMPARE(fileNames(CurrentAlbum->Images),
+        QCOMPARE(fileNames(form.Document()->album().Images),
                  (QStringList{u"a.jpg"_s, u"y.jpg"_s, u"x.jpg"_s, u"b.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(CurrentAlbum->Images));
-        QVERIFY(CurrentAlbum->Modified);
+        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
+        QVERIFY(form.Document()->isModified());
     }
 
 private:

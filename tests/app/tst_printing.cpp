@@ -2,6 +2,7 @@
 // the calendar as a PDF: the pages printed, job titles, orientation, the front page as a
 // job of its own, stopping a job, and the same texts as the command-line export.
 #include "app/mainform.h"
+#include "app/printcontroller.h"
 #include "app/pages/motivespage.h"
 #include "dialogs/printform.h"
 #include "dialogs/waitform.h"
@@ -76,7 +77,7 @@ class TestPrinting : public QObject {
         printer->setPageOrientation(QPageLayout::Portrait);
         m_form->ProgramPrinter()->PaperChanged();
         m_pageLines.clear();
-        connect(m_form.get(), &TMainForm::printPageStarted, this,
+        connect(m_form->PrintController(), &TPrintController::printPageStarted, this,
                 [this](int page) { m_pageLines << page; });
         return *m_form;
     }
@@ -103,7 +104,7 @@ class TestPrinting : public QObject {
         const CupsQueue::Snapshot spooledBefore = CupsQueue::SpooledJobs();
         const CupsQueue::Snapshot writtenBefore = CupsQueue::WrittenPdfs();
         answerPrintForm(choices);
-        m_form->AcCalPrintExecute();
+        m_form->PrintController()->printCalendar();
         if (!CupsQueue::WaitUntilIdle())
             qWarning("the print queue did not empty");
         if (written)
@@ -136,7 +137,6 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        CurrentAlbum.reset();
         QCOMPARE(m_dialogs.told, QStringList());
     }
 
@@ -190,7 +190,7 @@ private slots:
     void stopDuringPage3()
     {
         openForm(12, u"Abgebrochen"_s, QDate(2027, 1, 1));
-        connect(m_form.get(), &TMainForm::printPageStarted, this, [this](int page) {
+        connect(m_form->PrintController(), &TPrintController::printPageStarted, this, [this](int page) {
             if (page == 3)
                 m_form->WaitForm()->findChild<QPushButton *>(u"BtnAbort"_s)->click();
         });
@@ -227,7 +227,7 @@ private slots:
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(m_work.filePath(u"fehlt/druck.pdf"_s));
         answerPrintForm({});
-        m_form->AcCalPrintExecute();
+        m_form->PrintController()->printCalendar();
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(u"nicht angenommen"_s));
         QVERIFY(!m_form->WaitForm()->isVisible());
@@ -266,7 +266,7 @@ private slots:
         const QString pdf = m_work.filePath(u"kalender.pdf"_s);
         m_dialogs.fileNames = {pdf};
         answerPrintForm({true, false, true});
-        m_form->AcCalSavePdfExecute();
+        m_form->PrintController()->saveCalendarAsPdf();
         QCOMPARE(PdfTools::pages(pdf), 5); // the front page and September to December
         QVERIFY(PdfTools::landscape(pdf));
         QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);

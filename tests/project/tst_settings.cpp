@@ -79,27 +79,23 @@ private slots:
     void startUp_data()
     {
         QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("helpFile");
         QTest::addColumn<QString>("firstElement");
-        QTest::newRow("german") << false << u"Kvpd.HLP"_s << u"Kalendertitel"_s;
-        QTest::newRow("english") << true << u"KvpE.HLP"_s << u"Calendar title"_s;
+        QTest::newRow("german") << false << u"Kalendertitel"_s;
+        QTest::newRow("english") << true << u"Calendar title"_s;
     }
     void startUp()
     {
         QFETCH(bool, english);
-        QFETCH(QString, helpFile);
         QFETCH(QString, firstElement);
         QTemporaryDir programDir;
         if (english)
             QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
                                 programDir.filePath(u"english.lng"_s)));
-        CurrentAlbum = std::make_unique<TAlbum>();
 
         InitGlobals({programDir.path(),
                      programDir.filePath(u"kelvo-pictarium"_s),
                      {u"/home/user/Urlaub.alx"_s, u"ignored"_s}});
 
-        QVERIFY(!CurrentAlbum);
         QCOMPARE(ProgramDir, programDir.path() + u'/');
         QCOMPARE(FramesDir, ProgramDir + u"Frames/"_s);
         QCOMPARE(ImagesDir, ProgramDir + u"Images/"_s);
@@ -107,7 +103,6 @@ private slots:
         QVERIFY(QDir(ImagesDir).exists());
         QCOMPARE(EnglishActive, english);
         QCOMPARE(GlobalBabylon->LanguageIndex(), english ? 1 : 0);
-        QCOMPARE(HelpFileName(), ProgramDir + helpFile);
         QCOMPARE(DefaultWeekday1Monday(), !english);
         QCOMPARE(TAlbum().Elements[0].Name, firstElement);
         QCOMPARE(CommandLineFile, u"/home/user/Urlaub.alx"_s);
@@ -121,7 +116,6 @@ private slots:
     {
         QCOMPARE(IncludeBackslash(u"/a/b"_s), u"/a/b/"_s);
         QCOMPARE(IncludeBackslash(u"/a/b/"_s), u"/a/b/"_s);
-        QVERIFY(GetTempFolder().endsWith(u'/'));
 
         QTemporaryDir dir;
         TestSupport::writeAll(dir.filePath(u"b.jpg"_s), "x");

@@ -1,11 +1,11 @@
 #include "app/pages/datapage.h"
 
 #include "dialogs/fontdlg.h"
+#include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "widgets/indexdisplay.h"
 #include "widgets/named.h"
-#include "widgets/thumblistview.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -23,7 +23,7 @@
 using namespace Qt::StringLiterals;
 
 TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context),
+    : QWidget(parent), m_context(context), m_document(context.document),
       m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
       m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
       m_endAfterMotives(named(new QRadioButton(u"Nach %d Seiten"_s), u"RBEndN"_s)),
@@ -108,7 +108,6 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(frontBox, 1);
-    SetMotiveCount(0);
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
     connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
@@ -122,158 +121,128 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
             MonthCalendarClick(paged);
         }
     });
-    for (QRadioButton *end : {m_endDecember, m_endAfterMotives, m_endOneYear})
-        connect(end, &QRadioButton::clicked, this, &TDataPage::UpdateFrontPage);
+    const std::pair<QRadioButton *, TPeriodEnd> ends[] = {{m_endDecember, TPeriodEnd::December},
+                                                         {m_endAfterMotives, TPeriodEnd::AfterMotives},
+                                                         {m_endOneYear, TPeriodEnd::OneYear}};
+    for (const auto &[button, end] : ends)
+        connect(button, &QRadioButton::clicked, this,
+                [this, end = end] { m_document->setPeriodEnd(end); });
     connect(m_mondayFirst, &QRadioButton::clicked, this, &TDataPage::RBMondayFirstClick);
     connect(m_sundayFirst, &QRadioButton::clicked, this, &TDataPage::RBSundayFirstClick);
     connect(m_indexTitle, &QLineEdit::textChanged, this, &TDataPage::EIndexTitleChange);
     connect(m_indexText, &QPlainTextEdit::textChanged, this, &TDataPage::MIndexTextChange);
+    connect(m_document, &TCalendarDocument::changed, this, &TDataPage::showValues);
+    showValues();
 }
 
-QDate TDataPage::StartDate() const
+void TDataPage::showEvent(QShowEvent *event)
 {
-    return m_calendar->selectedDate();
-}
-
-bool TDataPage::SundayFirst() const
-{
-    return m_sundayFirst->isChecked();
-}
-
-int TDataPage::PageCount() const
-{
-    return ::PageCount(m_context.motives->Count(), StartDate(), PeriodEnd());
-}
-
-void TDataPage::CenterCalendar()
-{
+    QWidget::showEvent(event);
     m_calendar->showSelectedDate();
-}
-
-void TDataPage::setModified()
-{
-    m_album->Modified = true;
-    emit modified();
+    UpdateFrontPage();
 }
 
 void TDataPage::UpdateFrontPage()
 {
     TFrontPage &page = m_preview->Page();
-    m_preview->SetImageThumbs(m_context.motives->ThumbList());
-    if (!m_album)
-        return;
-    page.Borders = TPageMargins{m_album->BorderTop, m_album->BorderLeft, m_album->BorderRight,
-                                m_album->BorderBottom};
-    page.ImageCount = PageCount();
-    page.Title = m_album->IndexTitle;
-    page.TitleFont = m_album->IndexTitleFont.get();
-    page.Text = &m_album->IndexText;
-    page.TextFont = m_album->IndexTextFont.get();
-    if (page.ImageCount > 0)
-        m_preview->update();
+    // Every change of the document renews what the page points to.
+    m_preview->SetImageThumbs(m_document->motiveList());
+    const TAlbum &album = m_document->album();
+    page.Borders =
+        TPageMargins{album.BorderTop, album.BorderLeft, album.BorderRight, album.BorderBottom};
+    page.ImageCount = m_document->isOpen() ? m_document->pageCount() : 0;
+    page.Title = album.IndexTitle;
+    page.TitleFont = album.IndexTitleFont.get();
+    page.Text = &album.IndexText;
+    page.TextFont = album.IndexTextFont.get();
+    m_preview->update();
 }
 
 void TDataPage::MonthCalendarClick(const QDate &date)
 {
-    if (!m_album || !date.isValid())
-        return;
-    m_album->StartDate = QDateTime(date, QTime(0, 0));
-    setModified();
-    UpdateFrontPage();
-}
-
-void TDataPage::setFirstWeekday(bool monday)
-{
-    m_calendar->setFirstDayOfWeek(monday ? Qt::Monday : Qt::Sunday);
-    if (m_album && m_album->Weekday1Monday != monday) {
-        m_album->Weekday1Monday = monday;
-        setModified();
-    }
+    m_document->setStartDate(date);
 }
 
 void TDataPage::RBMondayFirstClick()
 {
-    setFirstWeekday(true);
+    m_document->setWeekday1Monday(true);
 }
 
 void TDataPage::RBSundayFirstClick()
 {
-    setFirstWeekday(false);
+    m_document->setWeekday1Monday(false);
 }
 
-// Only the user's typing counts: filling the field from a project changes nothing.
 void TDataPage::EIndexTitleChange(const QString &text)
 {
-    if (!m_album || !isVisible() || text == m_album->IndexTitle)
-        return;
-    m_album->IndexTitle = text;
-    setModified();
-    UpdateFrontPage();
+    m_document->setFrontPageTitle(text);
 }
 
 void TDataPage::MIndexTextChange()
 {
-    if (!m_album)
-        return;
     const QStringList lines = m_indexText->toPlainText().split(u'\n');
-    const QStringList stored = lines == QStringList{QString()} ? QStringList() : lines;
-    if (stored == m_album->IndexText)
-        return;
-    m_album->IndexText = stored;
-    setModified();
-    UpdateFrontPage();
+    m_document->setFrontPageText(lines == QStringList{QString()} ? QStringList() : lines);
 }
 
-void TDataPage::editFont(TFontRef &font)
+// The dialog edits a copy: the document takes the result as one undoable step.
+std::optional<TFont> TDataPage::editFont(const TFontRef &stored)
 {
-    if (!m_context.fontDialog->EditFont(font, *m_context.dialogs))
-        return;
-    setModified();
-    UpdateFrontPage();
+    TFontRef font = stored ? std::make_shared<TFont>(*stored) : nullptr;
+    if (!m_context.fontDialog->EditFont(font, *m_context.dialogs) || !font)
+        return std::nullopt;
+    return *font;
 }
 
 void TDataPage::BtnIndexTitleFontClick()
 {
-    if (m_album)
-        editFont(m_album->IndexTitleFont);
+    if (!m_document->isOpen())
+        return;
+    if (const auto font = editFont(m_document->album().IndexTitleFont))
+        m_document->setFrontPageTitleFont(*font);
 }
 
 void TDataPage::BtnIndexTextFontClick()
 {
-    if (m_album)
-        editFont(m_album->IndexTextFont);
+    if (!m_document->isOpen())
+        return;
+    if (const auto font = editFont(m_document->album().IndexTextFont))
+        m_document->setFrontPageTextFont(*font);
 }
 
-TPeriodEnd TDataPage::PeriodEnd() const
+void TDataPage::showValues()
 {
-    if (m_endAfterMotives->isChecked())
-        return TPeriodEnd::AfterMotives;
-    if (m_endOneYear->isChecked())
-        return TPeriodEnd::OneYear;
-    return TPeriodEnd::December;
-}
-
-void TDataPage::SetMotiveCount(int motives)
-{
-    m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
-                                   .replace(u"%d"_s, QString::number(motives)));
-}
-
-void TDataPage::ShowProject(TAlbum *album)
-{
-    m_album = album;
     const QSignalBlocker blockers[] = {QSignalBlocker(m_calendar), QSignalBlocker(m_indexTitle),
                                        QSignalBlocker(m_indexText), QSignalBlocker(m_mondayFirst),
                                        QSignalBlocker(m_sundayFirst)};
-    if (!album) {
+    m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
+                                   .replace(u"%d"_s, QString::number(m_document->motiveCount())));
+    if (!m_document->isOpen()) {
         m_indexTitle->clear();
         m_indexText->clear();
         m_calendar->setSelectedDate(QDate::currentDate());
+        UpdateFrontPage();
         return;
     }
-    m_calendar->setSelectedDate(album->StartDate.date());
-    m_calendar->setFirstDayOfWeek(album->Weekday1Monday ? Qt::Monday : Qt::Sunday);
-    (album->Weekday1Monday ? m_mondayFirst : m_sundayFirst)->setChecked(true);
-    m_indexTitle->setText(album->IndexTitle);
-    m_indexText->setPlainText(album->IndexText.join(u'\n'));
+    const TAlbum &album = m_document->album();
+    m_calendar->setSelectedDate(album.StartDate.date());
+    m_calendar->setFirstDayOfWeek(album.Weekday1Monday ? Qt::Monday : Qt::Sunday);
+    (album.Weekday1Monday ? m_mondayFirst : m_sundayFirst)->setChecked(true);
+    switch (album.PeriodEnd) {
+    case TPeriodEnd::December:
+        m_endDecember->setChecked(true);
+        break;
+    case TPeriodEnd::AfterMotives:
+        m_endAfterMotives->setChecked(true);
+        break;
+    case TPeriodEnd::OneYear:
+        m_endOneYear->setChecked(true);
+        break;
+    }
+    // Only a text that differs is set again: typing keeps its cursor.
+    if (m_indexTitle->text() != album.IndexTitle)
+        m_indexTitle->setText(album.IndexTitle);
+    const QString text = album.IndexText.join(u'\n');
+    if (m_indexText->toPlainText() != text)
+        m_indexText->setPlainText(text);
+    UpdateFrontPage();
 }

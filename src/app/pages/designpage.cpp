@@ -1,17 +1,15 @@
 #include "app/pages/designpage.h"
 
-#include "app/pages/datapage.h"
-#include "calendar/calendarsetup.h"
+#include "document/calendardocument.h"
+#include "document/pagepreparation.h"
 #include "common/regionalformat.h"
 #include "dialogs/artwork.h"
 #include "dialogs/fontdlg.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
-#include "thumbs/thumb.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/named.h"
-#include "widgets/thumblistview.h"
 #include "widgets/userdialogs.h"
 
 #include <QCheckBox>
@@ -47,21 +45,10 @@ QString marginText(double value)
     return RegionalFormat::startupLocale().toString(value, 'g', 5);
 }
 
-// Margins that leave the page no room: negative, or opposite margins filling it.
-bool marginsLeaveRoom(const TAlbum &album)
-{
-    for (const double margin :
-         {album.BorderTop, album.BorderLeft, album.BorderRight, album.BorderBottom}) {
-        if (!std::isfinite(margin) || margin < 0)
-            return false;
-    }
-    return album.BorderTop + album.BorderBottom < 100 && album.BorderLeft + album.BorderRight < 100;
-}
-
 } // namespace
 
-TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, QWidget *parent)
-    : QWidget(parent), m_context(context), m_period(period),
+TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_document(context.document),
       m_title(named(new QLineEdit, u"ETitle"_s)),
       m_elements(named(new QListWidget, u"CLBElements"_s)),
       m_moveUp(toolButton(u"BtnMoveUp"_s, QString(), u"Nach oben"_s)),
@@ -106,13 +93,10 @@ TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, Q
 
     auto *bordersBox = named(new QGroupBox(u"Abstand zum Seitenrand"_s), u"GBBorders"_s);
     auto *borders = new QGridLayout(bordersBox);
-    const std::array<std::tuple<QLineEdit *, QString, double TAlbum::*>, 4> margins = {
-        {{m_top, u"Oben"_s, &TAlbum::BorderTop},
-         {m_left, u"Links"_s, &TAlbum::BorderLeft},
-         {m_right, u"Rechts"_s, &TAlbum::BorderRight},
-         {m_bottom, u"Unten"_s, &TAlbum::BorderBottom}}};
+    const QString hints[4] = {u"Oben"_s, u"Links"_s, u"Rechts"_s, u"Unten"_s};
     for (int i = 0; i < 4; ++i) {
-        const auto &[edit, hint, field] = margins[i];
+        const auto [edit, side] = marginFields()[i];
+        const QString &hint = hints[i];
         edit->setToolTip(hint);
         edit->setMaximumWidth(60);
         borders->addWidget(named(new QLabel(hint + u':'), edit->objectName() + u"Label"_s), i / 2,
@@ -120,7 +104,7 @@ TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, Q
         borders->addWidget(edit, i / 2, (i % 2) * 3 + 1);
         borders->addWidget(new QLabel(u"%"_s), i / 2, (i % 2) * 3 + 2);
         connect(edit, &QLineEdit::editingFinished, this,
-                [this, edit, field] { marginExit(edit, field); });
+                [this, edit = edit, side = side] { marginExit(edit, side); });
     }
 
     m_frameTypeImages->addItem(u"Ohne Bildeffekte"_s);
@@ -154,7 +138,6 @@ TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, Q
     layout->addWidget(m_preview, 1);
 
     connect(m_title, &QLineEdit::textEdited, this, &TDesignPage::ETitleChange);
-    connect(m_title, &QLineEdit::editingFinished, this, &TDesignPage::UpdatePreview);
     connect(m_elements, &QListWidget::currentRowChanged, this, &TDesignPage::CLBElementsClick);
     connect(m_elements, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { CLBElementsClickCheck(m_elements->row(item)); });
@@ -164,29 +147,22 @@ TDesignPage::TDesignPage(const TPageContext &context, const TDataPage *period, Q
     connect(m_font, &QToolButton::clicked, this, &TDesignPage::BtnFontClick);
     connect(m_prevMonth, &QPushButton::clicked, this, &TDesignPage::BtnPrevMonthClick);
     connect(m_nextMonth, &QPushButton::clicked, this, &TDesignPage::BtnNextMonthClick);
-    connect(m_preview, &TMonthDisplay::SpaceChanged, this, &TDesignPage::SpaceChanged);
+    connect(m_preview, &TMonthDisplay::SpacesMoved, this, &TDesignPage::SpacesMoved);
     connect(m_preview, &TMonthDisplay::ElementSelected, this, &TDesignPage::ElementSelected);
 
-    // The switches and lists: each sets its project field and shows the result.
-    const auto bindChoice = [this](auto *control, auto signal, auto apply) {
-        connect(control, signal, this, [this, apply](auto value) {
-            if (!m_album)
-                return;
-            apply(*m_album, value);
-            setModified();
-            UpdatePreview();
-        });
-    };
-    bindChoice(m_fitImage, &QCheckBox::toggled,
-               [](TAlbum &album, bool on) { album.FitImages = on; });
-    bindChoice(m_calStyle, &QComboBox::activated,
-               [](TAlbum &album, int index) { album.Style = index; });
-    bindChoice(m_frameType, &QComboBox::activated,
-               [](TAlbum &album, int index) { album.FrameType = index; });
-    bindChoice(m_frameTypeImages, &QComboBox::activated, [this](TAlbum &album, int) {
-        album.FrameNameImages = m_frameTypeImages->currentText();
-    });
-    updateFontButton();
+    // The switches and lists: each sets its project value through the document.
+    connect(m_fitImage, &QCheckBox::toggled, m_document, &TCalendarDocument::setFitImages);
+    connect(m_calStyle, &QComboBox::activated, m_document, &TCalendarDocument::setCalendarStyle);
+    connect(m_frameType, &QComboBox::activated, m_document, &TCalendarDocument::setFrameType);
+    connect(m_frameTypeImages, &QComboBox::activated, this,
+            [this] { m_document->setPictureEffect(m_frameTypeImages->currentText()); });
+
+    connect(m_document, &TCalendarDocument::changed, this, &TDesignPage::documentChanged);
+    connect(m_document, &TCalendarDocument::currentMotiveChanged, this,
+            &TDesignPage::UpdatePreview);
+    connect(m_document, &TCalendarDocument::pendingEditsRequested, this,
+            &TDesignPage::commitEdits);
+    showValues();
 }
 
 void TDesignPage::FillEffects(const QString &framesDir)
@@ -199,71 +175,118 @@ void TDesignPage::FillEffects(const QString &framesDir)
         const qsizetype dot = file.lastIndexOf(u'.');
         m_frameTypeImages->addItem(dot < 0 ? file : file.left(dot));
     }
+    showValues();
 }
 
-void TDesignPage::ShowProject(TAlbum *album)
+// --- showing the document --------------------------------------------------------------
+
+void TDesignPage::documentChanged(TDocAspect aspect)
 {
-    m_album = album;
+    switch (aspect) {
+    case TDocAspect::Project:
+        m_preview->Page().ActiveArea = teNone;
+        showValues();
+        break;
+    case TDocAspect::Title:
+    case TDocAspect::Elements:
+    case TDocAspect::Layout:
+        showValues();
+        break;
+    default:
+        break;
+    }
+    UpdatePreview();
+}
+
+void TDesignPage::showValues()
+{
     const QSignalBlocker blockers[] = {
         QSignalBlocker(m_title),    QSignalBlocker(m_elements),  QSignalBlocker(m_fitImage),
         QSignalBlocker(m_calStyle), QSignalBlocker(m_frameType), QSignalBlocker(m_frameTypeImages)};
     fillElementList();
-    m_preview->Page().ActiveArea = teNone;
-    if (!album) {
+    if (!m_document->isOpen()) {
         m_title->clear();
         updateFontButton();
         return;
     }
-    m_title->setText(album->Name);
-    m_fitImage->setChecked(album->FitImages);
+    const TAlbum &album = m_document->album();
+    if (m_title->text() != album.Name)
+        m_title->setText(album.Name);
+    m_fitImage->setChecked(album.FitImages);
     m_calStyle->setCurrentIndex(
-        album->Style >= 0 && album->Style < m_calStyle->count() ? album->Style : 0);
+        album.Style >= 0 && album.Style < m_calStyle->count() ? album.Style : 0);
     m_frameType->setCurrentIndex(
-        album->FrameType >= 0 && album->FrameType < m_frameType->count() ? album->FrameType : 0);
-    const int effect = m_frameTypeImages->findText(album->FrameNameImages);
+        album.FrameType >= 0 && album.FrameType < m_frameType->count() ? album.FrameType : 0);
+    const int effect = m_frameTypeImages->findText(album.FrameNameImages);
     m_frameTypeImages->setCurrentIndex(effect >= 0 ? effect : 0);
-    m_top->setText(marginText(album->BorderTop));
-    m_left->setText(marginText(album->BorderLeft));
-    m_right->setText(marginText(album->BorderRight));
-    m_bottom->setText(marginText(album->BorderBottom));
+    for (const auto &[edit, side] : marginFields())
+        edit->setText(marginText(marginValue(album, side)));
     updateFontButton();
+}
+
+std::array<std::pair<QLineEdit *, TMarginSide>, 4> TDesignPage::marginFields() const
+{
+    return {{{m_top, TMarginSide::Top},
+             {m_left, TMarginSide::Left},
+             {m_right, TMarginSide::Right},
+             {m_bottom, TMarginSide::Bottom}}};
+}
+
+double TDesignPage::marginValue(const TAlbum &album, TMarginSide side)
+{
+    switch (side) {
+    case TMarginSide::Top:
+        return album.BorderTop;
+    case TMarginSide::Left:
+        return album.BorderLeft;
+    case TMarginSide::Right:
+        return album.BorderRight;
+    case TMarginSide::Bottom:
+        return album.BorderBottom;
+    }
+    return 0;
 }
 
 void TDesignPage::fillElementList()
 {
     const QSignalBlocker blocker(m_elements);
+    const int row = m_elements->currentRow();
     m_elements->clear();
-    if (!m_album)
+    if (!m_document->isOpen())
         return;
-    for (const TCalElement &element : m_album->Elements) {
+    for (const TCalElement &element : m_document->album().Elements) {
         auto *item = new QListWidgetItem(element.Name, m_elements);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(element.Checked ? Qt::Checked : Qt::Unchecked);
     }
+    if (row >= 0 && row < m_elements->count())
+        m_elements->setCurrentRow(row);
 }
 
-void TDesignPage::setModified()
+// A margin typed and not yet confirmed is taken (or refused) before the document is used.
+void TDesignPage::commitEdits()
 {
-    m_album->Modified = true;
-    emit modified();
+    if (!m_document->isOpen())
+        return;
+    for (const auto &[edit, side] : marginFields()) {
+        if (edit->text() != marginText(marginValue(m_document->album(), side)))
+            marginExit(edit, side);
+    }
 }
 
 // --- title and elements ----------------------------------------------------------------
 
 void TDesignPage::ETitleChange(const QString &text)
 {
-    if (!m_album || text == m_album->Name)
-        return;
-    m_album->Name = text;
-    setModified();
+    m_document->setTitle(text);
 }
 
 void TDesignPage::updateFontButton()
 {
     const int row = m_elements->currentRow();
-    const bool fontable = m_album && row >= 0 && row < ElementCount &&
-                          m_album->Elements[row].Checked &&
-                          m_album->Elements[row].ElType != teImage;
+    const TAlbum &album = m_document->album();
+    const bool fontable = m_document->isOpen() && row >= 0 && row < ElementCount &&
+                          album.Elements[row].Checked && album.Elements[row].ElType != teImage;
     m_font->setEnabled(fontable);
 }
 
@@ -271,48 +294,55 @@ void TDesignPage::CLBElementsClick()
 {
     updateFontButton();
     const int row = m_elements->currentRow();
-    m_preview->Page().ActiveArea =
-        m_album && row >= 0 && row < ElementCount ? m_album->Elements[row].ElType : teNone;
+    m_preview->Page().ActiveArea = m_document->isOpen() && row >= 0 && row < ElementCount
+                                       ? m_document->album().Elements[row].ElType
+                                       : teNone;
     UpdatePreview();
 }
 
 void TDesignPage::CLBElementsClickCheck(int row)
 {
-    if (!m_album || row < 0 || row >= ElementCount)
+    if (!m_document->isOpen() || row < 0 || row >= ElementCount)
         return;
     // A click on a tick box also selects its entry.
     if (m_elements->currentRow() != row) {
         const QSignalBlocker blocker(m_elements);
         m_elements->setCurrentRow(row);
     }
-    m_album->Elements[row].Checked = m_elements->item(row)->checkState() == Qt::Checked;
-    setModified();
+    m_document->setElementChecked(row, m_elements->item(row)->checkState() == Qt::Checked);
     CLBElementsClick();
 }
 
 void TDesignPage::moveElement(int from, int to)
 {
-    if (!m_album || from < 0 || from >= ElementCount || to < 0 || to >= ElementCount)
+    if (!m_document->isOpen() || from < 0 || from >= ElementCount || to < 0 || to >= ElementCount)
         return;
-    std::swap(m_album->Elements[from], m_album->Elements[to]);
     {
+        // The selection goes along with the element.
         const QSignalBlocker blocker(m_elements);
-        QListWidgetItem *item = m_elements->takeItem(from);
-        m_elements->insertItem(to, item);
         m_elements->setCurrentRow(to);
     }
-    setModified();
-    UpdatePreview();
+    m_document->moveElement(from, to);
 }
 
 void TDesignPage::BtnMoveUpClick()
+{
+    moveSelectedElementUp();
+}
+
+void TDesignPage::BtnMoveDownClick()
+{
+    moveSelectedElementDown();
+}
+
+void TDesignPage::moveSelectedElementUp()
 {
     const int row = m_elements->currentRow();
     if (row > 0)
         moveElement(row, row - 1);
 }
 
-void TDesignPage::BtnMoveDownClick()
+void TDesignPage::moveSelectedElementDown()
 {
     const int row = m_elements->currentRow();
     if (row >= 0 && row < ElementCount - 1)
@@ -321,7 +351,7 @@ void TDesignPage::BtnMoveDownClick()
 
 void TDesignPage::BtnResetSizesClick()
 {
-    if (!m_album)
+    if (!m_document->isOpen())
         return;
     const QString question =
         Translate(u"ResetSizesQ"_s, u"Mit dieser Funktion werden die relativen Größen\nder "
@@ -332,31 +362,26 @@ void TDesignPage::BtnResetSizesClick()
             this, QMessageBox::Question, Translate(u"ResetSizesQCapt"_s, u"Zurücksetzen"_s),
             question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    m_album->ResetElementSizes();
-    setModified();
-    UpdatePreview();
+    m_document->resetElementSizes();
 }
 
 void TDesignPage::BtnFontClick()
 {
     const int row = m_elements->currentRow();
-    if (!m_album || row < 0 || row >= ElementCount)
+    if (!m_document->isOpen() || row < 0 || row >= ElementCount)
         return;
-    if (!m_context.fontDialog->EditFont(m_album->Elements[row].Font, *m_context.dialogs))
-        return;
-    setModified();
-    UpdatePreview();
+    // The dialog edits a copy: the document takes the result as one undoable step.
+    const TFontRef &stored = m_document->album().Elements[row].Font;
+    TFontRef font = stored ? std::make_shared<TFont>(*stored) : nullptr;
+    if (m_context.fontDialog->EditFont(font, *m_context.dialogs) && font)
+        m_document->setElementFont(row, *font);
 }
 
 // --- the preview's events --------------------------------------------------------------
 
-void TDesignPage::SpaceChanged(int index, int newSpace)
+void TDesignPage::SpacesMoved(int from, int fromSpace, int to, int toSpace)
 {
-    if (!m_album || index < 0 || index >= ElementCount ||
-        m_album->Elements[index].Space == newSpace)
-        return;
-    m_album->Elements[index].Space = newSpace;
-    setModified();
+    m_document->setElementSpaces(from, fromSpace, to, toSpace);
 }
 
 void TDesignPage::ElementSelected(int index)
@@ -368,83 +393,68 @@ void TDesignPage::ElementSelected(int index)
 
 // --- margins ---------------------------------------------------------------------------
 
-void TDesignPage::marginExit(QLineEdit *edit, double TAlbum::*margin)
+void TDesignPage::marginExit(QLineEdit *edit, TMarginSide side)
 {
-    if (!m_album)
+    if (!m_document->isOpen())
         return;
-    double value = 0;
     const QString text = edit->text();
+    const QString stored = marginText(marginValue(m_document->album(), side));
+    double value = 0;
+    QString problem;
     if (!RegionalFormat::parseDecimal(text, RegionalFormat::startupLocale(), &value) ||
-        !std::isfinite(value)) {
-        m_context.dialogs->Tell(
-            this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-            Translate(u"InvalidNumber"_s, u"'%s' ist kein gültiger Gleitkommawert"_s)
-                .replace(u"%s"_s, text));
+        !std::isfinite(value))
+        problem = Translate(u"InvalidNumber"_s, u"'%s' ist kein gültiger Gleitkommawert"_s)
+                      .replace(u"%s"_s, text);
+    else if (!m_document->setMargin(side, value))
+        problem = Translate(u"MarginsNoRoom"_s, u"Die Ränder lassen keinen Platz für die Seite."_s);
+    if (problem.isEmpty())
         return;
-    }
-    if (value == m_album->*margin) {
-        UpdatePreview();
-        return;
-    }
-    const double previous = m_album->*margin;
-    m_album->*margin = value;
-    if (!marginsLeaveRoom(*m_album)) {
-        m_album->*margin = previous;
-        m_context.dialogs->Tell(
-            this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-            Translate(u"MarginsNoRoom"_s, u"Die Ränder lassen keinen Platz für die Seite."_s));
-        return;
-    }
-    setModified();
-    UpdatePreview();
+    // The field shows the margin that holds again; the message says why.
+    edit->setText(stored);
+    m_context.dialogs->Tell(this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+                            problem);
 }
 
 // --- months and the preview ------------------------------------------------------------
 
 void TDesignPage::BtnPrevMonthClick()
 {
-    TThumbListView *motives = m_context.motives;
-    if (motives->ItemIndex() > 0)
-        motives->Select(motives->ItemIndex() - 1);
-    UpdatePreview();
+    if (m_document->currentMotive() > 0)
+        m_document->setCurrentMotive(m_document->currentMotive() - 1);
 }
 
 void TDesignPage::BtnNextMonthClick()
 {
-    TThumbListView *motives = m_context.motives;
-    if (motives->Count() == 0)
-        return;
-    if (motives->ItemIndex() + 1 < motives->Count())
-        motives->Select(motives->ItemIndex() + 1);
-    UpdatePreview();
+    if (m_document->motiveCount() > 0)
+        m_document->setCurrentMotive(m_document->currentMotive() + 1);
 }
 
 void TDesignPage::UpdatePreview()
 {
-    if (!isVisible() || !m_album)
+    if (!isVisible() || !m_document->isOpen())
         return;
     TMonthPage &page = m_preview->Page();
-    page.MonthImage.Locale = RegionalFormat::startupLocale();
-    page.Notice = m_album->AdText;
-    const QDate start = m_period->StartDate();
-    const TPeriodEnd end = m_period->PeriodEnd();
-    TThumbListView *motives = m_context.motives;
-    if (motives->Count() == 0) {
+    if (m_document->motiveCount() == 0) {
         // The sample page: the picture drawn from memory and texts that say what goes where.
         const TMotive sample{
             QString(),
             Translate(u"ImageTitle"_s, u"Bildtitel"_s),
             {Translate(u"ImageDescr"_s, u"Die ausführliche Bildbeschreibung erscheint hier "
                                         u"und kann mehrzeilig sein."_s)}};
-        SetupMonthDisplay(page, *m_album, sample, 0, start, end);
+        PreparePage(page, m_document->album(), sample, 0, m_document->album().StartDate.date(),
+                    m_context.environment);
     } else {
-        if (motives->ItemIndex() < 0)
-            motives->Select(0);
-        const int index = std::max(0, motives->ItemIndex());
-        const TThumb *thumb = motives->Thumbs(index);
-        const TMotive motive{m_album->Images.value(index), thumb ? thumb->Title : QString(),
-                             thumb ? thumb->Description.value_or(QStringList()) : QStringList()};
-        SetupMonthDisplay(page, *m_album, motive, index, start.addMonths(index), end);
+        if (m_document->currentMotive() < 0)
+            m_document->setCurrentMotive(0);
+        PreparePage(page, *m_document, std::max(0, m_document->currentMotive()),
+                    m_context.environment);
     }
     m_preview->update();
+}
+
+void TDesignPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again: the holidays list may have changed on its page meanwhile.
+    UpdatePreview();
 }

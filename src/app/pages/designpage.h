@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -11,28 +14,28 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class TAlbum;
-class TDataPage;
+class TCalendarDocument;
 class TMonthDisplay;
+enum class TDocAspect;
+enum class TMarginSide;
 
 // The design page: calendar title, the page elements with their order, heights and fonts,
-// margins, grid style, page frame and picture effect, beside the live preview of the page
-// of the selected motive (a sample page while there are none). Every change goes straight
-// into the project and marks it modified.
+// margins, grid style, page frame and picture effect, beside the live preview of the
+// current motive's page (a sample page while there are none). Every change goes to the
+// document; the controls and the preview show what the document holds.
 class TDesignPage : public QWidget {
     Q_OBJECT
 public:
-    // The period page gives the start month and the end of the period.
-    TDesignPage(const TPageContext &context, const TDataPage *period, QWidget *parent = nullptr);
+    explicit TDesignPage(const TPageContext &context, QWidget *parent = nullptr);
 
-    // The controls show the project's values (an empty element list without a project);
-    // the page edits that project from now on.
-    void ShowProject(TAlbum *album);
     // The picture-effect list: "Ohne Bildeffekte", then the masks of the frames folder.
     void FillEffects(const QString &framesDir);
 
-    // Brings the preview up to date with the project and the selected motive; does
-    // nothing while the page is not shown.
+    // Brings the preview up to date with the document; does nothing while the page is
+    // not shown.
     void UpdatePreview();
+    void moveSelectedElementUp();
+    void moveSelectedElementDown();
 
     // The handlers of the page's controls.
     void ETitleChange(const QString &text);
@@ -44,26 +47,29 @@ public:
     void BtnFontClick();
     void BtnPrevMonthClick();
     void BtnNextMonthClick();
-    void SpaceChanged(int index, int newSpace);
+    void SpacesMoved(int from, int fromSpace, int to, int toSpace);
     void ElementSelected(int index);
 
     TMonthDisplay *MonthDisplay() const { return m_preview; }
 
-signals:
-    // The project was changed through the page.
-    void modified();
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void setModified();
+    void documentChanged(TDocAspect aspect);
+    void showValues();
+    void commitEdits();
     void moveElement(int from, int to);
     void updateFontButton();
-    // Leaving a margin field: a number that leaves room for the page is taken.
-    void marginExit(QLineEdit *edit, double TAlbum::*margin);
+    // Leaving a margin field: a number that leaves room for the page is taken; anything
+    // else is refused with a message, and the field shows the stored margin again.
+    void marginExit(QLineEdit *edit, TMarginSide side);
     void fillElementList();
+    std::array<std::pair<QLineEdit *, TMarginSide>, 4> marginFields() const;
+    static double marginValue(const TAlbum &album, TMarginSide side);
 
     TPageContext m_context;
-    const TDataPage *m_period;
-    TAlbum *m_album = nullptr;
+    TCalendarDocument *m_document;
     QLineEdit *m_title;
     QListWidget *m_elements;
     QToolButton *m_moveUp, *m_moveDown, *m_resetSizes, *m_font;

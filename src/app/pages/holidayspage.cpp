@@ -4,7 +4,7 @@
 #include "common/textcodec.h"
 #include "dialogs/dateentryform.h"
 #include "i18n/babylon.h"
-#include "project/album.h"
+#include "document/calendardocument.h"
 #include "render/holidays.h"
 #include "widgets/named.h"
 #include "widgets/userdialogs.h"
@@ -66,8 +66,9 @@ private:
 
 } // namespace
 
-THolidaysPage::THolidaysPage(TUserDialogs &dialogs, const QLocale &regional, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_regional(regional),
+THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
+                             const QLocale &regional, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_regional(regional), m_document(&document),
       m_useHolidays(named(new QCheckBox(u"Feiertage verwenden"_s), u"ChkUseHolidays"_s)),
       m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this))
 {
@@ -104,13 +105,14 @@ THolidaysPage::THolidaysPage(TUserDialogs &dialogs, const QLocale &regional, QWi
     groupLayout->addWidget(m_useHolidays);
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
+    connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);
+    showValues();
 }
 
-void THolidaysPage::ShowProject(TAlbum *album)
+void THolidaysPage::showValues()
 {
-    m_album = album;
     const QSignalBlocker blocker(m_useHolidays);
-    m_useHolidays->setChecked(album ? album->UseHolidays : true);
+    m_useHolidays->setChecked(m_document->isOpen() ? m_document->album().UseHolidays : true);
 }
 
 void THolidaysPage::showEvent(QShowEvent *event)
@@ -131,11 +133,7 @@ void THolidaysPage::showEvent(QShowEvent *event)
 void THolidaysPage::ChkUseHolidaysClick(bool checked)
 {
     // The switch is saved with the project, so changing it is a change of the project.
-    if (!m_album || m_album->UseHolidays == checked)
-        return;
-    m_album->UseHolidays = checked;
-    m_album->Modified = true;
-    emit modified();
+    m_document->setUseHolidays(checked);
 }
 
 QString THolidaysPage::formatDate(const QDate &date) const

@@ -6,7 +6,7 @@
 class QCheckBox;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TAlbum;
+class TCalendarDocument;
 class TDateEntryForm;
 class TUserDialogs;
 
@@ -16,9 +16,8 @@ class TUserDialogs;
 class THolidaysPage : public QWidget {
     Q_OBJECT
 public:
-    THolidaysPage(TUserDialogs &dialogs, const QLocale &regional, QWidget *parent = nullptr);
-
-    void ShowProject(TAlbum *album);
+    THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs, const QLocale &regional,
+                  QWidget *parent = nullptr);
 
     // Fills the list from the file (empty when there is none) and saves to it from now on.
     void LoadHolidayList(const QString &fileName);
@@ -35,10 +34,6 @@ public:
     TDateEntryForm *DateEntryForm() const { return m_dateEntry; }
     QString FileName() const { return m_fileName; }
 
-signals:
-    // The project was changed through the page.
-    void modified();
-
 protected:
     // Without a marked entry the list opens at the coming dates.
     void showEvent(QShowEvent *event) override;
@@ -48,12 +43,13 @@ private:
     // file holds a date in that form.
     QString formatDate(const QDate &date) const;
     void sortAndShow(QTreeWidgetItem *item);
+    void showValues();
 
     TUserDialogs &m_dialogs;
     QLocale m_regional;
     bool m_monthFirst = false;
     QString m_fileName;
-    TAlbum *m_album = nullptr;
+    TCalendarDocument *m_document;
     QCheckBox *m_useHolidays;
     QTreeWidget *m_dates;
     TDateEntryForm *m_dateEntry;

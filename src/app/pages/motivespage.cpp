@@ -1,12 +1,24 @@
 #include "app/pages/motivespage.h"
 
+#include "calendar/motivefiles.h"
+#include "dialogs/imgselform.h"
+#include "dialogs/motiveform.h"
+#include "document/calendardocument.h"
+#include "i18n/babylon.h"
+#include "project/globals.h"
 #include "widgets/thumblistview.h"
+#include "widgets/userdialogs.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-TMotivesPage::TMotivesPage(QWidget *parent) : QWidget(parent), m_albView(new TThumbListView(this))
+TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, QWidget *parent)
+    : QWidget(parent), IsReadOnlyMedia(IsOnReadOnlyMedia), m_document(document),
+      m_dialogs(dialogs), m_albView(new TThumbListView(this))
 {
     setObjectName(u"TabMotives"_s);
     m_albView->setObjectName(u"AlbView"_s);
@@ -14,13 +26,39 @@ TMotivesPage::TMotivesPage(QWidget *parent) : QWidget(parent), m_albView(new TTh
     m_albView->SetThumbStyle(tsRaised);
     m_albView->ShowAllFiles = true;
     m_albView->VirtualAdd = true;
-    m_albView->ForwardOwnDrops = true; // the window reorders the project's pictures
+    m_albView->ForwardOwnDrops = true; // the document reorders its motives
     m_albView->AcceptFileDrops = true;
+    m_albView->PathOfEntry = [this](int index) {
+        return QDir::fromNativeSeparators(m_document.motivePath(index));
+    };
+    m_albView->ShowList(m_document.motiveList());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_albView);
-    connect(m_albView, &TThumbListView::thumbChanged, this, &TMotivesPage::selectionChanged);
+
+    connect(m_albView, &TThumbListView::thumbChanged, this, [this] {
+        if (m_albView->ItemIndex() >= 0)
+            m_document.setCurrentMotive(m_albView->ItemIndex());
+        emit selectionChanged();
+    });
     connect(m_albView, &TThumbListView::clicked, this, &TMotivesPage::selectionChanged);
+    connect(m_albView, &TThumbListView::doubleClicked, this, &TMotivesPage::describeSelected);
+    connect(m_albView, &TThumbListView::delKeyPressed, this, &TMotivesPage::removeSelected);
+    connect(m_albView, &TThumbListView::entriesDropped, this, &TMotivesPage::AlbViewDragDrop);
+    connect(m_albView, &TThumbListView::filesDropped, this, &TMotivesPage::AlbViewFilesDropped);
+    connect(&m_document, &TCalendarDocument::changed, this, [this](TDocAspect aspect) {
+        if (aspect == TDocAspect::Project || aspect == TDocAspect::Motives ||
+            aspect == TDocAspect::MotiveTexts)
+            documentChanged();
+    });
+    connect(&m_document, &TCalendarDocument::currentMotiveChanged, this,
+            &TMotivesPage::showCurrentMotive);
+}
+
+void TMotivesPage::SetDialogs(TImgSelForm *pictureSelection, TMotiveForm *motiveForm)
+{
+    m_pictureSelection = pictureSelection;
+    m_motiveForm = motiveForm;
 }
 
 int TMotivesPage::MotiveCount() const
@@ -31,4 +69,165 @@ int TMotivesPage::MotiveCount() const
 int TMotivesPage::SelectedCount() const
 {
     return m_albView->SelCount();
+}
+
+void TMotivesPage::documentChanged()
+{
+    if (m_albView->ThumbList() != m_document.motiveList()) {
+        // Another project: its grid starts at the top.
+        m_albView->ShowList(m_document.motiveList());
+        m_albView->MakeVisible(0);
+    } else {
+        m_albView->EntriesChanged();
+    }
+    emit selectionChanged();
+}
+
+void TMotivesPage::showCurrentMotive(int index)
+{
+    if (index >= 0 && index != m_albView->ItemIndex())
+        m_albView->Select(index);
+}
+
+// --- adding ----------------------------------------------------------------------------
+
+QString TMotivesPage::usablePath(const QString &path, bool copy, QStringList &failed)
+{
+    if (!copy)
+        return path;
+    QString error;
+    const QString copied = CopyPictureInto(path, ImagesDir, &error);
+    if (copied.isEmpty())
+        failed.append(QDir::toNativeSeparators(path) + u" ("_s + error + u')');
+    return copied;
+}
+
+void TMotivesPage::reportCopyFailures(const QStringList &failed)
+{
+    if (failed.isEmpty())
+        return;
+    m_dialogs.Tell(
+        this, QMessageBox::Warning, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+        FormatMessage(Translate(u"CopyFailed"_s, u"Diese Bilder konnten nicht kopiert werden und "
+                                                 u"fehlen im Kalender:\n\n%s"_s),
+                      {failed.join(u'\n')}));
+}
+
+void TMotivesPage::addPictures()
+{
+    if (!m_document.isOpen() || !m_pictureSelection)
+        return;
+    TThumbListView *dialogView = m_pictureSelection->ThumbView();
+    m_pictureSelection->StartFolder = LastImageDir;
+    if (m_dialogs.Run(m_pictureSelection) != QDialog::Accepted) {
+        dialogView->CloseFolder();
+        return;
+    }
+    const QString folder = dialogView->Folder();
+    const bool copying = dialogView->Count() > 0 && IsReadOnlyMedia(folder);
+    // Copies keep their titles and descriptions in the Images folder's library.
+    std::unique_ptr<TThumbList> imagesLibrary;
+    if (copying) {
+        QDir().mkpath(ImagesDir); // its library must live there, not in a temporary file
+        imagesLibrary = std::make_unique<TThumbList>();
+        imagesLibrary->OpenFolder(ImagesDir, true, nullptr, false);
+        emit statusText(0, Translate(u"CopyingImages"_s, u"Bilder werden kopiert..."_s));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    const QList<int> selected = dialogView->SelectedIndexes();
+    QStringList paths;
+    std::vector<std::unique_ptr<TThumb>> entries;
+    QStringList failed;
+    for (int k = 0; k < selected.size(); ++k) {
+        emit progress(k + 1, int(selected.size()));
+        TThumb *thumb = dialogView->Thumbs(selected.at(k));
+        if (thumb->Kind != fkPicture)
+            continue;
+        thumb->LoadThumbnail();
+        const QString path = usablePath(folder + thumb->FileName, copying, failed);
+        if (path.isEmpty())
+            continue;
+        auto entry = thumb->Clone(nullptr);
+        if (copying) {
+            entry->FileName = QFileInfo(path).fileName();
+            auto stored = entry->Clone(imagesLibrary.get());
+            imagesLibrary->AddThumb(stored);
+        }
+        paths << path;
+        entries.push_back(std::move(entry));
+    }
+    imagesLibrary.reset();
+    if (copying) {
+        QApplication::restoreOverrideCursor();
+        emit statusText(0, QString());
+    }
+    m_document.insertMotives(-1, paths, std::move(entries));
+    m_albView->MakeVisible(m_albView->Count() - 1);
+    LastImageDir = m_pictureSelection->SelectedFolder();
+    dialogView->CloseFolder();
+    emit progress(0, 0);
+    emit selectionChanged();
+    reportCopyFailures(failed);
+}
+
+void TMotivesPage::AlbViewFilesDropped(const QStringList &paths, int dropIndex)
+{
+    if (!m_document.isOpen())
+        return;
+    QStringList pictures;
+    QStringList failed;
+    const TExtensionLists kinds = TExtensionLists::Defaults();
+    for (const QString &dropped : paths) {
+        const QFileInfo info(dropped);
+        if (!info.isFile() || kinds.FileKind(info.fileName()) != fkPicture)
+            continue;
+        const QString path =
+            usablePath(info.absoluteFilePath(), IsReadOnlyMedia(info.absolutePath()), failed);
+        if (!path.isEmpty())
+            pictures.append(path);
+    }
+    if (!pictures.isEmpty()) {
+        const int at = std::clamp(dropIndex, 0, m_document.motiveCount());
+        m_document.insertMotives(at, pictures);
+        m_albView->DeselectAll();
+        m_albView->SelectRange(at, at + int(pictures.size()) - 1, true);
+    }
+    reportCopyFailures(failed);
+}
+
+// --- removing, describing, reordering ---------------------------------------------------
+
+void TMotivesPage::removeSelected()
+{
+    if (!m_document.isOpen())
+        return;
+    const int focused = m_albView->ItemIndex();
+    const int selected = m_albView->SelCount();
+    if (selected == 0)
+        return;
+    m_document.removeMotives(m_albView->SelectedIndexes());
+    m_albView->DeselectAll();
+    m_albView->Select(focused - selected < 0 ? m_albView->Count() - 1 : focused - selected);
+    emit selectionChanged();
+}
+
+void TMotivesPage::describeSelected()
+{
+    if (!m_document.isOpen() || m_albView->SelCount() == 0 || !m_motiveForm)
+        return;
+    m_motiveForm->Document = &m_document;
+    m_dialogs.Run(m_motiveForm);
+    m_albView->viewport()->update();
+}
+
+void TMotivesPage::AlbViewDragDrop(int dropIndex)
+{
+    if (!m_document.isOpen() || dropIndex < 0)
+        return;
+    const QList<int> selected = m_albView->SelectedIndexes();
+    const int first = m_document.moveMotives(selected, dropIndex);
+    // The moved motives stay marked at their new places.
+    m_albView->DeselectAll();
+    m_albView->SelectRange(first, first + int(selected.size()) - 1, true);
+    emit selectionChanged();
 }

@@ -2,23 +2,63 @@
 
 #include <QWidget>
 
-class TThumbListView;
+#include <functional>
 
-// The motives page: the project's pictures in page order as a grid of thumbnails with
-// their titles and descriptions. Dragging reorders them; pictures dropped from a file
-// manager are added where they fall.
+class QStatusBar;
+class TCalendarDocument;
+class TImgSelForm;
+class TMotiveForm;
+class TThumbListView;
+class TUserDialogs;
+
+// The motives page: the document's motives in page order as a grid of thumbnails with
+// their titles and descriptions, and the commands on them: adding pictures through the
+// picture selection, removing the marked motives, describing them in the motive dialog,
+// reordering by dragging, and pictures dropped from a file manager. The grid's focused
+// motive is the document's current motive.
 class TMotivesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TMotivesPage(QWidget *parent = nullptr);
+    TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, QWidget *parent = nullptr);
+
+    // The dialogs the commands show; made after the page.
+    void SetDialogs(TImgSelForm *pictureSelection, TMotiveForm *motiveForm);
 
     TThumbListView *AlbView() const { return m_albView; }
     int MotiveCount() const;
     int SelectedCount() const;
 
+    // The commands. Each does nothing without an open project.
+    void addPictures();
+    void removeSelected();
+    void describeSelected();
+    // Own motives dropped before `dropIndex`, and files dropped from other programs.
+    void AlbViewDragDrop(int dropIndex);
+    void AlbViewFilesDropped(const QStringList &paths, int dropIndex);
+
+    // Where pictures that must be copied first come from (optical discs, write-protected
+    // cards); tests stand in a folder of their own.
+    std::function<bool(const QString &folder)> IsReadOnlyMedia;
+
 signals:
     void selectionChanged();
+    // A text for a panel of the window's status bar, and the progress of long work
+    // (hidden when `maximum` is 0).
+    void statusText(int panel, const QString &text);
+    void progress(int value, int maximum);
 
 private:
+    void documentChanged();
+    void showCurrentMotive(int index);
+    // The picture's path, or that of its copy when it lies on read-only media (empty when
+    // the copy failed; the failure is added to `failed`).
+    QString usablePath(const QString &path, bool copy, QStringList &failed);
+    // One message listing the pictures that could not be copied.
+    void reportCopyFailures(const QStringList &failed);
+
+    TCalendarDocument &m_document;
+    TUserDialogs &m_dialogs;
     TThumbListView *m_albView;
+    TImgSelForm *m_pictureSelection = nullptr;
+    TMotiveForm *m_motiveForm = nullptr;
 };

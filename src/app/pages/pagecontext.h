@@ -1,16 +1,19 @@
 #pragma once
 
+#include "calendar/calendarsetup.h"
+
+class TCalendarDocument;
 class TFontDlg;
 class TProgramPrinter;
-class TThumbListView;
 class TUserDialogs;
 
-// What the design and period pages use besides the project: the printer whose paper their
-// previews show, the modal dialogs, the shared font dialog, and the motive grid (which
-// page to show, its titles and descriptions, the front page's thumbnails).
+// What the pages use: the open calendar, the printer whose paper their previews show, the
+// modal dialogs, the shared font dialog, and what preparing a page needs besides the
+// project (effect masks, holidays, regional names).
 struct TPageContext {
+    TCalendarDocument *document = nullptr;
     TProgramPrinter *printer = nullptr;
     TUserDialogs *dialogs = nullptr;
     TFontDlg *fontDialog = nullptr;
-    TThumbListView *motives = nullptr;
+    TPageEnvironment environment;
 };

@@ -1,0 +1,240 @@
+#include "app/printcontroller.h"
+
+#include "calendar/calendarprint.h"
+#include "common/folderpath.h"
+#include "common/regionalformat.h"
+#include "dialogs/printform.h"
+#include "dialogs/waitform.h"
+#include "document/calendardocument.h"
+#include "document/pagepreparation.h"
+#include "i18n/babylon.h"
+#include "project/globals.h"
+#include "widgets/programprinter.h"
+#include "widgets/userdialogs.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QtConcurrent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString monthName(const QDate &date)
+{
+    return RegionalFormat::startupLocale().standaloneMonthName(date.month(), QLocale::LongFormat);
+}
+
+QString printFailedText()
+{
+    return Translate(u"PrintFailed"_s, u"Der Drucker hat den Auftrag nicht angenommen. Bitte "
+                                       u"prüfen Sie den Drucker und seine Einrichtung."_s);
+}
+
+// Ends the printer's job; one that failed on the way is aborted, so that no half-drawn
+// page is printed.
+TJobReport finishPrinterJob(TPagedDeviceSink &sink, QPrinter *printer, TJobReport report)
+{
+    if (!report.error.isEmpty()) {
+        printer->abort();
+        return report;
+    }
+    if (!sink.finish() || printer->printerState() == QPrinter::Error)
+        report.error = u"the printer did not take the job"_s;
+    return report;
+}
+
+} // namespace
+
+// The pages the print dialog chose: motives `first` to `last`.
+struct TPrintController::Range {
+    int first = 0;
+    int last = -1;
+};
+
+TPrintController::TPrintController(const Parts &parts, QObject *parent)
+    : QObject(parent), m_parts(parts)
+{
+}
+
+std::optional<TPrintController::Range> TPrintController::askPrintRange()
+{
+    TCalendarDocument &document = *m_parts.document;
+    document.commitPendingEdits();
+    if (!document.isOpen() || document.motiveCount() == 0)
+        return std::nullopt;
+    const int selected = std::max(0, document.currentMotive());
+    m_parts.printForm->Prepare(
+        monthName(document.album().StartDate.date().addMonths(selected)));
+    if (m_parts.dialogs->Run(m_parts.printForm) != QDialog::Accepted)
+        return std::nullopt;
+    // What the dialog chose holds for every page of the job, the front page included.
+    QPrinter *printer = m_parts.printer->Printer();
+    printer->setPageOrientation(m_parts.printForm->Landscape() ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
+    m_parts.printer->PaperChanged();
+    emit paperChanged();
+    Range range{0, document.pageCount() - 1};
+    if (m_parts.printForm->MonthOnly())
+        range.first = range.last = selected;
+    return range;
+}
+
+TJobReport TPrintController::runWithWaitWindow(
+    const QString &firstLine,
+    const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work)
+{
+    // The printer's paper is read here, so that no preview asks the printer while a
+    // worker draws on it.
+    m_parts.printer->Paper();
+    TWaitForm *wait = m_parts.waitForm;
+    wait->setWindowModality(Qt::ApplicationModal);
+    wait->SetPageLine(firstLine);
+    emit statusText(firstLine);
+    wait->Start();
+
+    // Asked by the worker before each page, answered on this thread: the page line is
+    // shown, and a stop from the wait window ends the job before the next page.
+    const auto beforePage = [this, wait](int index) {
+        bool go = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, wait, index, &go] {
+                go = wait->Running();
+                if (!go)
+                    return;
+                const QString line = Translate(u"Printing"_s, u"Drucke Blatt %d"_s)
+                                         .replace(u"%d"_s, QString::number(index + 1));
+                emit statusText(line);
+                wait->SetPageLine(line);
+                emit printPageStarted(index + 1);
+            },
+            Qt::BlockingQueuedConnection);
+        return go;
+    };
+    QFutureWatcher<TJobReport> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([&work, beforePage] { return work(beforePage); }));
+    if (!watcher.isFinished())
+        loop.exec();
+    const TJobReport report = watcher.result();
+    emit statusText(QString());
+    wait->hide();
+    return report;
+}
+
+void TPrintController::reportJob(const TJobReport &report, const QString &failureText)
+{
+    QWidget *window = m_parts.window;
+    if (!report.error.isEmpty())
+        m_parts.dialogs->Tell(window, QMessageBox::Critical,
+                              Translate(u"ErrorCaption"_s, u"Fehler"_s), failureText);
+    if (!report.missingPictures.isEmpty())
+        m_parts.dialogs->Tell(window, QMessageBox::Warning, Translate(u"Info"_s, u"Hinweis"_s),
+                              Translate(u"PicturesMissing"_s,
+                                        u"Diese Bilder konnten nicht gelesen werden; ihre Seiten "
+                                        u"wurden ohne Bild gedruckt:\n\n%s"_s)
+                                  .replace(u"%s"_s, report.missingPictures.join(u'\n')));
+}
+
+void TPrintController::printCalendar()
+{
+    const std::optional<Range> range = askPrintRange();
+    if (!range)
+        return;
+    if (m_parts.printForm->PrintIndex())
+        printFrontPage();
+
+    QPrinter *printer = m_parts.printer->Printer();
+    printer->setDocName(PrintJobTitle(m_parts.document->album().Name));
+    const TCalendarJob job =
+        MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);
+    const TJobReport report =
+        runWithWaitWindow(QString(), [printer, &job](const std::function<bool(int)> &beforePage) {
+            TPagedDeviceSink sink(printer);
+            return finishPrinterJob(sink, printer, PrintCalendarPages(sink, job, beforePage));
+        });
+    reportJob(report, printFailedText());
+}
+
+void TPrintController::printFrontPage()
+{
+    TCalendarDocument &document = *m_parts.document;
+    if (!document.isOpen())
+        return;
+    QPrinter *printer = m_parts.printer->Printer();
+    printer->setDocName(u"Kelvo Pictarium - Deckblatt"_s);
+    // A copy of the project as it is now, for the worker.
+    const TAlbum album = DeepCopy(document.album());
+    const int pages = document.pageCount();
+    const TJobReport report =
+        runWithWaitWindow(Translate(u"PrintingFrontPage"_s, u"Drucke Deckblatt..."_s),
+                          [printer, &album, pages](const std::function<bool(int)> &) {
+                              TPagedDeviceSink sink(printer);
+                              TJobReport result;
+                              if (!PrintFrontPage(sink, album, album.Images, pages))
+                                  result.error = sink.error;
+                              return finishPrinterJob(sink, printer, result);
+                          });
+    reportJob(report, printFailedText());
+}
+
+void TPrintController::printFrontPageWithSetup()
+{
+    m_parts.document->commitPendingEdits();
+    QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
+    if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
+        return;
+    m_parts.printer->PaperChanged();
+    emit paperChanged();
+    printFrontPage();
+}
+
+void TPrintController::setUpPrinter()
+{
+    QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
+    if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
+        return;
+    m_parts.printer->PaperChanged();
+    emit paperChanged();
+}
+
+void TPrintController::saveCalendarAsPdf()
+{
+    const std::optional<Range> range = askPrintRange();
+    if (!range)
+        return;
+    const TAlbum &album = m_parts.document->album();
+    const QString name = album.Name.isEmpty() ? u"Kalender"_s : album.Name;
+    const QString file = m_parts.dialogs->SaveFileName(
+        m_parts.window, Translate(u"SavePdfTitle"_s, u"Kalender als PDF speichern"_s),
+        IncludeBackslash(LastDir) + name + u".pdf"_s,
+        QtFileFilter(Translate(u"PdfFilter"_s, u"PDF-Dokumente|*.pdf"_s)), u"pdf"_s);
+    if (file.isEmpty())
+        return;
+
+    const TCalendarJob job =
+        MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);
+    const TPdfRequest request{
+        file,
+        QPageLayout(m_parts.printer->Printer()->pageLayout().pageSize(),
+                    m_parts.printForm->Landscape() ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait,
+                    QMarginsF()),
+        300,
+        PrintJobTitle(album.Name),
+        m_parts.printForm->PrintIndex(),
+        m_parts.document->pageCount()};
+    const TJobReport report =
+        runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
+            return WriteCalendarPdf(request, job, beforePage);
+        });
+    reportJob(report,
+              Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
+                      .replace(u"%s"_s, QDir::toNativeSeparators(file)) +
+                  u"\n("_s + report.error + u')');
+}

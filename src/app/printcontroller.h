@@ -1,0 +1,66 @@
+#pragma once
+
+#include "calendar/calendarsetup.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TCalendarDocument;
+class TPrintForm;
+class TProgramPrinter;
+class TUserDialogs;
+class TWaitForm;
+struct TJobReport;
+
+// Printing the calendar, its front page and its PDF. Pages are drawn on a worker thread
+// by the same code as the preview and the command-line export; the window's thread only
+// shows the wait window and the page lines, so the window never looks hung, even at a
+// printer's 1200 dpi.
+class TPrintController : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        TCalendarDocument *document;
+        TUserDialogs *dialogs;
+        TProgramPrinter *printer;
+        TPrintForm *printForm;
+        TWaitForm *waitForm;
+        QWidget *window; // parent of the questions and file dialogs
+        TPageEnvironment environment;
+    };
+    explicit TPrintController(const Parts &parts, QObject *parent = nullptr);
+
+    // The print dialog, then the chosen pages (and the front page first when asked for).
+    void printCalendar();
+    // The print dialog, then a PDF file of the same pages.
+    void saveCalendarAsPdf();
+    // The page setup, then the front page alone.
+    void printFrontPageWithSetup();
+    // Chooses paper and orientation for printing and the previews.
+    void setUpPrinter();
+
+signals:
+    // A page of a print job or PDF is about to be drawn: its number in the calendar.
+    void printPageStarted(int page);
+    // The line of the status bar's third panel (empty when the job ends).
+    void statusText(const QString &text);
+    // The printer's paper changed: the previews take its proportions.
+    void paperChanged();
+
+private:
+    struct Range;
+    std::optional<Range> askPrintRange();
+    void printFrontPage();
+    // Runs `work` on another thread while the wait window shows the page lines and can
+    // stop the job before its next page; the window stays responsive but takes no input.
+    TJobReport runWithWaitWindow(
+        const QString &firstLine,
+        const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
+    // Tells the user that a job failed, and which pictures were missing from it.
+    void reportJob(const TJobReport &report, const QString &failureText);
+
+    Parts m_parts;
+};

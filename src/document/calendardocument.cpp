@@ -1,0 +1,529 @@
+#include "document/calendardocument.h"
+
+#include "calendar/motivefiles.h"
+#include "common/folderpath.h"
+#include "document/documentcommands.h"
+#include "document/motiveentries.h"
+#include "i18n/babylon.h"
+#include "thumbs/motivetexts.h"
+#include "thumbs/thumblist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Steps typed key by key become one undo step per field.
+enum MergeKey { mergeTitle = 1, mergeFrontPageTitle, mergeFrontPageText };
+
+bool sameFont(const TFontRef &a, const TFont &b)
+{
+    return a && a->Font == b.Font && a->Color == b.Color;
+}
+
+std::unique_ptr<TThumbList> newMotiveList()
+{
+    // Thumbnails stay in memory: the grid scrolls through them without a library.
+    auto list = std::make_unique<TThumbList>(true);
+    list->UniqueNames = false;
+    list->FastResample = false;
+    return list;
+}
+
+} // namespace
+
+TCalendarDocument::TCalendarDocument(QObject *parent)
+    : QObject(parent), m_motives(newMotiveList())
+{
+    connect(&m_undo, &QUndoStack::cleanChanged, this, &TCalendarDocument::updateModified);
+    connect(&m_undo, &QUndoStack::indexChanged, this, &TCalendarDocument::updateModified);
+}
+
+TCalendarDocument::~TCalendarDocument()
+{
+    // The commands hold entries of the motive list's kind; they go first, and nobody
+    // hears of it.
+    blockSignals(true);
+    m_undo.clear();
+}
+
+// --- the project -----------------------------------------------------------------------
+
+bool TCalendarDocument::isModified() const
+{
+    if (!m_open)
+        return false;
+    const int clean = m_undo.cleanIndex();
+    if (clean < 0)
+        return true; // the saved state was undone past and left behind
+    const int from = std::min(clean, m_undo.index());
+    const int to = std::max(clean, m_undo.index());
+    for (int i = from; i < to; ++i) {
+        if (static_cast<const TDocumentCommand *>(m_undo.command(i))->ChangesProject())
+            return true;
+    }
+    return false;
+}
+
+void TCalendarDocument::updateModified()
+{
+    const bool modified = isModified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void TCalendarDocument::replaceProject(TAlbum album, bool open)
+{
+    m_undo.clear();
+    m_album = std::move(album);
+    m_album.Modified = false;
+    m_open = open;
+    m_motives = newMotiveList();
+    m_current = -1;
+    m_modified = false;
+}
+
+void TCalendarDocument::newProject(const QString &name)
+{
+    TAlbum album;
+    album.Name = name;
+    album.IndexTitle = name;
+    album.UseHolidays = true;
+    album.BorderTop = 10;
+    album.BorderLeft = 0.5;
+    album.BorderRight = 0.5;
+    album.BorderBottom = 5;
+    album.StartDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    replaceProject(std::move(album), true);
+    emit changed(TDocAspect::Project);
+    emit currentMotiveChanged(m_current);
+    emit modifiedChanged(m_modified);
+}
+
+void TCalendarDocument::openProject(TAlbum album, const TProgress &progress)
+{
+    // Pictures that no longer exist leave the project (it is not marked modified).
+    const QList<TMotive> motives = LoadMotives(album);
+    replaceProject(std::move(album), true);
+    TMotiveEntryMaker maker;
+    for (int i = 0; i < motives.size(); ++i) {
+        if (progress)
+            progress(i + 1, int(motives.size()), QFileInfo(motives.at(i).path).fileName());
+        m_motives->Insert(i, maker.make(motives.at(i).path));
+    }
+    emit changed(TDocAspect::Project);
+    emit currentMotiveChanged(m_current);
+    emit modifiedChanged(m_modified);
+}
+
+void TCalendarDocument::closeProject()
+{
+    replaceProject(TAlbum(), false);
+    emit changed(TDocAspect::Project);
+    emit currentMotiveChanged(m_current);
+    emit modifiedChanged(m_modified);
+}
+
+TProjectFileResult TCalendarDocument::save(const QLocale &regional)
+{
+    const TProjectFileResult result = m_album.SaveToFile(regional, true);
+    if (result.ok)
+        m_undo.setClean();
+    return result;
+}
+
+TProjectFileResult TCalendarDocument::saveAs(const QString &fileName, const QLocale &regional)
+{
+    const QString previous = m_album.FileName;
+    m_album.FileName = fileName;
+    const TProjectFileResult result = save(regional);
+    if (!result.ok)
+        m_album.FileName = previous;
+    return result;
+}
+
+void TCalendarDocument::commitPendingEdits()
+{
+    emit pendingEditsRequested();
+}
+
+// --- motives ---------------------------------------------------------------------------
+
+int TCalendarDocument::motiveCount() const
+{
+    return m_motives->Count();
+}
+
+QString TCalendarDocument::motivePath(int index) const
+{
+    return m_album.Images.value(index);
+}
+
+TMotive TCalendarDocument::motive(int index) const
+{
+    const TThumb *thumb = m_motives->Thumbs(index);
+    return TMotive{motivePath(index), thumb ? thumb->Title : QString(),
+                   thumb ? thumb->Description.value_or(QStringList()) : QStringList()};
+}
+
+void TCalendarDocument::setCurrentMotive(int index)
+{
+    const int next = motiveCount() == 0 ? -1 : std::clamp(index, 0, motiveCount() - 1);
+    if (next == m_current)
+        return;
+    m_current = next;
+    emit currentMotiveChanged(m_current);
+}
+
+// No motive is current until one is chosen; a current motive stays within the list.
+void TCalendarDocument::clampCurrent()
+{
+    m_current = std::min(m_current, motiveCount() - 1);
+}
+
+int TCalendarDocument::pageCount() const
+{
+    return PageCount(motiveCount(), m_album.StartDate.date(), m_album.PeriodEnd);
+}
+
+void TCalendarDocument::insertMotives(int at, const QStringList &paths,
+                                      std::vector<std::unique_ptr<TThumb>> entries)
+{
+    if (!m_open || paths.isEmpty())
+        return;
+    at = at < 0 ? motiveCount() : std::min(at, motiveCount());
+    entries.resize(paths.size());
+    TMotiveEntryMaker maker;
+    QList<int> positions;
+    for (int k = 0; k < paths.size(); ++k) {
+        if (!entries[k])
+            entries[k] = maker.make(paths.at(k));
+        positions << at + k;
+    }
+    m_undo.push(new TInsertMotivesCommand(this,
+                                          Translate(u"UndoAddMotives"_s, u"Motive hinzufügen"_s),
+                                          positions, std::move(entries), paths));
+}
+
+void TCalendarDocument::removeMotives(QList<int> indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    indexes.removeIf([this](int i) { return i < 0 || i >= motiveCount(); });
+    if (indexes.isEmpty())
+        return;
+    m_undo.push(new TRemoveMotivesCommand(
+        this, Translate(u"UndoRemoveMotives"_s, u"Motive entfernen"_s), indexes));
+}
+
+int TCalendarDocument::moveMotives(const QList<int> &selected, int dropIndex)
+{
+    QStringList order;
+    for (int i = 0; i < motiveCount(); ++i)
+        order << QString::number(i);
+    const int first = MoveMotives(order, selected, dropIndex);
+    QList<int> sources;
+    bool moved = false;
+    for (int i = 0; i < order.size(); ++i) {
+        sources << order.at(i).toInt();
+        moved = moved || sources.last() != i;
+    }
+    if (moved)
+        m_undo.push(new TReorderMotivesCommand(
+            this, Translate(u"UndoMoveMotives"_s, u"Motive verschieben"_s), sources));
+    return first;
+}
+
+void TCalendarDocument::setMotiveTexts(int index, const QString &title,
+                                       const QStringList &description)
+{
+    const TMotive now = motive(index);
+    if (!m_motives->Thumbs(index) || (now.title == title && now.description == description))
+        return;
+    m_undo.push(new TMotiveTextsCommand(
+        this, Translate(u"UndoMotiveTexts"_s, u"Motivbeschreibung"_s), index,
+        {now.title, now.description}, {title, description}));
+}
+
+void TCalendarDocument::insertEntries(const QList<int> &positions,
+                                      std::vector<std::unique_ptr<TThumb>> &entries,
+                                      const QStringList &paths)
+{
+    for (int k = 0; k < positions.size(); ++k) {
+        m_motives->Insert(positions.at(k), std::move(entries[k]));
+        m_album.Images.insert(positions.at(k), paths.at(k));
+    }
+    entries.clear();
+    motivesChanged();
+}
+
+std::vector<std::unique_ptr<TThumb>> TCalendarDocument::takeEntries(const QList<int> &positions,
+                                                                    QStringList *paths)
+{
+    std::vector<std::unique_ptr<TThumb>> taken(positions.size());
+    paths->clear();
+    for (int k = int(positions.size()) - 1; k >= 0; --k) {
+        taken[k] = m_motives->Take(positions.at(k));
+        paths->prepend(m_album.Images.takeAt(positions.at(k)));
+    }
+    motivesChanged();
+    return taken;
+}
+
+void TCalendarDocument::reorderEntries(const QList<int> &order)
+{
+    std::vector<std::unique_ptr<TThumb>> entries;
+    while (m_motives->Count() > 0)
+        entries.push_back(m_motives->Take(0));
+    const QStringList paths = m_album.Images;
+    for (int i = 0; i < order.size(); ++i) {
+        m_motives->Insert(i, std::move(entries[order.at(i)]));
+        m_album.Images[i] = paths.at(order.at(i));
+    }
+    motivesChanged();
+}
+
+void TCalendarDocument::applyMotiveTexts(int index, const QString &title,
+                                         const QStringList &description)
+{
+    TThumb *thumb = m_motives->Thumbs(index);
+    if (!thumb)
+        return;
+    thumb->Title = title;
+    if (description.join(QString()).trimmed().isEmpty())
+        thumb->Description.reset();
+    else
+        thumb->Description = description;
+    StoreMotiveTexts(QDir::fromNativeSeparators(motivePath(index)), title, description);
+    emit changed(TDocAspect::MotiveTexts);
+}
+
+void TCalendarDocument::motivesChanged()
+{
+    const int before = m_current;
+    clampCurrent();
+    emit changed(TDocAspect::Motives);
+    if (m_current != before)
+        emit currentMotiveChanged(m_current);
+}
+
+// --- values ----------------------------------------------------------------------------
+
+void TCalendarDocument::changeValues(const QString &text, TDocAspect aspect,
+                                     const std::function<void(TAlbum &)> &change, int mergeKey)
+{
+    if (!m_open)
+        return;
+    TAlbum after = DeepCopy(m_album);
+    change(after);
+    m_undo.push(new TValuesCommand(this, text, aspect, DeepCopy(m_album), std::move(after),
+                                   mergeKey));
+}
+
+void TCalendarDocument::applyValues(const TAlbum &values, TDocAspect aspect)
+{
+    TAlbum next = DeepCopy(values);
+    next.Images = m_album.Images;
+    next.FileName = m_album.FileName;
+    next.UnreadValues = m_album.UnreadValues;
+    m_album = std::move(next);
+    emit changed(aspect);
+}
+
+bool TCalendarDocument::MarginsLeaveRoom(const TAlbum &album)
+{
+    for (const double margin :
+         {album.BorderTop, album.BorderLeft, album.BorderRight, album.BorderBottom}) {
+        if (!std::isfinite(margin) || margin < 0)
+            return false;
+    }
+    return album.BorderTop + album.BorderBottom < 100 && album.BorderLeft + album.BorderRight < 100;
+}
+
+void TCalendarDocument::setTitle(const QString &title)
+{
+    if (title != m_album.Name)
+        changeValues(Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
+                     [&](TAlbum &a) { a.Name = title; }, mergeTitle);
+}
+
+bool TCalendarDocument::setMargin(TMarginSide side, double percent)
+{
+    double TAlbum::*field = &TAlbum::BorderTop;
+    QString text = Translate(u"UndoMarginTop"_s, u"Rand oben"_s);
+    switch (side) {
+    case TMarginSide::Top:
+        break;
+    case TMarginSide::Left:
+        field = &TAlbum::BorderLeft;
+        text = Translate(u"UndoMarginLeft"_s, u"Rand links"_s);
+        break;
+    case TMarginSide::Right:
+        field = &TAlbum::BorderRight;
+        text = Translate(u"UndoMarginRight"_s, u"Rand rechts"_s);
+        break;
+    case TMarginSide::Bottom:
+        field = &TAlbum::BorderBottom;
+        text = Translate(u"UndoMarginBottom"_s, u"Rand unten"_s);
+        break;
+    }
+    if (m_album.*field == percent)
+        return true;
+    TAlbum trial = m_album;
+    trial.*field = percent;
+    if (!MarginsLeaveRoom(trial))
+        return false;
+    changeValues(text, TDocAspect::Layout, [&](TAlbum &a) { a.*field = percent; });
+    return true;
+}
+
+void TCalendarDocument::setElementChecked(int row, bool checked)
+{
+    if (row < 0 || row >= ElementCount || m_album.Elements[row].Checked == checked)
+        return;
+    changeValues(Translate(u"UndoElementShown"_s, u"Element anzeigen"_s), TDocAspect::Elements,
+                 [&](TAlbum &a) { a.Elements[row].Checked = checked; });
+}
+
+void TCalendarDocument::moveElement(int from, int to)
+{
+    if (from < 0 || from >= ElementCount || to < 0 || to >= ElementCount || from == to)
+        return;
+    changeValues(Translate(u"UndoElementMoved"_s, u"Element verschieben"_s), TDocAspect::Elements,
+                 [&](TAlbum &a) { std::swap(a.Elements[from], a.Elements[to]); });
+}
+
+void TCalendarDocument::setElementSpaces(int first, int firstSpace, int second, int secondSpace)
+{
+    const auto valid = [](int row) { return row >= 0 && row < ElementCount; };
+    if (!valid(first) || !valid(second) || first == second ||
+        (m_album.Elements[first].Space == firstSpace &&
+         m_album.Elements[second].Space == secondSpace))
+        return;
+    changeValues(Translate(u"UndoElementHeight"_s, u"Elementhöhe"_s), TDocAspect::Elements,
+                 [&](TAlbum &a) {
+                     a.Elements[first].Space = firstSpace;
+                     a.Elements[second].Space = secondSpace;
+                 });
+}
+
+void TCalendarDocument::resetElementSizes()
+{
+    TAlbum reset = m_album;
+    reset.ResetElementSizes();
+    bool same = true;
+    for (int i = 0; i < ElementCount; ++i)
+        same = same && reset.Elements[i].Space == m_album.Elements[i].Space;
+    if (!same)
+        changeValues(Translate(u"UndoResetSizes"_s, u"Elementgrößen zurücksetzen"_s),
+                     TDocAspect::Elements, [](TAlbum &a) { a.ResetElementSizes(); });
+}
+
+void TCalendarDocument::setElementFont(int row, const TFont &font)
+{
+    if (row < 0 || row >= ElementCount || sameFont(m_album.Elements[row].Font, font))
+        return;
+    changeValues(Translate(u"UndoElementFont"_s, u"Schriftart"_s), TDocAspect::Elements,
+                 [&](TAlbum &a) { a.Elements[row].Font = std::make_shared<TFont>(font); });
+}
+
+void TCalendarDocument::setFitImages(bool on)
+{
+    if (on != m_album.FitImages)
+        changeValues(Translate(u"UndoFitImage"_s, u"Bildbereich ausnutzen"_s), TDocAspect::Layout,
+                     [&](TAlbum &a) { a.FitImages = on; });
+}
+
+void TCalendarDocument::setCalendarStyle(int style)
+{
+    if (style != m_album.Style)
+        changeValues(Translate(u"UndoCalStyle"_s, u"Kalenderstil"_s), TDocAspect::Layout,
+                     [&](TAlbum &a) { a.Style = style; });
+}
+
+void TCalendarDocument::setFrameType(int type)
+{
+    if (type != m_album.FrameType)
+        changeValues(Translate(u"UndoFrameType"_s, u"Gesamtrahmen"_s), TDocAspect::Layout,
+                     [&](TAlbum &a) { a.FrameType = type; });
+}
+
+void TCalendarDocument::setPictureEffect(const QString &name)
+{
+    if (name != m_album.FrameNameImages)
+        changeValues(Translate(u"UndoEffect"_s, u"Bildeffekt"_s), TDocAspect::Layout,
+                     [&](TAlbum &a) { a.FrameNameImages = name; });
+}
+
+void TCalendarDocument::setStartDate(const QDate &date)
+{
+    if (date.isValid() && date != m_album.StartDate.date())
+        changeValues(Translate(u"UndoStartMonth"_s, u"Startmonat"_s), TDocAspect::Period,
+                     [&](TAlbum &a) { a.StartDate = QDateTime(date, QTime(0, 0)); });
+}
+
+void TCalendarDocument::setPeriodEnd(TPeriodEnd end)
+{
+    if (end != m_album.PeriodEnd)
+        changeValues(Translate(u"UndoPeriodEnd"_s, u"Ende des Kalenders"_s), TDocAspect::Period,
+                     [&](TAlbum &a) { a.PeriodEnd = end; });
+}
+
+void TCalendarDocument::setWeekday1Monday(bool monday)
+{
+    if (monday != m_album.Weekday1Monday)
+        changeValues(Translate(u"UndoFirstWeekday"_s, u"Erster Wochentag"_s), TDocAspect::Period,
+                     [&](TAlbum &a) { a.Weekday1Monday = monday; });
+}
+
+void TCalendarDocument::setFrontPageTitle(const QString &title)
+{
+    if (title != m_album.IndexTitle)
+        changeValues(Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s),
+                     TDocAspect::FrontPage, [&](TAlbum &a) { a.IndexTitle = title; },
+                     mergeFrontPageTitle);
+}
+
+void TCalendarDocument::setFrontPageText(const QStringList &lines)
+{
+    if (lines != m_album.IndexText)
+        changeValues(Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s),
+                     TDocAspect::FrontPage, [&](TAlbum &a) { a.IndexText = lines; },
+                     mergeFrontPageText);
+}
+
+void TCalendarDocument::setFrontPageTitleFont(const TFont &font)
+{
+    if (!sameFont(m_album.IndexTitleFont, font))
+        changeValues(Translate(u"UndoIndexTitleFont"_s, u"Schriftart des Deckblatt-Titels"_s),
+                     TDocAspect::FrontPage,
+                     [&](TAlbum &a) { a.IndexTitleFont = std::make_shared<TFont>(font); });
+}
+
+void TCalendarDocument::setFrontPageTextFont(const TFont &font)
+{
+    if (!sameFont(m_album.IndexTextFont, font))
+        changeValues(Translate(u"UndoIndexTextFont"_s, u"Schriftart des Deckblatt-Texts"_s),
+                     TDocAspect::FrontPage,
+                     [&](TAlbum &a) { a.IndexTextFont = std::make_shared<TFont>(font); });
+}
+
+void TCalendarDocument::setAdText(const QString &text)
+{
+    // Confirming the ad-text dialog is a change of the project even when the text stayed.
+    changeValues(Translate(u"UndoAdText"_s, u"Werbetext"_s), TDocAspect::AdText,
+                 [&](TAlbum &a) { a.AdText = text; });
+}
+
+void TCalendarDocument::setUseHolidays(bool use)
+{
+    if (use != m_album.UseHolidays)
+        changeValues(Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s),
+                     TDocAspect::Holidays, [&](TAlbum &a) { a.UseHolidays = use; });
+}

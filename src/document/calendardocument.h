@@ -1,0 +1,159 @@
+#pragma once
+
+#include "calendar/calendarsetup.h"
+#include "project/album.h"
+
+#include <QObject>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TThumb;
+class TThumbList;
+
+// What a change touched, so that each listener redraws only what shows it.
+enum class TDocAspect {
+    Title,       // the calendar's title
+    Elements,    // order, ticks, heights and fonts of the page elements
+    Layout,      // margins, fit switch, grid style, page frame, picture effect
+    Period,      // start, end, first weekday
+    FrontPage,   // title, text and fonts of the front page
+    AdText,      // the line along every page's edge
+    Holidays,    // whether the month grids mark holidays
+    Motives,     // motives added, removed or moved
+    MotiveTexts, // a motive's title or description
+    Project,     // another project (or none) is open, or it was saved under a new name
+};
+
+enum class TMarginSide { Top, Left, Right, Bottom };
+
+// The open calendar: the project's values, its motives (picture, title, description and
+// thumbnail, in page order), the current motive, the file and the modified state. Every
+// change goes through a method here and onto the undo stack; pages, previews, the caption
+// and the actions listen to the signals and never to each other. Knows nothing of widgets.
+class TCalendarDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit TCalendarDocument(QObject *parent = nullptr);
+    ~TCalendarDocument() override;
+
+    // --- the project -------------------------------------------------------------------
+    bool isOpen() const { return m_open; }
+    // The project's values; the defaults of a new project while none is open.
+    const TAlbum &album() const { return m_album; }
+    QString fileName() const { return m_album.FileName; }
+    // Changed since it was opened or saved: a step of the undo stack between the saved
+    // state and now changes the project file.
+    bool isModified() const;
+    QUndoStack *undoStack() { return &m_undo; }
+
+    // Reports the motives loaded so far while a project opens.
+    using TProgress = std::function<void(int done, int count, const QString &fileName)>;
+
+    // A new project of that name, with the values new calendars start with.
+    void newProject(const QString &name);
+    // Takes a project read from its file and loads its motives with their thumbnails.
+    // Pictures that no longer exist are left out.
+    void openProject(TAlbum album, const TProgress &progress = {});
+    void closeProject();
+    // Writes the project to its file, or under a new name (which it keeps on success).
+    TProjectFileResult save(const QLocale &regional);
+    TProjectFileResult saveAs(const QString &fileName, const QLocale &regional);
+
+    // Asks whoever edits a value that is typed but not yet confirmed to hand it over now:
+    // before a save, a print, an export, a page change or closing.
+    void commitPendingEdits();
+
+    // --- motives -----------------------------------------------------------------------
+    int motiveCount() const;
+    // The picture as the project keeps it, and with the texts of its folder's library.
+    QString motivePath(int index) const;
+    TMotive motive(int index) const;
+    // The entries the motive grid shows, in page order; only the document changes them.
+    TThumbList *motiveList() const { return m_motives.get(); }
+    // The motive whose page the previews show; -1 without motives.
+    int currentMotive() const { return m_current; }
+    void setCurrentMotive(int index);
+    // The calendar's pages for the motives, the start and the end.
+    int pageCount() const;
+
+    // Adds pictures before `at` (or after the last motive). A prepared entry per path
+    // (from the picture selection) is taken as it is; without one the document makes it.
+    void insertMotives(int at, const QStringList &paths,
+                       std::vector<std::unique_ptr<TThumb>> entries = {});
+    void removeMotives(QList<int> indexes);
+    // Moves the selected motives before `dropIndex`; returns where the first one lands.
+    int moveMotives(const QList<int> &selected, int dropIndex);
+    // Writes the texts to the motive's entry and to its folder's library.
+    void setMotiveTexts(int index, const QString &title, const QStringList &description);
+
+    // --- values ------------------------------------------------------------------------
+    void setTitle(const QString &title);
+    // False, changing nothing, when the margins would leave the page no room.
+    bool setMargin(TMarginSide side, double percent);
+    void setElementChecked(int row, bool checked);
+    void moveElement(int from, int to);
+    // Height moved between two elements by dragging an edge.
+    void setElementSpaces(int first, int firstSpace, int second, int secondSpace);
+    void resetElementSizes();
+    void setElementFont(int row, const TFont &font);
+    void setFitImages(bool on);
+    void setCalendarStyle(int style);
+    void setFrameType(int type);
+    void setPictureEffect(const QString &name);
+    void setStartDate(const QDate &date);
+    void setPeriodEnd(TPeriodEnd end);
+    void setWeekday1Monday(bool monday);
+    void setFrontPageTitle(const QString &title);
+    void setFrontPageText(const QStringList &lines);
+    void setFrontPageTitleFont(const TFont &font);
+    void setFrontPageTextFont(const TFont &font);
+    void setAdText(const QString &text);
+    void setUseHolidays(bool use);
+
+    // Whether margins leave the page room: none negative, opposite ones below 100 %.
+    static bool MarginsLeaveRoom(const TAlbum &album);
+
+signals:
+    void changed(TDocAspect aspect);
+    void modifiedChanged(bool modified);
+    void currentMotiveChanged(int index);
+    // See commitPendingEdits().
+    void pendingEditsRequested();
+
+private:
+    friend class TValuesCommand;
+    friend class TInsertMotivesCommand;
+    friend class TRemoveMotivesCommand;
+    friend class TReorderMotivesCommand;
+    friend class TMotiveTextsCommand;
+
+    // Pushes one undoable change of the project's values; changes that leave the values
+    // as they are push nothing. Changes with the same `mergeKey` in a row (typing) become
+    // one step.
+    void changeValues(const QString &text, TDocAspect aspect,
+                      const std::function<void(TAlbum &)> &change, int mergeKey = -1);
+    void applyValues(const TAlbum &values, TDocAspect aspect);
+
+    // The motive list and the project's picture paths change together, here only.
+    void insertEntries(const QList<int> &positions, std::vector<std::unique_ptr<TThumb>> &entries,
+                       const QStringList &paths);
+    std::vector<std::unique_ptr<TThumb>> takeEntries(const QList<int> &positions,
+                                                      QStringList *paths);
+    void reorderEntries(const QList<int> &order);
+    void applyMotiveTexts(int index, const QString &title, const QStringList &description);
+    void motivesChanged();
+
+    void replaceProject(TAlbum album, bool open);
+    void updateModified();
+    void clampCurrent();
+
+    TAlbum m_album;
+    bool m_open = false;
+    std::unique_ptr<TThumbList> m_motives;
+    int m_current = -1;
+    QUndoStack m_undo;
+    bool m_modified = false;
+};

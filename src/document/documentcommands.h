@@ -1,0 +1,98 @@
+#pragma once
+
+#include "document/calendardocument.h"
+#include "thumbs/thumb.h"
+
+#include <QUndoCommand>
+
+// The undoable steps of a calendar document. Each holds what it needs to go both ways
+// and changes the document only through its private methods.
+
+// Every step of the document. Steps that change only what lives outside the project file
+// (a motive's texts in its folder's library) leave the project unmodified.
+class TDocumentCommand : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+    virtual bool ChangesProject() const { return true; }
+};
+
+// A change of the project's values: the values before and after.
+class TValuesCommand : public TDocumentCommand {
+public:
+    TValuesCommand(TCalendarDocument *document, const QString &text, TDocAspect aspect,
+                   TAlbum before, TAlbum after, int mergeKey);
+    void undo() override;
+    void redo() override;
+    int id() const override { return m_mergeKey; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    TCalendarDocument *m_document;
+    TDocAspect m_aspect;
+    TAlbum m_before;
+    TAlbum m_after;
+    int m_mergeKey;
+};
+
+// Motives put in at their final positions (ascending).
+class TInsertMotivesCommand : public TDocumentCommand {
+public:
+    TInsertMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions,
+                          std::vector<std::unique_ptr<TThumb>> entries, QStringList paths);
+    void undo() override;
+    void redo() override;
+
+private:
+    TCalendarDocument *m_document;
+    QList<int> m_positions;
+    std::vector<std::unique_ptr<TThumb>> m_entries; // held while they are not in the list
+    QStringList m_paths;
+};
+
+// Motives taken out from their positions (ascending).
+class TRemoveMotivesCommand : public TDocumentCommand {
+public:
+    TRemoveMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions);
+    void undo() override;
+    void redo() override;
+
+private:
+    TCalendarDocument *m_document;
+    QList<int> m_positions;
+    std::vector<std::unique_ptr<TThumb>> m_entries;
+    QStringList m_paths;
+};
+
+// A new order of the motives: the motive at i comes from `order[i]`.
+class TReorderMotivesCommand : public TDocumentCommand {
+public:
+    TReorderMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> order);
+    void undo() override;
+    void redo() override;
+
+private:
+    TCalendarDocument *m_document;
+    QList<int> m_order;
+    QList<int> m_inverse;
+};
+
+// A motive's title and description, which live in its folder's library: undoing writes
+// the old texts back there.
+class TMotiveTextsCommand : public TDocumentCommand {
+public:
+    struct Texts {
+        QString title;
+        QStringList description;
+    };
+    TMotiveTextsCommand(TCalendarDocument *document, const QString &text, int index, Texts before,
+                        Texts after);
+    void undo() override;
+    void redo() override;
+    bool ChangesProject() const override { return false; }
+
+private:
+    TCalendarDocument *m_document;
+    int m_index;
+    Texts m_before;
+    Texts m_after;
+};

@@ -1,0 +1,44 @@
+#include "document/motiveentries.h"
+
+#include "common/folderpath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+// A motive whose picture cannot be decoded still takes its place in the grid.
+std::unique_ptr<TThumb> placeholderEntry(const QFileInfo &info)
+{
+    auto thumb = std::make_unique<TThumb>();
+    thumb->FileName = info.fileName();
+    thumb->FileSize = qint32(std::min<qint64>(info.size(), std::numeric_limits<qint32>::max()));
+    thumb->Kind = fkPicture;
+    thumb->NoPicture = true;
+    return thumb;
+}
+
+} // namespace
+
+std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    const QString folder = IncludeBackslash(info.absolutePath());
+    if (folder != m_folderLibrary.Folder())
+        m_folderLibrary.OpenFolder(folder, false, nullptr, false);
+    if (TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
+        stored && stored->Kind == fkPicture) {
+        stored->LoadThumbnail();
+        auto copy = stored->Clone(nullptr);
+        copy->FileName = info.fileName();
+        return copy;
+    }
+    m_made.UniqueNames = false;
+    m_made.FastResample = false;
+    const int made = m_made.AddFile(info.absoluteFilePath(), folder, QString());
+    if (made >= 0)
+        return m_made.Take(made);
+    return placeholderEntry(info);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "thumbs/thumblist.h"
+
+#include <memory>
+
+// Makes the grid entries of motives: the thumbnail and texts the picture's folder library
+// keeps for it, else a thumbnail made from the picture (with its IPTC and EXIF texts),
+// else a placeholder that still takes the motive's place. Pictures of one folder in a row
+// open its library once; libraries are only read here.
+class TMotiveEntryMaker {
+public:
+    std::unique_ptr<TThumb> make(const QString &path);
+
+private:
+    TThumbList m_folderLibrary;
+    TThumbList m_made{true};
+};
