@@ -28,7 +28,18 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
-if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KVP_BUILD_TYPE:-RelWithDebInfo}" >&2
+# KVP_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (test.sh --sanitize
+# does so in its own folder). A folder is configured again when it was configured with the
+# other setting, or with another build type than KVP_BUILD_TYPE asks for.
+SANITIZE=OFF
+[[ "${KVP_SANITIZE:-0}" == 1 ]] && SANITIZE=ON
+BUILD_TYPE="${KVP_BUILD_TYPE:-RelWithDebInfo}"
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true; }
+cached_sanitize=$(cached KVP_SANITIZE)
+if [[ ! -f "$BUILD_DIR/build.ninja" ]] ||
+   [[ "${cached_sanitize:-OFF}" != "$SANITIZE" ]] ||
+   [[ -n "${KVP_BUILD_TYPE:-}" && "$(cached CMAKE_BUILD_TYPE)" != "$KVP_BUILD_TYPE" ]]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+        -DKVP_SANITIZE="$SANITIZE" >&2
 fi
 cmake --build "$BUILD_DIR" -j"${KVP_JOBS:-2}" >&2
