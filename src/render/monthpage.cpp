@@ -90,8 +90,6 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
     }
 
     for (int i = 0; i < ElementCount; ++i) {
-        if (ProcessMessages)
-            ProcessMessages();
         const TCalElement &element = Elements[i];
         const TRectL &band = g.bands[i];
         applyElementFont(p, element);

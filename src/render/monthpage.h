@@ -37,7 +37,6 @@ public:
     TCalendarStyle Style = csClassic;
     TElements Elements;
     TMonthImage MonthImage;
-    std::function<void()> ProcessMessages; // run before each band when set
     // Drawn when the picture element names no file: the sample page of a project without
     // motives shows a picture held in memory.
     QImage SamplePicture;

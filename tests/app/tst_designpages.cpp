@@ -5,6 +5,8 @@
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
+#include "calendar/calendarprint.h"
+#include "document/pagepreparation.h"
 #include "common/regionalformat.h"
 #include "dialogs/dateentryform.h"
 #include "dialogs/fontdlg.h"
@@ -19,7 +21,11 @@
 #include "widgets/monthdisplay.h"
 #include "widgets/thumblistview.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QMenu>
+#include <QPainter>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -44,6 +50,23 @@ namespace {
 constexpr int kDesign = 1;
 constexpr int kData = 2;
 constexpr int kHolidays = 3;
+
+// The pages of a print job as pictures, for comparing with the preview.
+class TImageSink : public TPageSink {
+public:
+    explicit TImageSink(QSize size) : image(size, QImage::Format_RGB32) {}
+    QPainter *beginPage() override
+    {
+        image.fill(Qt::white);
+        return painter.begin(&image) ? &painter : nullptr;
+    }
+    bool endPage() override { return painter.end(); }
+    bool finish() override { return true; }
+    QSize paper() const override { return image.size(); }
+    QSizeF dpi() const override { return QSizeF(72, 72); }
+    QImage image;
+    QPainter painter;
+};
 
 template<typename W> W *child(QObject *parent, const QString &name)
 {
@@ -107,6 +130,10 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         RegionalFormat::setStartupLocale(german());
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        // The effect masks the program ships.
+        QVERIFY(QDir().mkpath(FramesDir));
+        for (const QString &mask : QDir(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/") + mask, FramesDir + mask));
         for (int i = 0; i < 15; ++i) {
             const QString path = m_pictures.filePath(u"motiv%1.jpg"_s.arg(i, 2, 10, QChar(u'0')));
             PictureFactory::writeQt(PictureFactory::gradient(60, 40, QColor(10 * i, 90, 200)), path,
@@ -317,6 +344,161 @@ private slots:
         };
         child<QToolButton>(m_form.get(), u"BtnFont"_s)->click();
         QVERIFY(m_form->Document()->album().Elements[0].Font->Font.italic());
+    }
+
+    // --- the document behind the pages -------------------------------------------------
+
+    // A margin typed and not confirmed reaches the file however Save is started.
+    void typedMarginReachesTheFile_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+S") << u"shortcut"_s;
+        QTest::newRow("menu") << u"menu"_s;
+        QTest::newRow("navigation bar") << u"navigation bar"_s;
+    }
+    void typedMarginReachesTheFile()
+    {
+        QFETCH(QString, way);
+        openForm(1);
+        showPage(kDesign);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto *top = child<QLineEdit>(m_form.get(), u"ETop"_s);
+        top->setFocus();
+        top->selectAll();
+        QTest::keyClicks(top, u"12,5"_s);
+        QVERIFY(top->hasFocus()); // not confirmed: no Return, no focus change
+        if (way == u"shortcut"_s) {
+            QTest::keyClick(top, Qt::Key_S, Qt::ControlModifier);
+        } else if (way == u"menu"_s) {
+            QMenu *file = child<QMenu>(m_form.get(), u"MenFile"_s);
+            const auto actions = file->actions();
+            const auto save = std::find_if(actions.cbegin(), actions.cend(), [](QAction *a) {
+                return a->objectName() == u"AcCalSave"_s;
+            });
+            QVERIFY(save != actions.cend());
+            (*save)->trigger();
+        } else {
+            auto *group = child<QWidget>(m_form.get(), u"NavBarGroupCalendar"_s);
+            QAbstractButton *item = nullptr;
+            for (QAbstractButton *button : group->findChildren<QAbstractButton *>()) {
+                if (button->text() == u"Speichern"_s)
+                    item = button;
+            }
+            QVERIFY(item);
+            QTest::mouseClick(item, Qt::LeftButton);
+        }
+        TAlbum saved;
+        saved.FileName = m_form->Document()->fileName();
+        QVERIFY(saved.LoadFromFile(german()).ok);
+        QCOMPARE(saved.BorderTop, 12.5);
+        QVERIFY(!m_form->Document()->isModified());
+    }
+
+    // Bearbeiten names the step it undoes; undo and redo reach the fields, the preview
+    // and the modified mark, with the usual keys.
+    void undoAndRedoFromTheMenu()
+    {
+        openForm(2);
+        showPage(kDesign);
+        auto *undo = child<QAction>(m_form.get(), u"AcEditUndo"_s);
+        auto *redo = child<QAction>(m_form.get(), u"AcEditRedo"_s);
+        QCOMPARE(undo->text(), u"Rückgängig"_s);
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->shortcut(), QKeySequence(u"Ctrl+Z"_s));
+        QCOMPARE(redo->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s)}));
+        m_form->Document()->undoStack()->setClean();
+
+        auto *top = child<QLineEdit>(m_form.get(), u"ETop"_s);
+        const QString before = top->text();
+        leaveField(top, u"20"_s);
+        QCOMPARE(undo->text(), u"Rückgängig: Rand oben"_s);
+        QVERIFY(m_form->Document()->isModified());
+        undo->trigger();
+        QCOMPARE(top->text(), before);
+        QCOMPARE(preview().Borders.Top, m_form->Document()->album().BorderTop);
+        QVERIFY(!m_form->Document()->isModified());
+        QCOMPARE(redo->text(), u"Wiederholen: Rand oben"_s);
+        redo->trigger();
+        QCOMPARE(top->text(), u"20"_s);
+        QCOMPARE(preview().Borders.Top, 20.0);
+
+        // An element moved and a motive removed, undone in turn.
+        elements()->setCurrentRow(0);
+        child<QToolButton>(m_form.get(), u"BtnMoveDown"_s)->click();
+        QCOMPARE(undo->text(), u"Rückgängig: Element verschieben"_s);
+        m_form->MotivesPage()->AlbView()->Select(0);
+        m_form->MotivesPage()->removeSelected();
+        QCOMPARE(m_form->MotivesPage()->MotiveCount(), 1);
+        undo->trigger();
+        QCOMPARE(m_form->MotivesPage()->MotiveCount(), 2);
+        QCOMPARE(m_form->Document()->album().Images, m_pictureFiles.mid(0, 2));
+        undo->trigger();
+        QCOMPARE(elements()->item(0)->text(), m_form->Document()->album().Elements[0].Name);
+        QCOMPARE(m_form->Document()->album().Elements[0].ElType, teTitle);
+    }
+
+    // The caption follows the title as it is typed.
+    void captionFollowsTheTitle()
+    {
+        openForm(1);
+        showPage(kDesign);
+        QCOMPARE(m_form->windowTitle(), u"Kelvo Pictarium - Entwurf"_s);
+        QTest::keyClicks(child<QLineEdit>(m_form.get(), u"ETitle"_s), u" 2028"_s);
+        QCOMPARE(m_form->windowTitle(), u"Kelvo Pictarium - Entwurf 2028"_s);
+        QCOMPARE(m_form->Document()->undoStack()->count(), 1);
+    }
+
+    // The preview's page is the printed page: the same pixels for every effect and frame.
+    void previewIsWhatPrints_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<int>("frame");
+        QTest::newRow("no effect") << u"Ohne Bildeffekte"_s << 0;
+        QTest::newRow("oval, single line") << u"Oval"_s << 1;
+        QTest::newRow("soft edge, double line") << u"Weicher Rand"_s << 2;
+    }
+    void previewIsWhatPrints()
+    {
+        QFETCH(QString, effect);
+        QFETCH(int, frame);
+        openForm(2);
+        showPage(kDesign);
+        auto *effects = child<QComboBox>(m_form.get(), u"CBFrameTypeImages"_s);
+        const int chosen = effects->findText(effect);
+        QVERIFY(chosen >= 0);
+        effects->setCurrentIndex(chosen);
+        emit effects->activated(chosen);
+        auto *frames = child<QComboBox>(m_form.get(), u"CBFrameType"_s);
+        frames->setCurrentIndex(frame);
+        emit frames->activated(frame);
+        child<QPushButton>(m_form.get(), u"BtnNextMonth"_s)->click();
+        QCOMPARE(m_form->Document()->currentMotive(), 1);
+
+        const QSize paper(420, 594);
+        QImage shown(paper, QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            preview().Paint(TPaintTarget{&painter, false, {}, paper, QSizeF(72, 72)});
+        }
+        TImageSink printed(paper);
+        const TCalendarJob job = MakeCalendarJob(
+            *m_form->Document(), 1, 1,
+            TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()});
+        QCOMPARE(PrintCalendarPages(printed, job).pages, 1);
+        QCOMPARE(shown, printed.image);
+        // The effect shows: without its mask the same page looks different.
+        QImage plain(paper, QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        {
+            QPainter painter(&plain);
+            TMonthPage &page = preview();
+            page.FrameNameImages.clear();
+            page.Paint(TPaintTarget{&painter, false, {}, paper, QSizeF(72, 72)});
+        }
+        QCOMPARE(plain != shown, effect != u"Ohne Bildeffekte"_s);
     }
 
     // --- font dialog -------------------------------------------------------------------

@@ -174,14 +174,24 @@ private slots:
         QVERIFY(PdfTools::landscape(jobs.first()));
     }
 
-    // The front page is a job of its own, printed first.
+    // The front page is a job of its own, printed first, in the orientation the print
+    // dialog chose like the pages after it.
+    void frontPageFirst_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("landscape") << true;
+    }
     void frontPageFirst()
     {
+        QFETCH(bool, landscape);
         openForm(3, u"Mit Deckblatt"_s, QDate(2027, 10, 1));
-        const QStringList jobs = print({false, false, true});
+        const QStringList jobs = print({landscape, false, true});
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(PdfTools::infoField(jobs.at(0), u"Title"_s), u"Kelvo Pictarium - Deckblatt"_s);
         QCOMPARE(PdfTools::pages(jobs.at(0)), 1);
+        QCOMPARE(PdfTools::landscape(jobs.at(0)), landscape);
+        QCOMPARE(PdfTools::landscape(jobs.at(1)), landscape);
         QCOMPARE(PdfTools::infoField(jobs.at(1), u"Title"_s), u"Kelvo Pictarium - Mit Deckblatt"_s);
         QCOMPARE(PdfTools::pages(jobs.at(1)), 3);
     }
