@@ -11,7 +11,8 @@
 #include "benchsupport.h"
 #include "project/album.h"
 #include "project/globals.h"
-#include "project/settings.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/userdialogs.h"
 

@@ -11,6 +11,7 @@
 #include "dialogs/printform.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/cupsqueue.h"
 #include "support/scripteddialogs.h"
 #include "widgets/programprinter.h"

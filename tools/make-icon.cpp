@@ -2,7 +2,7 @@
 // desktop entry that the file-type registration installs.
 // Usage: kvp-make-icon OUTPUT.png [SIDE]
 
-#include "dialogs/artwork.h"
+#include "widgets/artwork.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

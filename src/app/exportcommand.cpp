@@ -5,6 +5,7 @@
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 
 #include <QDir>
 #include <QFileInfo>

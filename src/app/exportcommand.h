@@ -18,7 +18,7 @@ struct TExportRequest {
     bool landscape = false;
     int dpi = 300;
     std::optional<TPeriodEnd> end; // none: the end the project keeps
-    int month = -1; // only the page of this motive index; -1: all pages
+    int month = -1;                // only the page of this motive index; -1: all pages
     bool frontPage = false;
 };
 

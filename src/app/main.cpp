@@ -2,7 +2,7 @@
 #include "app/exportcommand.h"
 #include "app/scancommand.h"
 #include "app/windowcommand.h"
-#include "project/settings.h"
+#include "startup/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>

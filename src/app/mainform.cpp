@@ -8,7 +8,6 @@
 #include "app/projectcommands.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
-#include "dialogs/artwork.h"
 #include "dialogs/assistform.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
@@ -17,11 +16,12 @@
 #include "dialogs/motiveform.h"
 #include "dialogs/printform.h"
 #include "dialogs/waitform.h"
-#include "i18n/babylon.h"
 #include "document/calendardocument.h"
+#include "i18n/babylon.h"
 #include "project/globals.h"
-#include "project/settings.h"
+#include "startup/settings.h"
 #include "web/versioncheck.h"
+#include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 #include "widgets/navbar.h"
 #include "widgets/programprinter.h"
@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QUndoStack>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +44,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -100,8 +100,7 @@ QWidget *focusedEdit()
 TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_document(std::make_unique<TCalendarDocument>()),
       m_printer(new TProgramPrinter(this)), m_fontDlg(new TFontDlg(this)),
-      m_pageControl(new QTabWidget),
-      m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
+      m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
       m_dataPage(new TDataPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
       m_designPage(
           new TDesignPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
@@ -143,15 +142,15 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     connect(m_motivesPage, &TMotivesPage::selectionChanged, this, &TMainForm::updateActions);
     connect(m_motivesPage, &TMotivesPage::statusText, this, &TMainForm::setStatusText);
     connect(m_motivesPage, &TMotivesPage::progress, this, &TMainForm::setProgress);
-    connect(m_projectCommands, &TProjectCommands::statusText, this, [this](int panel, const QString &text) {
-        setStatusText(panel, text);
-        if (isVisible())
-            m_panels[panel]->repaint(); // the motives load on this thread
-    });
+    connect(m_projectCommands, &TProjectCommands::statusText, this,
+            [this](int panel, const QString &text) {
+                setStatusText(panel, text);
+                if (isVisible())
+                    m_panels[panel]->repaint(); // the motives load on this thread
+            });
     connect(m_projectCommands, &TProjectCommands::progress, this, &TMainForm::setProgress);
     // Destroyed with the window: nothing may reach it afterwards.
-    m_focusConnection =
-        connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateActions);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateActions);
     connectDocument();
 
     m_pageControl->setCurrentIndex(kPageMotives);
@@ -175,8 +174,7 @@ TMainForm::~TMainForm()
 void TMainForm::connectDocument()
 {
     connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
-    connect(m_document.get(), &TCalendarDocument::modifiedChanged, this,
-            &TMainForm::updateActions);
+    connect(m_document.get(), &TCalendarDocument::modifiedChanged, this, &TMainForm::updateActions);
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
@@ -260,8 +258,8 @@ void TMainForm::buildActions()
             &QAction::triggered, m_motivesPage, &TMotivesPage::addPictures);
     connect(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, m_motivesPage, &TMotivesPage::removeSelected);
-    connect(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s),
-            &QAction::triggered, m_motivesPage, &TMotivesPage::describeSelected);
+    connect(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s), &QAction::triggered,
+            m_motivesPage, &TMotivesPage::describeSelected);
     buildUndoActions();
     connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
             this, [this] { editAction("cut"); });
@@ -325,12 +323,14 @@ void TMainForm::updateUndoTexts()
     QAction *redo = action(u"AcEditRedo");
     undo->setEnabled(stack->canUndo());
     redo->setEnabled(stack->canRedo());
-    undo->setText(stack->canUndo() ? Translate(u"UndoStep"_s, u"Rückgängig: %s"_s)
-                                         .replace(u"%s"_s, stack->undoText())
-                                   : Translate(u"UndoNone"_s, u"Rückgängig"_s));
-    redo->setText(stack->canRedo() ? Translate(u"RedoStep"_s, u"Wiederholen: %s"_s)
-                                         .replace(u"%s"_s, stack->redoText())
-                                   : Translate(u"RedoNone"_s, u"Wiederholen"_s));
+    undo->setText(
+        stack->canUndo()
+            ? Translate(u"UndoStep"_s, u"Rückgängig: %s"_s).replace(u"%s"_s, stack->undoText())
+            : Translate(u"UndoNone"_s, u"Rückgängig"_s));
+    redo->setText(
+        stack->canRedo()
+            ? Translate(u"RedoStep"_s, u"Wiederholen: %s"_s).replace(u"%s"_s, stack->redoText())
+            : Translate(u"RedoNone"_s, u"Wiederholen"_s));
 }
 
 void TMainForm::buildMenus()
@@ -528,9 +528,8 @@ QString TMainForm::GetInfoText(int page)
 
 void TMainForm::setStatusText(int panel, const QString &text)
 {
-    m_panels[panel]->setText(panel == 0 && text.isEmpty()
-                                 ? pageCaption(m_pageControl->currentIndex())
-                                 : text);
+    m_panels[panel]->setText(
+        panel == 0 && text.isEmpty() ? pageCaption(m_pageControl->currentIndex()) : text);
 }
 
 void TMainForm::setProgress(int value, int maximum)

@@ -67,8 +67,7 @@ std::optional<TPrintController::Range> TPrintController::askPrintRange()
     if (!document.isOpen() || document.motiveCount() == 0)
         return std::nullopt;
     const int selected = std::max(0, document.currentMotive());
-    m_parts.printForm->Prepare(
-        monthName(document.album().StartDate.date().addMonths(selected)));
+    m_parts.printForm->Prepare(monthName(document.album().StartDate.date().addMonths(selected)));
     if (m_parts.dialogs->Run(m_parts.printForm) != QDialog::Accepted)
         return std::nullopt;
     // What the dialog chose holds for every page of the job, the front page included.
@@ -222,8 +221,7 @@ void TPrintController::saveCalendarAsPdf()
     const TPdfRequest request{
         file,
         QPageLayout(m_parts.printer->Printer()->pageLayout().pageSize(),
-                    m_parts.printForm->Landscape() ? QPageLayout::Landscape
-                                                   : QPageLayout::Portrait,
+                    m_parts.printForm->Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                     QMarginsF()),
         300,
         PrintJobTitle(album.Name),

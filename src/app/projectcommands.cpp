@@ -40,10 +40,11 @@ bool TProjectCommands::querySaveChanges()
     m_document.commitPendingEdits();
     if (!m_document.isModified())
         return true;
-    const QMessageBox::StandardButton answer = m_dialogs.Ask(
-        m_window, QMessageBox::Question, Translate(u"SaveCaption"_s, u"Speichern?"_s),
-        Translate(u"SaveChanges"_s, u"Der aktuelle Kalender wurde geändert. Änderungen speichern?"_s),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        m_dialogs.Ask(m_window, QMessageBox::Question, Translate(u"SaveCaption"_s, u"Speichern?"_s),
+                      Translate(u"SaveChanges"_s,
+                                u"Der aktuelle Kalender wurde geändert. Änderungen speichern?"_s),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes)
@@ -180,8 +181,7 @@ bool TProjectCommands::saveAs()
         QDir(LastDir).filePath(proposedName), projectFilter(), u"alx"_s);
     if (fileName.isEmpty())
         return false;
-    const TProjectFileResult written =
-        m_document.saveAs(fileName, RegionalFormat::startupLocale());
+    const TProjectFileResult written = m_document.saveAs(fileName, RegionalFormat::startupLocale());
     if (!written.ok) {
         tellSaveFailed(fileName, written.error);
         return false;

@@ -3,7 +3,8 @@
 #include "app/mainform.h"
 #include "app/singleinstance.h"
 #include "project/globals.h"
-#include "project/settings.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
 #include "widgets/quitafterfirstpaint.h"
 #include "widgets/userdialogs.h"
 

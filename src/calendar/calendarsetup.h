@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The number of calendar pages for the motives and the start date.
 int PageCount(int motives, const QDate &start, TPeriodEnd end);
 

@@ -1,6 +1,6 @@
 #include "dialogs/assistform.h"
 
-#include "dialogs/artwork.h"
+#include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
 

@@ -1,8 +1,8 @@
 #include "dialogs/infoform.h"
 
-#include "dialogs/artwork.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 
 #include <QDesktopServices>

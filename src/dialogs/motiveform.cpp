@@ -1,7 +1,7 @@
 #include "dialogs/motiveform.h"
 
-#include "i18n/babylon.h"
 #include "document/calendardocument.h"
+#include "i18n/babylon.h"
 #include "thumbs/thumblist.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"

@@ -1,6 +1,6 @@
 #include "dialogs/waitform.h"
 
-#include "dialogs/artwork.h"
+#include "widgets/artwork.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

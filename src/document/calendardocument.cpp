@@ -36,8 +36,7 @@ std::unique_ptr<TThumbList> newMotiveList()
 
 } // namespace
 
-TCalendarDocument::TCalendarDocument(QObject *parent)
-    : QObject(parent), m_motives(newMotiveList())
+TCalendarDocument::TCalendarDocument(QObject *parent) : QObject(parent), m_motives(newMotiveList())
 {
     connect(&m_undo, &QUndoStack::cleanChanged, this, &TCalendarDocument::updateModified);
     connect(&m_undo, &QUndoStack::indexChanged, this, &TCalendarDocument::updateModified);
@@ -246,9 +245,9 @@ void TCalendarDocument::setMotiveTexts(int index, const QString &title,
     const TMotive now = motive(index);
     if (!m_motives->Thumbs(index) || (now.title == title && now.description == description))
         return;
-    m_undo.push(new TMotiveTextsCommand(
-        this, Translate(u"UndoMotiveTexts"_s, u"Motivbeschreibung"_s), index,
-        {now.title, now.description}, {title, description}));
+    m_undo.push(new TMotiveTextsCommand(this,
+                                        Translate(u"UndoMotiveTexts"_s, u"Motivbeschreibung"_s),
+                                        index, {now.title, now.description}, {title, description}));
 }
 
 void TCalendarDocument::insertEntries(const QList<int> &positions,
@@ -322,8 +321,8 @@ void TCalendarDocument::changeValues(const QString &text, TDocAspect aspect,
         return;
     TAlbum after = DeepCopy(m_album);
     change(after);
-    m_undo.push(new TValuesCommand(this, text, aspect, DeepCopy(m_album), std::move(after),
-                                   mergeKey));
+    m_undo.push(
+        new TValuesCommand(this, text, aspect, DeepCopy(m_album), std::move(after), mergeKey));
 }
 
 void TCalendarDocument::applyValues(const TAlbum &values, TDocAspect aspect)
@@ -349,8 +348,9 @@ bool TCalendarDocument::MarginsLeaveRoom(const TAlbum &album)
 void TCalendarDocument::setTitle(const QString &title)
 {
     if (title != m_album.Name)
-        changeValues(Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
-                     [&](TAlbum &a) { a.Name = title; }, mergeTitle);
+        changeValues(
+            Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
+            [&](TAlbum &a) { a.Name = title; }, mergeTitle);
 }
 
 bool TCalendarDocument::setMargin(TMarginSide side, double percent)
@@ -485,17 +485,17 @@ void TCalendarDocument::setWeekday1Monday(bool monday)
 void TCalendarDocument::setFrontPageTitle(const QString &title)
 {
     if (title != m_album.IndexTitle)
-        changeValues(Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s),
-                     TDocAspect::FrontPage, [&](TAlbum &a) { a.IndexTitle = title; },
-                     mergeFrontPageTitle);
+        changeValues(
+            Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s), TDocAspect::FrontPage,
+            [&](TAlbum &a) { a.IndexTitle = title; }, mergeFrontPageTitle);
 }
 
 void TCalendarDocument::setFrontPageText(const QStringList &lines)
 {
     if (lines != m_album.IndexText)
-        changeValues(Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s),
-                     TDocAspect::FrontPage, [&](TAlbum &a) { a.IndexText = lines; },
-                     mergeFrontPageText);
+        changeValues(
+            Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s), TDocAspect::FrontPage,
+            [&](TAlbum &a) { a.IndexText = lines; }, mergeFrontPageText);
 }
 
 void TCalendarDocument::setFrontPageTitleFont(const TFont &font)
@@ -524,6 +524,6 @@ void TCalendarDocument::setAdText(const QString &text)
 void TCalendarDocument::setUseHolidays(bool use)
 {
     if (use != m_album.UseHolidays)
-        changeValues(Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s),
-                     TDocAspect::Holidays, [&](TAlbum &a) { a.UseHolidays = use; });
+        changeValues(Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s), TDocAspect::Holidays,
+                     [&](TAlbum &a) { a.UseHolidays = use; });
 }

@@ -141,7 +141,7 @@ private:
     void insertEntries(const QList<int> &positions, std::vector<std::unique_ptr<TThumb>> &entries,
                        const QStringList &paths);
     std::vector<std::unique_ptr<TThumb>> takeEntries(const QList<int> &positions,
-                                                      QStringList *paths);
+                                                     QStringList *paths);
     void reorderEntries(const QList<int> &order);
     void applyMotiveTexts(int index, const QString &title, const QStringList &description);
     void motivesChanged();

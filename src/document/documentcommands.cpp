@@ -1,7 +1,7 @@
 #include "document/documentcommands.h"
 
-TValuesCommand::TValuesCommand(TCalendarDocument *document, const QString &text,
-                               TDocAspect aspect, TAlbum before, TAlbum after, int mergeKey)
+TValuesCommand::TValuesCommand(TCalendarDocument *document, const QString &text, TDocAspect aspect,
+                               TAlbum before, TAlbum after, int mergeKey)
     : TDocumentCommand(text), m_document(document), m_aspect(aspect), m_before(std::move(before)),
       m_after(std::move(after)), m_mergeKey(mergeKey)
 {

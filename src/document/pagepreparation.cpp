@@ -6,8 +6,8 @@ void PreparePage(TMonthPage &page, const TCalendarDocument &document, int index,
                  const TPageEnvironment &environment)
 {
     const TAlbum &album = document.album();
-    PreparePage(page, album, document.motive(index), index,
-                album.StartDate.date().addMonths(index), environment);
+    PreparePage(page, album, document.motive(index), index, album.StartDate.date().addMonths(index),
+                environment);
 }
 
 TCalendarJob MakeCalendarJob(const TCalendarDocument &document, int first, int last,

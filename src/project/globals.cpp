@@ -1,13 +1,6 @@
 #include "project/globals.h"
 
-#include "i18n/babylon.h"
-#include "platform/filetypes.h"
-#include "project/album.h"
-
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -22,60 +15,6 @@ QString LastDir;
 QString LastImageDir;
 bool ShowAssistantAtStart = true;
 QString VersionFileAddress;
-
-namespace {
-
-// An installed program's folder is read-only: its writable files move to the user's data
-// folder, the shipped holidays file copied there on first use.
-void placeWritableFiles()
-{
-    ImagesDir = ProgramDir + u"Images/"_s;
-    HolidaysFile = ProgramDir + u"holidays.txt"_s;
-    if (QFileInfo(ProgramDir).isWritable())
-        return;
-
-    const QString dataDir =
-        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    QDir().mkpath(dataDir);
-    ImagesDir = dataDir + u"Images/"_s;
-    const QString shippedHolidays = HolidaysFile;
-    HolidaysFile = dataDir + u"holidays.txt"_s;
-    if (!QFile::exists(HolidaysFile) && QFile::exists(shippedHolidays))
-        QFile::copy(shippedHolidays, HolidaysFile);
-}
-
-} // namespace
-
-TStartup StartupFromApplication()
-{
-    TStartup startup;
-    startup.programDir = QCoreApplication::applicationDirPath();
-    startup.programFile = QCoreApplication::applicationFilePath();
-    startup.arguments = QCoreApplication::arguments().mid(1);
-    return startup;
-}
-
-void InitProgramFolders(const TStartup &startup)
-{
-    ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
-    FramesDir = ProgramDir + u"Frames/"_s;
-    placeWritableFiles();
-
-    EnglishActive = QFile::exists(ProgramDir + EnglishLanguageFileName);
-    CreateGlobalBabylon(EnglishActive ? ProgramDir + EnglishLanguageFileName : QString());
-    GlobalBabylon->SetLanguage(EnglishActive ? 1 : 0);
-}
-
-void InitGlobals(const TStartup &startup)
-{
-    InitProgramFolders(startup);
-    QDir().mkpath(ImagesDir);
-
-    EnsureFileTypeRegistered(ProjectExtension, FileTypeName,
-                             Translate(u"Kalender"_s, u"Kalender"_s), startup.programFile);
-
-    CommandLineFile = startup.arguments.value(0);
-}
 
 QString GetMyDocumentsFolder()
 {

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 // The program's version as the maker's version file writes it.
-inline const QString ProgramVersion = QStringLiteral("1.80");
+inline const QString ProgramVersion = QStringLiteral(KVP_VERSION);
 // Where the version file is fetched from unless the settings name another address.
 inline const QString DefaultVersionFileAddress =
     QStringLiteral("https://www.kelvo-pictarium.de/version.txt");

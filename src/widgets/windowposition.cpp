@@ -1,6 +1,6 @@
 #include "widgets/windowposition.h"
 
-#include "project/settings.h"
+#include "startup/settings.h"
 #include "widgets/formtranslator.h"
 
 #include <QRect>

@@ -6,13 +6,14 @@
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
 #include "calendar/calendarprint.h"
-#include "document/pagepreparation.h"
 #include "common/regionalformat.h"
 #include "dialogs/dateentryform.h"
 #include "dialogs/fontdlg.h"
 #include "document/calendardocument.h"
+#include "document/pagepreparation.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
@@ -23,15 +24,15 @@
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QComboBox>
-#include <QMenu>
-#include <QPainter>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,8 +133,10 @@ private slots:
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
         // The effect masks the program ships.
         QVERIFY(QDir().mkpath(FramesDir));
-        for (const QString &mask : QDir(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames")).entryList(QDir::Files))
-            QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/") + mask, FramesDir + mask));
+        for (const QString &mask :
+             QDir(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/") + mask,
+                                FramesDir + mask));
         for (int i = 0; i < 15; ++i) {
             const QString path = m_pictures.filePath(u"motiv%1.jpg"_s.arg(i, 2, 10, QChar(u'0')));
             PictureFactory::writeQt(PictureFactory::gradient(60, 40, QColor(10 * i, 90, 200)), path,

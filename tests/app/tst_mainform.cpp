@@ -1,12 +1,13 @@
 #include "app/mainform.h"
 #include "app/pages/motivespage.h"
+#include "app/projectcommands.h"
 #include "dialogs/assistform.h"
 #include "dialogs/helpwindow.h"
 #include "dialogs/waitform.h"
-#include "app/projectcommands.h"
 #include "document/calendardocument.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/pickpictures.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
@@ -96,10 +97,7 @@ private slots:
         m_dialogs = TScriptedDialogs();
     }
 
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs.unexpected, 0);
-    }
+    void cleanup() { QCOMPARE(m_dialogs.unexpected, 0); }
 
     // Which actions may be used, in both window states and on the pages.
     void enablingRules_data()
@@ -335,7 +333,8 @@ private slots:
         form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
         QCOMPARE(form.Document()->album().Name, u"Sommer"_s);
         QCOMPARE(form.Document()->album().IndexTitle, u"Sommer"_s);
-        QCOMPARE(form.Document()->album().Images, QStringList{QFileInfo(picture).absoluteFilePath()});
+        QCOMPARE(form.Document()->album().Images,
+                 QStringList{QFileInfo(picture).absoluteFilePath()});
         QVERIFY(form.Document()->isModified()); // the picture was added
         QCOMPARE(form.MotivesPage()->MotiveCount(), 1);
     }

@@ -3,13 +3,13 @@
 // motive dialog writing titles and descriptions to the picture folder's library.
 #include "app/mainform.h"
 #include "app/pages/motivespage.h"
-#include "document/calendardocument.h"
-#include "app/pages/motivespage.h"
 #include "calendar/motivefiles.h"
 #include "dialogs/imgselform.h"
 #include "dialogs/motiveform.h"
+#include "document/calendardocument.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/dragdrop.h"
 #include "support/pickpictures.h"
 #include "support/picturefactory.h"
@@ -85,10 +85,7 @@ private slots:
         LastImageDir = IncludeBackslash(m_work->path());
     }
 
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs.unexpected, 0);
-    }
+    void cleanup() { QCOMPARE(m_dialogs.unexpected, 0); }
 
     // Moving the selected pictures before a drop index.
     void moveMotives_data()
@@ -207,14 +204,17 @@ private slots:
         QVERIFY(QFile::copy(disc + u"/b.jpg"_s, ImagesDir + u"b.jpg"_s)); // the same
         writePicture(ImagesDir + u"c.jpg"_s, Qt::green);                  // another
         TMainForm form(m_dialogs);
-        form.MotivesPage()->IsReadOnlyMedia = [&](const QString &folder) { return QDir(folder) == QDir(disc); };
+        form.MotivesPage()->IsReadOnlyMedia = [&](const QString &folder) {
+            return QDir(folder) == QDir(disc);
+        };
         openProject(form, {});
         m_dialogs.run = [&](QDialog *dialog) {
             return PickPictures(dialog, disc, {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s});
         };
         form.MotivesPage()->addPictures();
-        QCOMPARE(form.Document()->album().Images, (QStringList{ImagesDir + u"a.jpg"_s, ImagesDir + u"b.jpg"_s,
-                                                    ImagesDir + u"c (2).jpg"_s}));
+        QCOMPARE(form.Document()->album().Images,
+                 (QStringList{ImagesDir + u"a.jpg"_s, ImagesDir + u"b.jpg"_s,
+                              ImagesDir + u"c (2).jpg"_s}));
         QCOMPARE(readAll(ImagesDir + u"c (2).jpg"_s), readAll(disc + u"/c.jpg"_s));
         QVERIFY(readAll(ImagesDir + u"c.jpg"_s) != readAll(disc + u"/c.jpg"_s));
         QVERIFY(QFileInfo(ImagesDir + u"a.jpg"_s).isWritable());

@@ -2,12 +2,13 @@
 // the calendar as a PDF: the pages printed, job titles, orientation, the front page as a
 // job of its own, stopping a job, and the same texts as the command-line export.
 #include "app/mainform.h"
-#include "app/printcontroller.h"
 #include "app/pages/motivespage.h"
+#include "app/printcontroller.h"
 #include "dialogs/printform.h"
 #include "dialogs/waitform.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/cupsqueue.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
@@ -200,10 +201,11 @@ private slots:
     void stopDuringPage3()
     {
         openForm(12, u"Abgebrochen"_s, QDate(2027, 1, 1));
-        connect(m_form->PrintController(), &TPrintController::printPageStarted, this, [this](int page) {
-            if (page == 3)
-                m_form->WaitForm()->findChild<QPushButton *>(u"BtnAbort"_s)->click();
-        });
+        connect(m_form->PrintController(), &TPrintController::printPageStarted, this,
+                [this](int page) {
+                    if (page == 3)
+                        m_form->WaitForm()->findChild<QPushButton *>(u"BtnAbort"_s)->click();
+                });
         const QStringList jobs = print({false, false, false});
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(PdfTools::pages(jobs.first()), 3);

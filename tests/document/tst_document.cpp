@@ -4,6 +4,7 @@
 #include "common/regionalformat.h"
 #include "document/calendardocument.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
@@ -87,20 +88,17 @@ private slots:
         QTest::newRow("margin") << Change([](TCalendarDocument &d) {
             QVERIFY(d.setMargin(TMarginSide::Top, 12.5));
         }) << u"Rand oben"_s;
-        QTest::newRow("element moved")
-            << Change([](TCalendarDocument &d) { d.moveElement(0, 1); })
-            << u"Element verschieben"_s;
+        QTest::newRow("element moved") << Change([](TCalendarDocument &d) { d.moveElement(0, 1); })
+                                       << u"Element verschieben"_s;
         QTest::newRow("motive removed")
             << Change([](TCalendarDocument &d) { d.removeMotives({1}); }) << u"Motive entfernen"_s;
-        QTest::newRow("two motives reordered")
-            << Change([](TCalendarDocument &d) { QCOMPARE(d.moveMotives({0, 1}, 4), 2); })
-            << u"Motive verschieben"_s;
-        QTest::newRow("height dragged")
-            << Change([](TCalendarDocument &d) {
-                   const TElements &e = d.album().Elements;
-                   d.setElementSpaces(1, e[1].Space + 300, 2, e[2].Space - 300);
-               })
-            << u"Elementhöhe"_s;
+        QTest::newRow("two motives reordered") << Change([](TCalendarDocument &d) {
+            QCOMPARE(d.moveMotives({0, 1}, 4), 2);
+        }) << u"Motive verschieben"_s;
+        QTest::newRow("height dragged") << Change([](TCalendarDocument &d) {
+            const TElements &e = d.album().Elements;
+            d.setElementSpaces(1, e[1].Space + 300, 2, e[2].Space - 300);
+        }) << u"Elementhöhe"_s;
         QTest::newRow("title typed") << Change([](TCalendarDocument &d) {
             d.setTitle(u"R"_s);
             d.setTitle(u"Re"_s);
@@ -212,7 +210,8 @@ private slots:
     void fileWithoutEndEndsInDecember()
     {
         TAlbum album;
-        QVERIFY(album.LoadFromBytes("[Calendar]\r\nStartDate=01.11.2027\r\nEnd=7\r\n", german()).ok);
+        QVERIFY(
+            album.LoadFromBytes("[Calendar]\r\nStartDate=01.11.2027\r\nEnd=7\r\n", german()).ok);
         QCOMPARE(album.PeriodEnd, TPeriodEnd::December); // out of range
         QVERIFY(album.LoadFromBytes("[Album]\r\nName=Alt\r\n[Calendar]\r\nEnd=2\r\n", german()).ok);
         QCOMPARE(album.PeriodEnd, TPeriodEnd::OneYear);

@@ -2,6 +2,7 @@
 #include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
 

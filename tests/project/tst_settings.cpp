@@ -2,7 +2,8 @@
 #include "platform/filetypes.h"
 #include "project/album.h"
 #include "project/globals.h"
-#include "project/settings.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 // opened, time-outs, errors and addresses that must not be opened.
 #include "app/mainform.h"
 #include "project/globals.h"
+#include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "web/versioncheck.h"
 

@@ -1,4 +1,4 @@
-#include "project/settings.h"
+#include "startup/settings.h"
 #include "widgets/windowposition.h"
 
 #include <QScreen>

@@ -121,9 +121,10 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
             MonthCalendarClick(paged);
         }
     });
-    const std::pair<QRadioButton *, TPeriodEnd> ends[] = {{m_endDecember, TPeriodEnd::December},
-                                                         {m_endAfterMotives, TPeriodEnd::AfterMotives},
-                                                         {m_endOneYear, TPeriodEnd::OneYear}};
+    const std::pair<QRadioButton *, TPeriodEnd> ends[] = {
+        {m_endDecember, TPeriodEnd::December},
+        {m_endAfterMotives, TPeriodEnd::AfterMotives},
+        {m_endOneYear, TPeriodEnd::OneYear}};
     for (const auto &[button, end] : ends)
         connect(button, &QRadioButton::clicked, this,
                 [this, end = end] { m_document->setPeriodEnd(end); });

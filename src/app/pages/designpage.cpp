@@ -1,13 +1,13 @@
 #include "app/pages/designpage.h"
 
+#include "common/regionalformat.h"
+#include "dialogs/fontdlg.h"
 #include "document/calendardocument.h"
 #include "document/pagepreparation.h"
-#include "common/regionalformat.h"
-#include "dialogs/artwork.h"
-#include "dialogs/fontdlg.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "widgets/artwork.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/named.h"
 #include "widgets/userdialogs.h"
@@ -160,8 +160,7 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     connect(m_document, &TCalendarDocument::changed, this, &TDesignPage::documentChanged);
     connect(m_document, &TCalendarDocument::currentMotiveChanged, this,
             &TDesignPage::UpdatePreview);
-    connect(m_document, &TCalendarDocument::pendingEditsRequested, this,
-            &TDesignPage::commitEdits);
+    connect(m_document, &TCalendarDocument::pendingEditsRequested, this, &TDesignPage::commitEdits);
     showValues();
 }
 
@@ -213,8 +212,8 @@ void TDesignPage::showValues()
     if (m_title->text() != album.Name)
         m_title->setText(album.Name);
     m_fitImage->setChecked(album.FitImages);
-    m_calStyle->setCurrentIndex(
-        album.Style >= 0 && album.Style < m_calStyle->count() ? album.Style : 0);
+    m_calStyle->setCurrentIndex(album.Style >= 0 && album.Style < m_calStyle->count() ? album.Style
+                                                                                      : 0);
     m_frameType->setCurrentIndex(
         album.FrameType >= 0 && album.FrameType < m_frameType->count() ? album.FrameType : 0);
     const int effect = m_frameTypeImages->findText(album.FrameNameImages);

@@ -17,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, QWidget *parent)
-    : QWidget(parent), IsReadOnlyMedia(IsOnReadOnlyMedia), m_document(document),
-      m_dialogs(dialogs), m_albView(new TThumbListView(this))
+    : QWidget(parent), IsReadOnlyMedia(IsOnReadOnlyMedia), m_document(document), m_dialogs(dialogs),
+      m_albView(new TThumbListView(this))
 {
     setObjectName(u"TabMotives"_s);
     m_albView->setObjectName(u"AlbView"_s);

@@ -1,4 +1,4 @@
-#include "dialogs/artwork.h"
+#include "widgets/artwork.h"
 
 #include <QIcon>
 #include <QIconEngine>

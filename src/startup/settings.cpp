@@ -1,4 +1,4 @@
-#include "project/settings.h"
+#include "startup/settings.h"
 
 #include "project/globals.h"
 #include "web/versioncheck.h"
