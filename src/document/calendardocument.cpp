@@ -314,6 +314,15 @@ void TCalendarDocument::motivesChanged()
 
 // --- values ----------------------------------------------------------------------------
 
+template<typename T>
+void TCalendarDocument::setField(T TAlbum::*field, const T &value, const QString &text,
+                                 TDocAspect aspect, int mergeKey)
+{
+    if (m_album.*field != value)
+        changeValues(
+            text, aspect, [&](TAlbum &a) { a.*field = value; }, mergeKey);
+}
+
 void TCalendarDocument::changeValues(const QString &text, TDocAspect aspect,
                                      const std::function<void(TAlbum &)> &change, int mergeKey)
 {
@@ -347,10 +356,8 @@ bool TCalendarDocument::MarginsLeaveRoom(const TAlbum &album)
 
 void TCalendarDocument::setTitle(const QString &title)
 {
-    if (title != m_album.Name)
-        changeValues(
-            Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
-            [&](TAlbum &a) { a.Name = title; }, mergeTitle);
+    setField(&TAlbum::Name, title, Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
+             mergeTitle);
 }
 
 bool TCalendarDocument::setMargin(TMarginSide side, double percent)
@@ -435,30 +442,26 @@ void TCalendarDocument::setElementFont(int row, const TFont &font)
 
 void TCalendarDocument::setFitImages(bool on)
 {
-    if (on != m_album.FitImages)
-        changeValues(Translate(u"UndoFitImage"_s, u"Bildbereich ausnutzen"_s), TDocAspect::Layout,
-                     [&](TAlbum &a) { a.FitImages = on; });
+    setField(&TAlbum::FitImages, on, Translate(u"UndoFitImage"_s, u"Bildbereich ausnutzen"_s),
+             TDocAspect::Layout);
 }
 
 void TCalendarDocument::setCalendarStyle(int style)
 {
-    if (style != m_album.Style)
-        changeValues(Translate(u"UndoCalStyle"_s, u"Kalenderstil"_s), TDocAspect::Layout,
-                     [&](TAlbum &a) { a.Style = style; });
+    setField(&TAlbum::Style, style, Translate(u"UndoCalStyle"_s, u"Kalenderstil"_s),
+             TDocAspect::Layout);
 }
 
 void TCalendarDocument::setFrameType(int type)
 {
-    if (type != m_album.FrameType)
-        changeValues(Translate(u"UndoFrameType"_s, u"Gesamtrahmen"_s), TDocAspect::Layout,
-                     [&](TAlbum &a) { a.FrameType = type; });
+    setField(&TAlbum::FrameType, type, Translate(u"UndoFrameType"_s, u"Gesamtrahmen"_s),
+             TDocAspect::Layout);
 }
 
 void TCalendarDocument::setPictureEffect(const QString &name)
 {
-    if (name != m_album.FrameNameImages)
-        changeValues(Translate(u"UndoEffect"_s, u"Bildeffekt"_s), TDocAspect::Layout,
-                     [&](TAlbum &a) { a.FrameNameImages = name; });
+    setField(&TAlbum::FrameNameImages, name, Translate(u"UndoEffect"_s, u"Bildeffekt"_s),
+             TDocAspect::Layout);
 }
 
 void TCalendarDocument::setStartDate(const QDate &date)
@@ -470,32 +473,26 @@ void TCalendarDocument::setStartDate(const QDate &date)
 
 void TCalendarDocument::setPeriodEnd(TPeriodEnd end)
 {
-    if (end != m_album.PeriodEnd)
-        changeValues(Translate(u"UndoPeriodEnd"_s, u"Ende des Kalenders"_s), TDocAspect::Period,
-                     [&](TAlbum &a) { a.PeriodEnd = end; });
+    setField(&TAlbum::PeriodEnd, end, Translate(u"UndoPeriodEnd"_s, u"Ende des Kalenders"_s),
+             TDocAspect::Period);
 }
 
 void TCalendarDocument::setWeekday1Monday(bool monday)
 {
-    if (monday != m_album.Weekday1Monday)
-        changeValues(Translate(u"UndoFirstWeekday"_s, u"Erster Wochentag"_s), TDocAspect::Period,
-                     [&](TAlbum &a) { a.Weekday1Monday = monday; });
+    setField(&TAlbum::Weekday1Monday, monday,
+             Translate(u"UndoFirstWeekday"_s, u"Erster Wochentag"_s), TDocAspect::Period);
 }
 
 void TCalendarDocument::setFrontPageTitle(const QString &title)
 {
-    if (title != m_album.IndexTitle)
-        changeValues(
-            Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s), TDocAspect::FrontPage,
-            [&](TAlbum &a) { a.IndexTitle = title; }, mergeFrontPageTitle);
+    setField(&TAlbum::IndexTitle, title, Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s),
+             TDocAspect::FrontPage, mergeFrontPageTitle);
 }
 
 void TCalendarDocument::setFrontPageText(const QStringList &lines)
 {
-    if (lines != m_album.IndexText)
-        changeValues(
-            Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s), TDocAspect::FrontPage,
-            [&](TAlbum &a) { a.IndexText = lines; }, mergeFrontPageText);
+    setField(&TAlbum::IndexText, lines, Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s),
+             TDocAspect::FrontPage, mergeFrontPageText);
 }
 
 void TCalendarDocument::setFrontPageTitleFont(const TFont &font)
@@ -523,7 +520,6 @@ void TCalendarDocument::setAdText(const QString &text)
 
 void TCalendarDocument::setUseHolidays(bool use)
 {
-    if (use != m_album.UseHolidays)
-        changeValues(Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s), TDocAspect::Holidays,
-                     [&](TAlbum &a) { a.UseHolidays = use; });
+    setField(&TAlbum::UseHolidays, use, Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s),
+             TDocAspect::Holidays);
 }

@@ -136,6 +136,10 @@ private:
     void changeValues(const QString &text, TDocAspect aspect,
                       const std::function<void(TAlbum &)> &change, int mergeKey = -1);
     void applyValues(const TAlbum &values, TDocAspect aspect);
+    // One value of the project: a step when it differs.
+    template<typename T>
+    void setField(T TAlbum::*field, const T &value, const QString &text, TDocAspect aspect,
+                  int mergeKey = -1);
 
     // The motive list and the project's picture paths change together, here only.
     void insertEntries(const QList<int> &positions, std::vector<std::unique_ptr<TThumb>> &entries,
