@@ -154,7 +154,7 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     connectDocument();
 
     m_pageControl->setCurrentIndex(kPageMotives);
-    PageControlChange(kPageMotives);
+    showPageState(kPageMotives);
     documentChanged(TDocAspect::Project);
     createDialogs();
     RestoreWindowPosition(this);
@@ -190,7 +190,7 @@ void TMainForm::documentChanged(TDocAspect aspect)
             m_groupFunctions->SetExpanded(true);
         updateCaption();
         updateMotiveCount();
-        PageControlChange(m_pageControl->currentIndex());
+        showPageState(m_pageControl->currentIndex());
         break;
     case TDocAspect::Title:
         updateCaption();
@@ -543,6 +543,12 @@ void TMainForm::PageControlChange(int index)
 {
     // A value typed on the page that is left counts.
     m_document->commitPendingEdits();
+    showPageState(index);
+}
+
+// The status panel, help context, information text and actions of the page shown.
+void TMainForm::showPageState(int index)
+{
     const int contexts[] = {600, 200, 300};
     if (index >= kPageMotives && index <= kPageData) {
         setStatusText(0, pageCaption(index));

@@ -95,6 +95,7 @@ private:
     void buildStatusBar();
     void createDialogs();
     void connectDocument();
+    void showPageState(int index);
     void documentChanged(TDocAspect aspect);
     void updateCaption();
     void updateActions();

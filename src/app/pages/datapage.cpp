@@ -118,7 +118,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
                           std::min(selected.day(), QDate(year, month, 1).daysInMonth()));
         if (paged.isValid() && paged != selected) {
             m_calendar->setSelectedDate(paged);
-            MonthCalendarClick(paged);
+            m_document->setStartDate(paged);
         }
     });
     const std::pair<QRadioButton *, TPeriodEnd> ends[] = {

@@ -291,6 +291,12 @@ void TDesignPage::updateFontButton()
 
 void TDesignPage::CLBElementsClick()
 {
+    showSelectedElement();
+}
+
+// The selected element is marked in the preview, and the font button follows it.
+void TDesignPage::showSelectedElement()
+{
     updateFontButton();
     const int row = m_elements->currentRow();
     m_preview->Page().ActiveArea = m_document->isOpen() && row >= 0 && row < ElementCount
@@ -309,7 +315,7 @@ void TDesignPage::CLBElementsClickCheck(int row)
         m_elements->setCurrentRow(row);
     }
     m_document->setElementChecked(row, m_elements->item(row)->checkState() == Qt::Checked);
-    CLBElementsClick();
+    showSelectedElement();
 }
 
 void TDesignPage::moveElement(int from, int to)

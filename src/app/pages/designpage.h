@@ -58,6 +58,7 @@ protected:
 private:
     void documentChanged(TDocAspect aspect);
     void showValues();
+    void showSelectedElement();
     void commitEdits();
     void moveElement(int from, int to);
     void updateFontButton();
