@@ -83,7 +83,8 @@ void TCalendarDocument::replaceProject(TAlbum album, bool open)
     m_album = std::move(album);
     m_album.Modified = false;
     m_open = open;
-    m_motives = newMotiveList();
+    // The list stays the same object: the grid that shows it never holds a dead one.
+    m_motives->Clear();
     m_current = -1;
     m_modified = false;
 }

@@ -156,7 +156,7 @@ private:
 
     TAlbum m_album;
     bool m_open = false;
-    std::unique_ptr<TThumbList> m_motives;
+    const std::unique_ptr<TThumbList> m_motives; // one object for the document's life
     int m_current = -1;
     QUndoStack m_undo;
     bool m_modified = false;

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -264,6 +265,18 @@ private slots:
     // written, and the texts say what goes where.
     void samplePageWritesNoFiles()
     {
+        // A temporary folder of this test's own: other tests running beside it write to
+        // the shared one.
+        QTemporaryDir ownTemp;
+        const QByteArray sharedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
+        const auto restoreTemp = qScopeGuard([&] {
+            if (sharedTemp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", sharedTemp);
+        });
+        QCOMPARE(QDir(QDir::tempPath()), QDir(ownTemp.path()));
         const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::Files);
         openForm(0);
         showPage(kDesign);

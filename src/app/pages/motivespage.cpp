@@ -46,11 +46,7 @@ TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, Q
     connect(m_albView, &TThumbListView::delKeyPressed, this, &TMotivesPage::removeSelected);
     connect(m_albView, &TThumbListView::entriesDropped, this, &TMotivesPage::AlbViewDragDrop);
     connect(m_albView, &TThumbListView::filesDropped, this, &TMotivesPage::AlbViewFilesDropped);
-    connect(&m_document, &TCalendarDocument::changed, this, [this](TDocAspect aspect) {
-        if (aspect == TDocAspect::Project || aspect == TDocAspect::Motives ||
-            aspect == TDocAspect::MotiveTexts)
-            documentChanged();
-    });
+    connect(&m_document, &TCalendarDocument::changed, this, &TMotivesPage::documentChanged);
     connect(&m_document, &TCalendarDocument::currentMotiveChanged, this,
             &TMotivesPage::showCurrentMotive);
 }
@@ -71,14 +67,16 @@ int TMotivesPage::SelectedCount() const
     return m_albView->SelCount();
 }
 
-void TMotivesPage::documentChanged()
+void TMotivesPage::documentChanged(TDocAspect aspect)
 {
-    if (m_albView->ThumbList() != m_document.motiveList()) {
-        // Another project: its grid starts at the top.
+    if (aspect == TDocAspect::Project) {
+        // Another project: its grid starts at the top, with nothing marked.
         m_albView->ShowList(m_document.motiveList());
         m_albView->MakeVisible(0);
-    } else {
+    } else if (aspect == TDocAspect::Motives || aspect == TDocAspect::MotiveTexts) {
         m_albView->EntriesChanged();
+    } else {
+        return;
     }
     emit selectionChanged();
 }

@@ -10,6 +10,7 @@ class TImgSelForm;
 class TMotiveForm;
 class TThumbListView;
 class TUserDialogs;
+enum class TDocAspect;
 
 // The motives page: the document's motives in page order as a grid of thumbnails with
 // their titles and descriptions, and the commands on them: adding pictures through the
@@ -48,7 +49,7 @@ signals:
     void progress(int value, int maximum);
 
 private:
-    void documentChanged();
+    void documentChanged(TDocAspect aspect);
     void showCurrentMotive(int index);
     // The picture's path, or that of its copy when it lies on read-only media (empty when
     // the copy failed; the failure is added to `failed`).
