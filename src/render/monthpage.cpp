@@ -4,6 +4,7 @@
 #include "imaging/pictureloader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -52,8 +53,17 @@ TMonthPage::TMonthPage() : MonthImage(1, 1)
 
 void TMonthPage::SetFilenameHolidays(const QString &fileName, const QLocale &regional)
 {
-    if (LoadHolidays(fileName, regional, m_holidays))
-        m_holidaysFile = fileName;
+    // A page prepared again and again (the preview) reads the file only when it changed.
+    const QFileInfo info(fileName);
+    const QString stamp = info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + u'/' +
+                                              QString::number(info.size()) + u'/' + regional.name()
+                                        : QString();
+    if (stamp.isEmpty() || fileName != m_holidaysFile || stamp != m_holidaysStamp) {
+        if (LoadHolidays(fileName, regional, m_holidays)) {
+            m_holidaysFile = fileName;
+            m_holidaysStamp = stamp;
+        }
+    }
     MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
 }
 

@@ -96,6 +96,7 @@ private:
     bool m_pictureMissing = false;
     std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
     QString m_holidaysFile;
+    QString m_holidaysStamp; // when and how large the file was when it was read
     bool m_useHolidays = false;
     THolyArray m_holidays;
 };

@@ -132,7 +132,20 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     connect(m_sundayFirst, &QRadioButton::clicked, this, &TDataPage::RBSundayFirstClick);
     connect(m_indexTitle, &QLineEdit::textChanged, this, &TDataPage::EIndexTitleChange);
     connect(m_indexText, &QPlainTextEdit::textChanged, this, &TDataPage::MIndexTextChange);
-    connect(m_document, &TCalendarDocument::changed, this, &TDataPage::showValues);
+    connect(m_document, &TCalendarDocument::changed, this, [this](TDocAspect aspect) {
+        switch (aspect) {
+        case TDocAspect::Project:
+        case TDocAspect::Period:
+        case TDocAspect::FrontPage:
+        case TDocAspect::Motives:
+            showValues();
+            break;
+        default:
+            // The project's values were set anew: the preview points to the new ones.
+            UpdateFrontPage();
+            break;
+        }
+    });
     showValues();
 }
 

@@ -249,17 +249,24 @@ double TDesignPage::marginValue(const TAlbum &album, TMarginSide side)
 void TDesignPage::fillElementList()
 {
     const QSignalBlocker blocker(m_elements);
-    const int row = m_elements->currentRow();
-    m_elements->clear();
-    if (!m_document->isOpen())
+    if (!m_document->isOpen()) {
+        m_elements->clear();
         return;
-    for (const TCalElement &element : m_document->album().Elements) {
-        auto *item = new QListWidgetItem(element.Name, m_elements);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(element.Checked ? Qt::Checked : Qt::Unchecked);
     }
-    if (row >= 0 && row < m_elements->count())
-        m_elements->setCurrentRow(row);
+    // The entries are kept and set anew, so that the list keeps its place and selection.
+    const TElements &elements = m_document->album().Elements;
+    while (m_elements->count() < ElementCount) {
+        auto *item = new QListWidgetItem(m_elements);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+    for (int i = 0; i < ElementCount; ++i) {
+        QListWidgetItem *item = m_elements->item(i);
+        if (item->text() != elements[i].Name)
+            item->setText(elements[i].Name);
+        const Qt::CheckState state = elements[i].Checked ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state)
+            item->setCheckState(state);
+    }
 }
 
 // A margin typed and not yet confirmed is taken (or refused) before the document is used.
@@ -309,13 +316,15 @@ void TDesignPage::CLBElementsClickCheck(int row)
 {
     if (!m_document->isOpen() || row < 0 || row >= ElementCount)
         return;
-    // A click on a tick box also selects its entry.
+    // A click on a tick box also selects its entry; the document's change redraws the
+    // preview with it marked.
     if (m_elements->currentRow() != row) {
         const QSignalBlocker blocker(m_elements);
         m_elements->setCurrentRow(row);
     }
+    m_preview->Page().ActiveArea = m_document->album().Elements[row].ElType;
     m_document->setElementChecked(row, m_elements->item(row)->checkState() == Qt::Checked);
-    showSelectedElement();
+    updateFontButton();
 }
 
 void TDesignPage::moveElement(int from, int to)
