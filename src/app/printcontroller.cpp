@@ -213,7 +213,7 @@ void TPrintController::saveCalendarAsPdf()
         m_parts.window, Translate(u"SavePdfTitle"_s, u"Kalender als PDF speichern"_s),
         IncludeBackslash(LastDir) + name + u".pdf"_s,
         QtFileFilter(Translate(u"PdfFilter"_s, u"PDF-Dokumente|*.pdf"_s)), u"pdf"_s);
-    if (file.isEmpty())
+    if (file.isEmpty() || !ConfirmReplace(*m_parts.dialogs, m_parts.window, file))
         return;
 
     const TCalendarJob job =

@@ -181,6 +181,10 @@ bool TProjectCommands::saveAs()
         QDir(LastDir).filePath(proposedName), projectFilter(), u"alx"_s);
     if (fileName.isEmpty())
         return false;
+    // Another project's file is replaced only when the user says so.
+    if (QFileInfo(fileName) != QFileInfo(m_document.fileName()) &&
+        !ConfirmReplace(m_dialogs, m_window, fileName))
+        return false;
     const TProjectFileResult written = m_document.saveAs(fileName, RegionalFormat::startupLocale());
     if (!written.ok) {
         tellSaveFailed(fileName, written.error);
@@ -197,7 +201,8 @@ bool TProjectCommands::deleteProject()
     if (m_dialogs.Ask(m_window, QMessageBox::Question, Translate(u"DelCaption"_s, u"Löschen?"_s),
                       Translate(u"DelCalProject"_s,
                                 u"Kalenderzusammenstellung und -einstellungen\nwirklich "
-                                u"endgültig löschen?"_s),
+                                u"endgültig löschen?"_s) +
+                          u"\n\n"_s + QDir::toNativeSeparators(m_document.fileName()),
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
     const QString fileName = m_document.fileName();

@@ -16,14 +16,26 @@ QString LastImageDir;
 bool ShowAssistantAtStart = true;
 QString VersionFileAddress;
 
+namespace {
+
+// The user's folder of that kind when it exists (a fresh account may have none yet), else
+// the home folder.
+QString existingUserFolder(QStandardPaths::StandardLocation kind)
+{
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return IncludeBackslash(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+}
+
+} // namespace
+
 QString GetMyDocumentsFolder()
 {
-    return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return existingUserFolder(QStandardPaths::DocumentsLocation);
 }
 
 QString GetMyPicturesFolder()
 {
-    return IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    return existingUserFolder(QStandardPaths::PicturesLocation);
 }
 
 void ListFolderFiles(const QString &folder, QStringList &list)

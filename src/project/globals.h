@@ -21,6 +21,7 @@ inline const QString EnglishLanguageFileName = QStringLiteral("english.lng");
 inline const QString FileTypeName = QStringLiteral("Kelvo Pictarium");
 inline const QString ProjectExtension = QStringLiteral(".alx");
 
+// The user's documents and pictures folders; the home folder where one does not exist.
 QString GetMyDocumentsFolder();
 QString GetMyPicturesFolder();
 // Appends the names of the folder's plain, visible files, in the file system's order.

@@ -3,6 +3,7 @@
 #include "project/globals.h"
 #include "web/versioncheck.h"
 
+#include <QDir>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -17,14 +18,20 @@ bool readBool(const QSettings &store, const QString &key, bool def)
     return ok ? number != 0 : def;
 }
 
+QString existingOr(const QString &folder, const QString &fallback)
+{
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : fallback;
+}
+
 } // namespace
 
 void LoadSettings()
 {
     QSettings store(SettingsOrganization, SettingsApplication);
     store.beginGroup(u"Global"_s);
-    LastDir = store.value(u"LastDir"_s, GetMyDocumentsFolder()).toString();
-    LastImageDir = store.value(u"LastImageDir"_s, GetMyPicturesFolder()).toString();
+    // A folder that is gone since (or never was) gives way to one that exists.
+    LastDir = existingOr(store.value(u"LastDir"_s).toString(), GetMyDocumentsFolder());
+    LastImageDir = existingOr(store.value(u"LastImageDir"_s).toString(), GetMyPicturesFolder());
     ShowAssistantAtStart = readBool(store, u"Assistent"_s, true);
     VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
 }

@@ -21,7 +21,10 @@ bool StoreMotiveTexts(const QString &picturePath, const QString &title,
         return false;
     thumb->LoadThumbnail();
     thumb->Title = title;
-    if (!description.isEmpty())
+    // A description cleared in the dialog is cleared here too.
+    if (description.join(QString()).trimmed().isEmpty())
+        thumb->Description.reset();
+    else
         thumb->Description = description;
     library.UpdateThumb(*thumb);
     return true;

@@ -1,7 +1,11 @@
 #include "widgets/userdialogs.h"
 
+#include "i18n/babylon.h"
+
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +16,9 @@ QMessageBox::StandardButton TDesktopDialogs::Ask(QWidget *parent, QMessageBox::I
                                                  QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    // File names and titles are the user's: shown as they are, and easy to copy.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setDefaultButton(defaultButton);
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
@@ -21,6 +28,8 @@ void TDesktopDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QStrin
                            const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
 
@@ -68,4 +77,16 @@ QString QtFileFilter(const QString &pipeFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters << parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
     return filters.join(u";;"_s);
+}
+
+bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    const QString question = Translate(u"ReplaceFileQ"_s, u"Die Datei \"%s\" gibt es schon.\nSoll "
+                                                          u"sie ersetzt werden?"_s)
+                                 .replace(u"%s"_s, QDir::toNativeSeparators(fileName));
+    return dialogs.Ask(parent, QMessageBox::Question,
+                       Translate(u"ReplaceFileCapt"_s, u"Ersetzen?"_s), question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

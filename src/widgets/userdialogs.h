@@ -54,3 +54,6 @@ public:
 // A filter as the language file writes it ("Kalender-Alben|*.alx") in Qt's form
 // ("Kalender-Alben (*.alx)").
 QString QtFileFilter(const QString &pipeFilter);
+
+// Asks whether an existing file may be replaced (true when there is none).
+bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileName);

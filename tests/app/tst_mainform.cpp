@@ -272,6 +272,26 @@ private slots:
         QCOMPARE(second.BorderTop, 7.0);
     }
 
+    // Saving under the name of another existing file asks first; No leaves it untouched.
+    void saveAsOverAnExistingFileAsks()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Neu"_s)));
+        const QString other = m_work->filePath(u"anderer.alx"_s);
+        QVERIFY(writeAll(other, "[Album]\r\nName=Anderer\r\n"));
+        m_dialogs.fileNames = {other};
+        m_dialogs.answers = {QMessageBox::No};
+        QVERIFY(!form.ProjectCommands()->saveAs());
+        QCOMPARE(readAll(other), QByteArray("[Album]\r\nName=Anderer\r\n"));
+        QCOMPARE(m_dialogs.asked.size(), 1);
+        QVERIFY(m_dialogs.asked.first().contains(QDir::toNativeSeparators(other)));
+        m_dialogs.fileNames = {other};
+        m_dialogs.answers = {QMessageBox::Yes};
+        QVERIFY(form.ProjectCommands()->saveAs());
+        QVERIFY(readAll(other).contains("Name=Neu"));
+        QCOMPARE(form.Document()->fileName(), other);
+    }
+
     void deleteRemovesOnlyTheProjectFile()
     {
         TMainForm form(m_dialogs);
@@ -281,6 +301,7 @@ private slots:
         m_dialogs.answers = {QMessageBox::No};
         QVERIFY(!form.ProjectCommands()->deleteProject());
         QVERIFY(QFile::exists(path));
+        QVERIFY(m_dialogs.asked.last().endsWith(QDir::toNativeSeparators(path))); // named
         m_dialogs.answers = {QMessageBox::Yes};
         QVERIFY(form.ProjectCommands()->deleteProject());
         QVERIFY(!form.Document()->isOpen());

@@ -129,21 +129,39 @@ private slots:
         QCOMPARE(view->SelectedIndexes(), QList<int>{3});
     }
 
-    // Removing the first motive when it alone is selected selects the last one.
-    void removeFirstSelectsLast()
+    // After removing, the motive that moved into the first removed place is selected (the
+    // new last one when the removed ones were at the end): a second Del stays where it was.
+    void removalSelectsTheNextMotive_data()
     {
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("the first") << QList<int>{0} << QStringList{u"b"_s, u"c"_s, u"d"_s} << 0;
+        QTest::newRow("two in the middle") << QList<int>{1, 2} << QStringList{u"a"_s, u"d"_s} << 1;
+        QTest::newRow("the last two") << QList<int>{2, 3} << QStringList{u"a"_s, u"b"_s} << 1;
+    }
+    void removalSelectsTheNextMotive()
+    {
+        QFETCH(QList<int>, removed);
+        QFETCH(QStringList, left);
+        QFETCH(int, selected);
         QStringList pictures;
-        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s})
+        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
             pictures << writePicture(m_work->filePath(name + u".jpg"_s));
         TMainForm form(m_dialogs);
         openProject(form, pictures);
         TThumbListView *view = form.MotivesPage()->AlbView();
-        view->Select(0);
+        for (const int index : removed)
+            view->SetSelected(index, true);
         form.MotivesPage()->removeSelected();
-        QCOMPARE(fileNames(form.Document()->album().Images), (QStringList{u"b.jpg"_s, u"c.jpg"_s}));
-        QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
-        QCOMPARE(view->ItemIndex(), 1);
-        QVERIFY(QFile::exists(pictures.first())); // the file stays
+        QStringList names;
+        for (const QString &name : left)
+            names << name + u".jpg"_s;
+        QCOMPARE(fileNames(form.Document()->album().Images), names);
+        QCOMPARE(gridNames(form), names);
+        QCOMPARE(view->ItemIndex(), selected);
+        QCOMPARE(view->SelectedIndexes(), QList<int>{selected});
+        QVERIFY(QFile::exists(pictures.first())); // the files stay
     }
 
     // A deleted picture leaves the project; one that cannot be decoded keeps its place;
@@ -282,18 +300,21 @@ private slots:
                  u"hinausgeht."_s);
         QVERIFY(view->Thumbs(0)->Title.isEmpty());
 
-        // Clearing the description: gone from the grid, kept in the library.
+        // Clearing title and description: gone from the grid and from the library.
         view->Select(1);
         m_dialogs.run = [&](QDialog *) {
             dialog->ShowMotive();
+            dialog->ETitle()->clear();
             dialog->Memo()->clear();
             dialog->accept();
             return int(QDialog::Accepted);
         };
         form.MotivesPage()->describeSelected();
         QVERIFY(!view->Thumbs(1)->Description);
+        QVERIFY(view->Thumbs(1)->Title.isEmpty());
         const auto stored = ReadLibraryTexts(m_work->path());
-        QCOMPARE(stored.value(u"b.jpg"_s).description.size(), 2);
+        QVERIFY(stored.value(u"b.jpg"_s).description.isEmpty());
+        QVERIFY(stored.value(u"b.jpg"_s).title.isEmpty());
     }
 
     // The picture selection shows its start folder each time it is shown, reports the

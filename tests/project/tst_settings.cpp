@@ -34,13 +34,18 @@ private slots:
         QCOMPARE(LastDir, GetMyDocumentsFolder());
         QCOMPARE(LastImageDir, GetMyPicturesFolder());
         QVERIFY(LastDir.endsWith(u'/'));
+        // Proposed folders exist, also on an account without a Documents folder.
+        QVERIFY(QDir(LastDir).exists());
+        QVERIFY(QDir(LastImageDir).exists());
         QVERIFY(ShowAssistantAtStart);
     }
 
     void roundTrip()
     {
-        LastDir = u"/home/user/Kalender/"_s;
-        LastImageDir = u"/media/cdrom/Bilder/"_s;
+        QVERIFY(QDir().mkpath(m_home.filePath(u"Kalender"_s)));
+        QVERIFY(QDir().mkpath(m_home.filePath(u"cdrom/Bilder"_s)));
+        LastDir = m_home.filePath(u"Kalender/"_s);
+        LastImageDir = m_home.filePath(u"cdrom/Bilder/"_s);
         ShowAssistantAtStart = false;
         SaveSettings();
 
@@ -48,13 +53,24 @@ private slots:
         LastImageDir.clear();
         ShowAssistantAtStart = true;
         LoadSettings();
-        QCOMPARE(LastDir, u"/home/user/Kalender/"_s);
-        QCOMPARE(LastImageDir, u"/media/cdrom/Bilder/"_s);
+        QCOMPARE(LastDir, m_home.filePath(u"Kalender/"_s));
+        QCOMPARE(LastImageDir, m_home.filePath(u"cdrom/Bilder/"_s));
         QVERIFY(!ShowAssistantAtStart);
         QCOMPARE(QSettings(SettingsOrganization, SettingsApplication)
                      .value(u"Global/Assistent"_s)
                      .toInt(),
                  0);
+    }
+
+    // A folder removed since the last run gives way to one that exists.
+    void goneFoldersGiveWay()
+    {
+        LastDir = m_home.filePath(u"weg/"_s);
+        LastImageDir = m_home.filePath(u"auch-weg/"_s);
+        SaveSettings();
+        LoadSettings();
+        QCOMPARE(LastDir, GetMyDocumentsFolder());
+        QCOMPARE(LastImageDir, GetMyPicturesFolder());
     }
 
     void assistantSwitchAsNumberOrString_data()

@@ -199,13 +199,14 @@ void TMotivesPage::removeSelected()
 {
     if (!m_document.isOpen())
         return;
-    const int focused = m_albView->ItemIndex();
-    const int selected = m_albView->SelCount();
-    if (selected == 0)
+    const QList<int> selected = m_albView->SelectedIndexes();
+    if (selected.isEmpty())
         return;
-    m_document.removeMotives(m_albView->SelectedIndexes());
+    m_document.removeMotives(selected);
+    // The motive that moved up into the first place removed, else the new last one: a
+    // second Del never jumps to the other end of the calendar.
     m_albView->DeselectAll();
-    m_albView->Select(focused - selected < 0 ? m_albView->Count() - 1 : focused - selected);
+    m_albView->Select(std::min(selected.first(), m_albView->Count() - 1));
     emit selectionChanged();
 }
 
