@@ -396,7 +396,7 @@ void TMainForm::buildNavBar()
     QAction *web = makeAction(u"NavBarItemWeb"_s, u"Kelvo Pictarium im Web"_s);
     web->setIcon(Artwork::CommandIcon(Artwork::Glyph::Web));
     connect(web, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(TInfoForm::MakerAddress())); });
+            [this] { OpenLink(m_dialogs, this, QUrl(TInfoForm::MakerAddress())); });
     products->AddAction(web);
 }
 

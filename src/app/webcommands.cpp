@@ -36,7 +36,7 @@ void TMainForm::CheckForUpdate(const QString &version)
                        Translate(u"UpdateMsg"_s,
                                  u"Es liegt eine Update vor. Bitte folgen Sie den Anweisungen\n"
                                  u"auf der folgenden Web-Seite."_s));
-        QDesktopServices::openUrl(answer.page);
+        OpenLink(m_dialogs, this, answer.page);
         break;
     case TUpdateAnswer::Error:
         m_dialogs.Tell(this, QMessageBox::Warning, caption,

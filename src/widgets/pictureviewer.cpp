@@ -1,7 +1,9 @@
 #include "widgets/pictureviewer.h"
 
+#include "i18n/babylon.h"
 #include "imaging/pictureloader.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,6 +14,8 @@ namespace {
 constexpr int ShownSide = 2400;
 
 } // namespace
+
+using namespace Qt::StringLiterals;
 
 TPictureViewer::TPictureViewer(QWidget *parent) : QWidget(parent)
 {
@@ -40,10 +44,18 @@ void TPictureViewer::finished()
 {
     const TLoadedPicture picture = m_watcher.result();
     if (picture.image.isNull()) {
+        // Never the picture shown before: it would pass for this one.
+        m_image = QImage();
+        m_fullSize = QSize();
+        m_problem = QFileInfo::exists(m_path)
+                        ? Translate(u"PictureUnreadable"_s, u"Bild nicht lesbar"_s)
+                        : Translate(u"PictureNotFound"_s, u"Bild nicht gefunden"_s);
+        update();
         emit progress(100);
         emit failed(picture.error);
         return;
     }
+    m_problem.clear();
     m_image = picture.image;
     m_fullSize = picture.fullSize.isValid() ? picture.fullSize : picture.image.size();
     update();
@@ -71,8 +83,14 @@ bool TPictureViewer::LargerThanView() const
 
 void TPictureViewer::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull())
+    if (m_image.isNull()) {
+        if (!m_problem.isEmpty()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_problem);
+        }
         return;
+    }
     QSizeF shown = m_fullSize * (m_zoomPercent / 100.0);
     if (m_fit)
         shown = QSizeF(m_fullSize).scaled(size(), Qt::KeepAspectRatio);

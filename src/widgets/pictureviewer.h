@@ -19,6 +19,8 @@ public:
     bool Loading() const { return m_watcher.isRunning(); }
     QString FileName() const { return m_path; }
     bool HasPicture() const { return !m_image.isNull(); }
+    // Why no picture is shown ("Bild nicht gefunden", "Bild nicht lesbar"); empty otherwise.
+    QString Problem() const { return m_problem; }
     // The whole picture's size, upright (the shown image may be decoded smaller).
     QSize PictureSize() const { return m_fullSize; }
 
@@ -42,6 +44,7 @@ private:
 
     QString m_path;
     QImage m_image;
+    QString m_problem;
     QSize m_fullSize;
     bool m_fit = true;
     int m_zoomPercent = 100;

@@ -2,11 +2,13 @@
 
 #include "i18n/babylon.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -89,4 +91,15 @@ bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileN
     return dialogs.Ask(parent, QMessageBox::Question,
                        Translate(u"ReplaceFileCapt"_s, u"Ersetzen?"_s), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void OpenLink(TUserDialogs &dialogs, QWidget *parent, const QUrl &url)
+{
+    if (QDesktopServices::openUrl(url))
+        return;
+    dialogs.Tell(parent, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
+                 Translate(u"LinkNotOpened"_s,
+                           u"Die Adresse kann in keinem Browser geöffnet werden. Sie können "
+                           u"sie hier kopieren:\n\n%s"_s)
+                     .replace(u"%s"_s, url.toString()));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 // Every modal question, message, file dialog and modal window of the program goes through
@@ -57,3 +58,7 @@ QString QtFileFilter(const QString &pipeFilter);
 
 // Asks whether an existing file may be replaced (true when there is none).
 bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileName);
+
+// Opens a web page in the user's browser; where none can be started, the address is shown
+// in a message to copy from.
+void OpenLink(TUserDialogs &dialogs, QWidget *parent, const QUrl &url);

@@ -3,6 +3,7 @@
 #include "app/projectcommands.h"
 #include "dialogs/assistform.h"
 #include "dialogs/helpwindow.h"
+#include "dialogs/infoform.h"
 #include "dialogs/waitform.h"
 #include "document/calendardocument.h"
 #include "project/album.h"
@@ -270,6 +271,16 @@ private slots:
         second.LoadFromFile(german());
         QCOMPARE(first.BorderTop, originalTop);
         QCOMPARE(second.BorderTop, 7.0);
+    }
+
+    // Without a browser (the offscreen platform opens no web page) a link shows its address
+    // in a message instead of doing nothing.
+    void linkWithoutBrowserShowsTheAddress()
+    {
+        TMainForm form(m_dialogs);
+        form.findChild<QAction *>(u"NavBarItemWeb"_s)->trigger();
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(TInfoForm::MakerAddress()));
     }
 
     // Saving under the name of another existing file asks first; No leaves it untouched.

@@ -16,6 +16,7 @@
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
+#include "widgets/pictureviewer.h"
 #include "widgets/thumblistview.h"
 
 #include <QAction>
@@ -315,6 +316,46 @@ private slots:
         const auto stored = ReadLibraryTexts(m_work->path());
         QVERIFY(stored.value(u"b.jpg"_s).description.isEmpty());
         QVERIFY(stored.value(u"b.jpg"_s).title.isEmpty());
+    }
+
+    // The motive dialog on a picture that is gone shows why, never the picture before it;
+    // its texts can still be edited.
+    void motiveDialogOnAMissingPicture()
+    {
+        const QString a = writePicture(m_work->filePath(u"a.jpg"_s));
+        const QString b = writePicture(m_work->filePath(u"b.jpg"_s), Qt::blue);
+        TMainForm form(m_dialogs);
+        openProject(form, {a, b});
+        QVERIFY(QFile::remove(b));
+        TMotiveForm *dialog = form.MotiveForm();
+        TPictureViewer *viewer = dialog->Img();
+        form.MotivesPage()->AlbView()->Select(0);
+        bool firstShown = false;
+        bool secondFailed = false;
+        bool secondHasPicture = true;
+        QString problem;
+        QString name;
+        m_dialogs.run = [&](QDialog *) {
+            dialog->ShowMotive();
+            QSignalSpy shown(viewer, &TPictureViewer::loaded);
+            firstShown = shown.wait(5000) && viewer->HasPicture();
+            QSignalSpy failed(viewer, &TPictureViewer::failed);
+            dialog->AcNext()->trigger();
+            secondFailed = failed.wait(5000);
+            secondHasPicture = viewer->HasPicture();
+            problem = viewer->Problem();
+            name = dialog->Panel(0)->text();
+            dialog->ETitle()->setText(u"Verschwunden"_s);
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        form.MotivesPage()->describeSelected();
+        QVERIFY(firstShown);
+        QVERIFY(secondFailed);
+        QVERIFY(!secondHasPicture);
+        QCOMPARE(problem, u"Bild nicht gefunden"_s);
+        QCOMPARE(name, u"b.jpg"_s);
+        QCOMPARE(form.Document()->motive(1).title, u"Verschwunden"_s);
     }
 
     // The picture selection shows its start folder each time it is shown, reports the
