@@ -638,6 +638,17 @@ bool TMainForm::OpenProject(const QString &fileName)
     return m_projectCommands->openProject(fileName);
 }
 
+void TMainForm::OpenRequestedProject(const QString &fileName)
+{
+    // A request can arrive while a dialog runs its own event loop: it waits for the dialog.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, fileName] { OpenRequestedProject(fileName); });
+        return;
+    }
+    if (m_projectCommands->querySaveChanges())
+        OpenProject(fileName);
+}
+
 void TMainForm::AcCalNewExecute()
 {
     if (m_projectCommands->newCalendar())

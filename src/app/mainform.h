@@ -51,6 +51,9 @@ public:
     int HelpContext() const { return m_helpContext; }
     // Opens a project file as the assistant or the command line asks.
     bool OpenProject(const QString &fileName);
+    // A project file handed over by a second start: opened through the usual save question
+    // once no modal dialog is open any more.
+    void OpenRequestedProject(const QString &fileName);
     // Asks the maker's server for the newest version and tells the user (webcommands.cpp).
     void CheckForUpdate(const QString &version);
 

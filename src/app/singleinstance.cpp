@@ -5,11 +5,16 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// One request a line: "raise", then "open <path>" when a file was named. A program of an
+// earlier version reads the "raise" and ignores the rest.
 const QByteArray kRaise = "raise\n";
+const QByteArray kOpen = "open ";
 constexpr int kTimeoutMs = 1000;
 
 } // namespace
@@ -28,13 +33,16 @@ QString TSingleInstance::DefaultName()
     return u"KvpcalAppMutex-"_s + QString::fromLatin1(hash.left(16));
 }
 
-bool TSingleInstance::AskRunningInstanceToRaise()
+bool TSingleInstance::AskRunningInstanceToRaise(const QString &projectFile)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kTimeoutMs))
         return false;
-    socket.write(kRaise);
+    QByteArray request = kRaise;
+    if (!projectFile.isEmpty())
+        request += kOpen + projectFile.toUtf8() + '\n';
+    socket.write(request);
     socket.waitForBytesWritten(kTimeoutMs);
     // The answer tells that the running program took the request.
     socket.waitForReadyRead(kTimeoutMs);
@@ -56,12 +64,21 @@ bool TSingleInstance::Listen()
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *client = m_server->nextPendingConnection()) {
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                if (!client->readAll().contains("raise"))
-                    return;
-                client->write("ok\n");
-                client->flush();
-                emit raiseRequested();
+            auto buffer = std::make_shared<QByteArray>();
+            connect(client, &QLocalSocket::readyRead, this, [this, client, buffer] {
+                *buffer += client->readAll();
+                // Whole lines only; a request may arrive in pieces.
+                for (qsizetype end = buffer->indexOf('\n'); end >= 0; end = buffer->indexOf('\n')) {
+                    const QByteArray line = buffer->left(end);
+                    buffer->remove(0, end + 1);
+                    if (line == "raise") {
+                        client->write("ok\n");
+                        client->flush();
+                        emit raiseRequested();
+                    } else if (line.startsWith(kOpen) && line.size() > kOpen.size()) {
+                        emit openRequested(QString::fromUtf8(line.mid(kOpen.size())));
+                    }
+                }
             });
         }
     });

@@ -6,7 +6,8 @@
 class QLocalServer;
 
 // One running program per user. The first instance listens on a local socket; a second
-// one connects, asks the first to bring its window to the front, and ends.
+// one connects, asks the first to bring its window to the front (and to open the project
+// file it was started with), and ends. The socket is the user's own.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -16,14 +17,16 @@ public:
     // "KvpcalAppMutex" and the user, so that users and their sockets stay apart.
     static QString DefaultName();
 
-    // True when another instance answered: it was asked to raise its window.
-    bool AskRunningInstanceToRaise();
+    // True when another instance answered: it was asked to raise its window, and to open
+    // `projectFile` when one is given.
+    bool AskRunningInstanceToRaise(const QString &projectFile = QString());
     // Starts listening. A socket left behind by a crashed run is removed first. False when
     // listening fails; the program then runs without the single-instance guard.
     bool Listen();
 
 signals:
     void raiseRequested();
+    void openRequested(const QString &projectFile);
 
 private:
     QString m_name;

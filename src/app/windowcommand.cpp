@@ -20,9 +20,9 @@ int RunWindowCommand(const QString &projectFile)
                                      ? qEnvironmentVariable("KVP_INSTANCE_NAME")
                                      : TSingleInstance::DefaultName();
     TSingleInstance instance(instanceName);
-    // A file named on a second start is not passed on: the running window comes to the
-    // front as it is.
-    if (instance.AskRunningInstanceToRaise())
+    // A second start hands its file to the running window, which comes to the front.
+    if (instance.AskRunningInstanceToRaise(
+            projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absoluteFilePath()))
         return 0;
     instance.Listen();
 
@@ -41,6 +41,8 @@ int RunWindowCommand(const QString &projectFile)
         window.raise();
         window.activateWindow();
     });
+    QObject::connect(&instance, &TSingleInstance::openRequested, &window,
+                     &TMainForm::OpenRequestedProject);
     TQuitAfterFirstPaint benchmark(&window);
     if (qEnvironmentVariableIsSet("KVP_QUIT_AFTER_FIRST_PAINT"))
         qApp->installEventFilter(&benchmark);

@@ -273,6 +273,23 @@ private slots:
         QCOMPARE(second.BorderTop, 7.0);
     }
 
+    // A project handed over by a second start opens through the save question for the
+    // changed project that is open; Cancel keeps it.
+    void requestedProjectOpensAfterTheSaveQuestion()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Offen"_s)));
+        form.Document()->setTitle(u"Offen, geändert"_s);
+        const QString requested = writeProject(*m_work, u"Gewuenscht"_s);
+        m_dialogs.answers = {QMessageBox::Cancel};
+        form.OpenRequestedProject(requested);
+        QCOMPARE(form.Document()->album().Name, u"Offen, geändert"_s);
+        m_dialogs.answers = {QMessageBox::No};
+        form.OpenRequestedProject(requested);
+        QCOMPARE(form.Document()->album().Name, u"Gewuenscht"_s);
+        QCOMPARE(m_dialogs.asked.size(), 2);
+    }
+
     // Without a browser (the offscreen platform opens no web page) a link shows its address
     // in a message instead of doing nothing.
     void linkWithoutBrowserShowsTheAddress()

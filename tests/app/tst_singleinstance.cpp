@@ -40,6 +40,26 @@ private slots:
         QVERIFY(second.result());
     }
 
+    // A second start with a file hands the file over; the first raises its window too.
+    void secondInstanceHandsOverItsFile()
+    {
+        const QString name = uniqueName();
+        TSingleInstance first(name);
+        QVERIFY(first.Listen());
+        QSignalSpy raised(&first, &TSingleInstance::raiseRequested);
+        QSignalSpy opened(&first, &TSingleInstance::openRequested);
+        const QString file = u"/home/user/Kalender/Jahr 2027 – Großeltern.alx"_s;
+        QFuture<bool> second = QtConcurrent::run([name, file] {
+            TSingleInstance other(name);
+            return other.AskRunningInstanceToRaise(file);
+        });
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), file);
+        QCOMPARE(raised.count(), 1);
+        second.waitForFinished();
+        QVERIFY(second.result());
+    }
+
     // A socket file left by a crashed run does not keep the next start from listening.
     void staleSocketIsReplaced()
     {
@@ -73,7 +93,7 @@ private slots:
 
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(QStringLiteral(KVP_PROGRAM), {home.filePath(u"ignored.alx"_s)});
+        second.start(QStringLiteral(KVP_PROGRAM), {home.filePath(u"handed-over.alx"_s)});
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
