@@ -55,7 +55,8 @@ void TThumbListView::SetSelected(int index, bool selected)
 
 void TThumbListView::Select(int index)
 {
-    if (index < 0 || index >= Count() || index == m_itemIndex)
+    // The focused entry is selected again when it lost its mark (after DeselectAll).
+    if (index < 0 || index >= Count() || (index == m_itemIndex && Selected(index)))
         return;
     SelectRange(0, Count() - 1, false);
     SetSelected(index, true);

@@ -152,6 +152,8 @@ private slots:
         TMainForm form(m_dialogs);
         openProject(form, pictures);
         TThumbListView *view = form.MotivesPage()->AlbView();
+        // Marked as a user does: the first clicked (and focused), the others added.
+        view->Select(removed.first());
         for (const int index : removed)
             view->SetSelected(index, true);
         form.MotivesPage()->removeSelected();
