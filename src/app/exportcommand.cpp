@@ -62,6 +62,15 @@ private:
     int m_pages = 0;
 };
 
+// Pictures that are gone leave their pages without picture; the user is told which.
+void reportMissing(const TJobReport &report, QTextStream &err)
+{
+    if (!report.missingPictures.isEmpty())
+        err << u"These pictures cannot be read; their pages have no picture: %1"_s.arg(
+                   report.missingPictures.join(u", "_s))
+            << Qt::endl;
+}
+
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
@@ -94,7 +103,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const QDate start = album.StartDate.date();
     const int pages = PageCount(int(motives.size()), start, album.PeriodEnd);
     if (pages <= 0 && !request.frontPage) {
-        err << u"The project has no pictures that exist: there is no page to export."_s << Qt::endl;
+        err << u"The project has no pictures: there is no page to export."_s << Qt::endl;
         return 1;
     }
     int first = 0;
@@ -124,6 +133,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             err << u"Cannot export to \"%1\": %2"_s.arg(request.output, report.error) << Qt::endl;
             return 1;
         }
+        reportMissing(report, err);
         return 0;
     }
     if (!QDir().mkpath(request.output)) {
@@ -137,7 +147,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     };
     if (request.frontPage && !PrintFrontPage(sink, job.album, job.album.Images, pages))
         return fail();
-    if (!PrintCalendarPages(sink, job).error.isEmpty() || !sink.finish())
+    const TJobReport report = PrintCalendarPages(sink, job);
+    if (!report.error.isEmpty() || !sink.finish())
         return fail();
+    reportMissing(report, err);
     return 0;
 }

@@ -122,6 +122,17 @@ bool TProjectCommands::openProject(const QString &fileName)
     });
     emit progress(0, 0);
     emit statusText(0, QString());
+    // Missing pictures keep their months; the user learns which they are at once.
+    const QStringList missing = m_document.missingPictures();
+    if (!missing.isEmpty()) {
+        QStringList names;
+        for (const QString &path : missing)
+            names << QDir::toNativeSeparators(path);
+        m_dialogs.Tell(m_window, QMessageBox::Warning, info,
+                       FormatMessage(Translate(u"PicturesNotFound"_s,
+                                               u"%d Bilder wurden nicht gefunden:\n\n%s"_s),
+                                     {QString::number(missing.size()), names.join(u'\n')}));
+    }
     return true;
 }
 

@@ -27,18 +27,12 @@ int PageCount(int motives, const QDate &start, TPeriodEnd end)
     return 0;
 }
 
-QList<TMotive> LoadMotives(TAlbum &album)
+QList<TMotive> LoadMotives(const TAlbum &album)
 {
     QList<TMotive> motives;
-    for (qsizetype i = 0; i < album.Images.size();) {
-        const QString path = album.Images.at(i);
-        if (!QFileInfo(QDir::fromNativeSeparators(path)).isFile()) {
-            album.Images.removeAt(i);
-            continue;
-        }
-        motives.append(TMotive{path, {}, {}});
-        ++i;
-    }
+    for (const QString &path : album.Images)
+        motives.append(
+            TMotive{path, {}, {}, !QFileInfo(QDir::fromNativeSeparators(path)).isFile()});
     return motives;
 }
 

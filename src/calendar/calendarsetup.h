@@ -17,11 +17,12 @@ struct TMotive {
     QString path;
     QString title;
     QStringList description;
+    bool missing = false; // the file is gone: the page keeps its month, without picture
 };
 
-// The project's motives in page order, without their texts yet. Pictures that no longer
-// exist are dropped from the project's list (without marking it modified).
-QList<TMotive> LoadMotives(TAlbum &album);
+// The project's motives in page order, without their texts yet. A picture that no longer
+// exists keeps its place (and month), marked missing.
+QList<TMotive> LoadMotives(const TAlbum &album);
 // Gives motives `first` to `last` their title and description: from the thumbnail library
 // of the picture's folder (read only, never changed), or from the picture's IPTC texts
 // when the library has no entry for it. Only the pages drawn need them.

@@ -108,7 +108,6 @@ void TCalendarDocument::newProject(const QString &name)
 
 void TCalendarDocument::openProject(TAlbum album, const TProgress &progress)
 {
-    // Pictures that no longer exist leave the project (it is not marked modified).
     const QList<TMotive> motives = LoadMotives(album);
     replaceProject(std::move(album), true);
     TMotiveEntryMaker maker;
@@ -185,6 +184,16 @@ void TCalendarDocument::setCurrentMotive(int index)
 void TCalendarDocument::clampCurrent()
 {
     m_current = std::min(m_current, motiveCount() - 1);
+}
+
+QStringList TCalendarDocument::missingPictures() const
+{
+    QStringList missing;
+    for (int i = 0; i < motiveCount(); ++i) {
+        if (m_motives->Thumbs(i)->Missing)
+            missing << motivePath(i);
+    }
+    return missing;
 }
 
 int TCalendarDocument::pageCount() const

@@ -55,7 +55,7 @@ public:
     // A new project of that name, with the values new calendars start with.
     void newProject(const QString &name);
     // Takes a project read from its file and loads its motives with their thumbnails.
-    // Pictures that no longer exist are left out.
+    // Pictures that no longer exist keep their places, marked missing.
     void openProject(TAlbum album, const TProgress &progress = {});
     void closeProject();
     // Writes the project to its file, or under a new name (which it keeps on success).
@@ -76,6 +76,8 @@ public:
     // The motive whose page the previews show; -1 without motives.
     int currentMotive() const { return m_current; }
     void setCurrentMotive(int index);
+    // The pictures of motives whose file is gone, in page order.
+    QStringList missingPictures() const;
     // The calendar's pages for the motives, the start and the end.
     int pageCount() const;
 

@@ -28,8 +28,18 @@ std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
     const QString folder = IncludeBackslash(info.absolutePath());
     if (folder != m_folderLibrary.Folder())
         m_folderLibrary.OpenFolder(folder, false, nullptr, false);
-    if (TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
-        stored && stored->Kind == fkPicture) {
+    TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
+    if (!info.isFile()) {
+        // Gone: the motive keeps its place and the texts its folder still keeps for it.
+        auto missing = placeholderEntry(info);
+        if (stored) {
+            missing->Title = stored->Title;
+            missing->Description = stored->Description;
+        }
+        missing->Missing = true;
+        return missing;
+    }
+    if (stored && stored->Kind == fkPicture) {
         stored->LoadThumbnail();
         auto copy = stored->Clone(nullptr);
         copy->FileName = info.fileName();

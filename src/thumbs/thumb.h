@@ -38,6 +38,7 @@ public:
     TThumbList *Owner = nullptr;
     bool NoPicture = false; // the image is an icon, not a picture thumbnail
     bool Added = false;     // added explicitly, not found by a scan
+    bool Missing = false;   // a motive whose picture file is gone (never stored)
 
     // Copies the stored fields and the image; the copy has no record.
     void Assign(const TThumb &source);

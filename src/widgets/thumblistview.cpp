@@ -4,6 +4,7 @@
 
 #include "common/datetimevalue.h"
 #include "common/folderpath.h"
+#include "i18n/babylon.h"
 #include "widgets/thumbcelltexts.h"
 
 #include <QApplication>
@@ -531,6 +532,12 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
                            size.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, thumb->Image);
+    } else if (thumb->Missing) {
+        // The place of a motive whose picture is gone.
+        const QRect box(r.left(), r.top() + 2, usable, ThumbnailSide);
+        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        painter.drawRect(box.adjusted(4, 4, -4, -4));
+        painter.drawText(box, Qt::AlignCenter, Translate(u"MotiveMissing"_s, u"fehlt"_s));
     }
 
     painter.setPen(text);

@@ -94,7 +94,9 @@ private slots:
         const QString pdf = m_dir.filePath(u"alle.pdf"_s);
         const Run run = runProgram({u"--export-pdf"_s, pdf, u"--end"_s, u"motives"_s, project()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-        QCOMPARE(pdfPages(pdf), 3); // the vanished picture is left out
+        // The vanished picture keeps its month: a page without picture, named on stderr.
+        QCOMPARE(pdfPages(pdf), 4);
+        QVERIFY(run.errors.contains(u"verschwunden.jpg"_s));
         QCOMPARE(pdfPageSize(pdf), u"595 x 842"_s);
         const QString text = poppler(u"pdftotext"_s, {pdf, u"-"_s});
         QVERIFY(text.contains(u"Testkalender"_s));
@@ -147,10 +149,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("one month")
             << QStringList{u"--month"_s, u"1"_s} << 1 << u"595 x 842"_s << u"April 2026"_s;
-        QTest::newRow("landscape A5") << QStringList{u"--paper"_s, u"A5"_s, u"--landscape"_s} << 3
+        QTest::newRow("landscape A5") << QStringList{u"--paper"_s, u"A5"_s, u"--landscape"_s} << 4
                                       << u"595 x 420"_s << u"März 2026"_s;
         QTest::newRow("front page first")
-            << QStringList{u"--front-page"_s, u"--paper"_s, u"letter"_s} << 4 << u"612 x 792"_s
+            << QStringList{u"--front-page"_s, u"--paper"_s, u"letter"_s} << 5 << u"612 x 792"_s
             << u"Deckblatt des Kalenders"_s;
     }
     void options()
@@ -176,10 +178,12 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         const QImage first(folder + u"/page-01.png"_s);
         QCOMPARE(first.size(), QSize(413, 585)); // A4 at 50 dpi
-        QVERIFY(QFile::exists(folder + u"/page-03.png"_s));
-        QVERIFY(!QFile::exists(folder + u"/page-04.png"_s));
-        // The picture band shows the motive: the page's middle is not blank paper.
+        QVERIFY(QFile::exists(folder + u"/page-04.png"_s));
+        QVERIFY(!QFile::exists(folder + u"/page-05.png"_s));
+        // The picture band shows the motive: the page's middle is not blank paper; the
+        // month of the vanished picture keeps its page with an empty band.
         QVERIFY(first.pixel(206, 250) != qRgb(255, 255, 255));
+        QCOMPARE(QImage(folder + u"/page-02.png"_s).pixel(206, 250), qRgb(255, 255, 255));
     }
 
     // A file name holding a tab or a line break cannot forge fields or lines of the

@@ -167,8 +167,9 @@ private slots:
         QVERIFY(QFile::exists(pictures.first())); // the files stay
     }
 
-    // A deleted picture leaves the project; one that cannot be decoded keeps its place;
-    // one picture twice (and two of one name from two folders) shows twice.
+    // A deleted picture keeps its place and month, marked in the grid and named in one
+    // message; one that cannot be decoded keeps its place; one picture twice (and two of
+    // one name from two folders) shows twice. Saving keeps them all.
     void gridFollowsTheProject()
     {
         QVERIFY(QDir().mkpath(m_work->filePath(u"other"_s)));
@@ -181,13 +182,25 @@ private slots:
         QFile::remove(gone);
         openProject(form, {a, gone, broken, a, twin});
         QCOMPARE(fileNames(form.Document()->album().Images),
-                 (QStringList{u"a.jpg"_s, u"broken.jpg"_s, u"a.jpg"_s, u"a.jpg"_s}));
+                 (QStringList{u"a.jpg"_s, u"gone.jpg"_s, u"broken.jpg"_s, u"a.jpg"_s, u"a.jpg"_s}));
         QCOMPARE(gridNames(form), fileNames(form.Document()->album().Images));
         QVERIFY(!form.Document()->isModified());
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        QVERIFY(view->Thumbs(1)->Missing);
+        QVERIFY(!view->Thumbs(2)->Missing); // there, but not a picture
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().startsWith(u"1 Bilder wurden nicht gefunden:"_s));
+        QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(gone)));
+        m_dialogs.told.clear();
+        QVERIFY(form.Document()->save(german()).ok);
+        TAlbum saved;
+        saved.FileName = form.Document()->fileName();
+        QVERIFY(saved.LoadFromFile(german()).ok);
+        QCOMPARE(saved.Images.at(1), QDir::toNativeSeparators(gone));
         // No motive from the program folder's own pictures.
         writePicture(ProgramDir + u"stray.jpg"_s);
         reloadMotives(form);
-        QCOMPARE(form.MotivesPage()->MotiveCount(), 4);
+        QCOMPARE(form.MotivesPage()->MotiveCount(), 5);
         QFile::remove(ProgramDir + u"stray.jpg"_s);
     }
 
