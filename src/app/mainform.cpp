@@ -61,13 +61,18 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-// What the pages are given: the document, the previews' printer, the dialogs, and the
-// program's folders and regional settings for preparing pages.
+// What preparing a page needs of the program: its effect masks, holidays and regional names.
+TPageEnvironment programPageEnvironment()
+{
+    return TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()};
+}
+
+// What the pages are given: the document, the previews' printer, the dialogs and the
+// environment of their pages.
 TPageContext pageContext(TCalendarDocument *document, TProgramPrinter *printer,
                          TUserDialogs *dialogs, TFontDlg *fontDialog)
 {
-    return TPageContext{document, printer, dialogs, fontDialog,
-                        TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()}};
+    return TPageContext{document, printer, dialogs, fontDialog, programPageEnvironment()};
 }
 
 // The status bar's first panel names the page that is shown.
@@ -174,7 +179,6 @@ TMainForm::~TMainForm()
 void TMainForm::connectDocument()
 {
     connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
-    connect(m_document.get(), &TCalendarDocument::modifiedChanged, this, &TMainForm::updateActions);
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
@@ -435,10 +439,9 @@ void TMainForm::createDialogs()
     m_motivesPage->SetDialogs(m_imgSelForm, m_motiveForm);
     m_projectCommands->SetAdTextForm(m_adTextForm);
 
-    m_printController = new TPrintController(
-        {m_document.get(), &m_dialogs, m_printer, m_printForm, m_waitForm, this,
-         TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()}},
-        this);
+    m_printController = new TPrintController({m_document.get(), &m_dialogs, m_printer, m_printForm,
+                                              m_waitForm, this, programPageEnvironment()},
+                                             this);
     connect(action(u"AcCalPrint"), &QAction::triggered, m_printController,
             &TPrintController::printCalendar);
     connect(action(u"AcCalSavePdf"), &QAction::triggered, m_printController,

@@ -1,7 +1,6 @@
 #include "document/calendardocument.h"
 
 #include "calendar/motivefiles.h"
-#include "common/folderpath.h"
 #include "document/documentcommands.h"
 #include "document/motiveentries.h"
 #include "i18n/babylon.h"
@@ -89,6 +88,14 @@ void TCalendarDocument::replaceProject(TAlbum album, bool open)
     m_modified = false;
 }
 
+// Another project (or none): everything a listener shows has changed.
+void TCalendarDocument::announceProject()
+{
+    emit changed(TDocAspect::Project);
+    emit currentMotiveChanged(m_current);
+    emit modifiedChanged(m_modified);
+}
+
 void TCalendarDocument::newProject(const QString &name)
 {
     TAlbum album;
@@ -101,9 +108,7 @@ void TCalendarDocument::newProject(const QString &name)
     album.BorderBottom = 5;
     album.StartDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     replaceProject(std::move(album), true);
-    emit changed(TDocAspect::Project);
-    emit currentMotiveChanged(m_current);
-    emit modifiedChanged(m_modified);
+    announceProject();
 }
 
 void TCalendarDocument::openProject(TAlbum album, const TProgress &progress)
@@ -116,17 +121,13 @@ void TCalendarDocument::openProject(TAlbum album, const TProgress &progress)
             progress(i + 1, int(motives.size()), QFileInfo(motives.at(i).path).fileName());
         m_motives->Insert(i, maker.make(motives.at(i).path));
     }
-    emit changed(TDocAspect::Project);
-    emit currentMotiveChanged(m_current);
-    emit modifiedChanged(m_modified);
+    announceProject();
 }
 
 void TCalendarDocument::closeProject()
 {
     replaceProject(TAlbum(), false);
-    emit changed(TDocAspect::Project);
-    emit currentMotiveChanged(m_current);
-    emit modifiedChanged(m_modified);
+    announceProject();
 }
 
 TProjectFileResult TCalendarDocument::save(const QLocale &regional)

@@ -153,6 +153,7 @@ private:
     void motivesChanged();
 
     void replaceProject(TAlbum album, bool open);
+    void announceProject();
     void updateModified();
     void clampCurrent();
 

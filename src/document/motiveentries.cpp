@@ -22,6 +22,13 @@ std::unique_ptr<TThumb> placeholderEntry(const QFileInfo &info)
 
 } // namespace
 
+TMotiveEntryMaker::TMotiveEntryMaker()
+{
+    // Motives may repeat a name (one picture twice, or the same name in two folders).
+    m_made.UniqueNames = false;
+    m_made.FastResample = false;
+}
+
 std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
 {
     const QFileInfo info(QDir::fromNativeSeparators(path));
@@ -45,8 +52,6 @@ std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
         copy->FileName = info.fileName();
         return copy;
     }
-    m_made.UniqueNames = false;
-    m_made.FastResample = false;
     const int made = m_made.AddFile(info.absoluteFilePath(), folder, QString());
     if (made >= 0)
         return m_made.Take(made);

@@ -10,6 +10,7 @@
 // open its library once; libraries are only read here.
 class TMotiveEntryMaker {
 public:
+    TMotiveEntryMaker();
     std::unique_ptr<TThumb> make(const QString &path);
 
 private:

@@ -121,11 +121,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
             m_document->setStartDate(paged);
         }
     });
-    const std::pair<QRadioButton *, TPeriodEnd> ends[] = {
-        {m_endDecember, TPeriodEnd::December},
-        {m_endAfterMotives, TPeriodEnd::AfterMotives},
-        {m_endOneYear, TPeriodEnd::OneYear}};
-    for (const auto &[button, end] : ends)
+    for (const auto &[button, end] : periodEnds())
         connect(button, &QRadioButton::clicked, this,
                 [this, end = end] { m_document->setPeriodEnd(end); });
     connect(m_mondayFirst, &QRadioButton::clicked, this, &TDataPage::RBMondayFirstClick);
@@ -147,6 +143,13 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
         }
     });
     showValues();
+}
+
+std::array<std::pair<QRadioButton *, TPeriodEnd>, 3> TDataPage::periodEnds() const
+{
+    return {{{m_endDecember, TPeriodEnd::December},
+             {m_endAfterMotives, TPeriodEnd::AfterMotives},
+             {m_endOneYear, TPeriodEnd::OneYear}}};
 }
 
 void TDataPage::showEvent(QShowEvent *event)
@@ -241,17 +244,8 @@ void TDataPage::showValues()
     m_calendar->setSelectedDate(album.StartDate.date());
     m_calendar->setFirstDayOfWeek(album.Weekday1Monday ? Qt::Monday : Qt::Sunday);
     (album.Weekday1Monday ? m_mondayFirst : m_sundayFirst)->setChecked(true);
-    switch (album.PeriodEnd) {
-    case TPeriodEnd::December:
-        m_endDecember->setChecked(true);
-        break;
-    case TPeriodEnd::AfterMotives:
-        m_endAfterMotives->setChecked(true);
-        break;
-    case TPeriodEnd::OneYear:
-        m_endOneYear->setChecked(true);
-        break;
-    }
+    for (const auto &[button, end] : periodEnds())
+        button->setChecked(end == album.PeriodEnd);
     // Only a text that differs is set again: typing keeps its cursor.
     if (m_indexTitle->text() != album.IndexTitle)
         m_indexTitle->setText(album.IndexTitle);

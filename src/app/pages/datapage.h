@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -48,6 +50,8 @@ protected:
 
 private:
     void showValues();
+    // The end buttons and the end each one stands for.
+    std::array<std::pair<QRadioButton *, TPeriodEnd>, 3> periodEnds() const;
     std::optional<TFont> editFont(const TFontRef &stored);
 
     TPageContext m_context;
