@@ -1,5 +1,6 @@
 #include "app/scancommand.h"
 
+#include "startup/startup.h"
 #include "thumbs/thumblist.h"
 
 #include <QDir>
@@ -55,6 +56,8 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
         return 1;
     }
 
+    // The user's data folder keeps the libraries of folders the user cannot write.
+    InitProgramFolders(StartupFromApplication());
     TThumbList list;
     QEventLoop loop;
     int lastPercent = -1;
@@ -86,6 +89,10 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
     if (list.UnstoredCount() > 0)
         err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
                u"not stored."_s.arg(list.UnstoredCount())
+            << Qt::endl;
+    if (list.Place() == TThumbList::StorePlace::User)
+        err << u"The folder cannot be written; its library is kept in %1."_s.arg(
+                   QDir::toNativeSeparators(list.Store()->FileName()))
             << Qt::endl;
     if (list.TempStore())
         err << u"The folder cannot hold a library; a temporary one was used."_s << Qt::endl;

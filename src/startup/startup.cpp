@@ -4,6 +4,7 @@
 #include "i18n/babylon.h"
 #include "platform/filetypes.h"
 #include "project/globals.h"
+#include "thumbs/userlibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +20,15 @@ namespace {
 // folder, the shipped holidays file copied there on first use.
 void placeWritableFiles()
 {
+    const QString dataDir =
+        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Libraries of picture folders the user cannot write; made when the first is needed.
+    TUserLibraries::Root = dataDir + u"Libraries/"_s;
     ImagesDir = ProgramDir + u"Images/"_s;
     HolidaysFile = ProgramDir + u"holidays.txt"_s;
     if (QFileInfo(ProgramDir).isWritable())
         return;
 
-    const QString dataDir =
-        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(dataDir);
     ImagesDir = dataDir + u"Images/"_s;
     const QString shippedHolidays = HolidaysFile;

@@ -31,9 +31,9 @@ QString tableKey(const QString &fileName)
 // Compaction wants this much room beyond the file's own size.
 constexpr qint64 kCompactReserve = 1'000'000;
 
-bool gateOpen()
+bool gateOpen(const QString &fileName)
 {
-    return !TFileSystem::WriteGate || TFileSystem::WriteGate();
+    return !TFileSystem::WriteGate || TFileSystem::WriteGate(fileName);
 }
 
 } // namespace
@@ -168,16 +168,17 @@ void TFileSystem::openOrCreate(Access access)
         m_readOnly = m_file.open(QIODevice::ReadOnly);
         return;
     }
+    // Whether the file may be written is found by trying: the permission bits do not tell
+    // (an administrator, access lists, a read-only mount).
     if (m_file.exists()) {
-        if (!m_file.open(QIODevice::ReadWrite)) {
+        if (!gateOpen(m_fileName) || !m_file.open(QIODevice::ReadWrite))
             m_readOnly = m_file.open(QIODevice::ReadOnly);
-        }
         return;
     }
-    if (!m_file.open(QIODevice::ReadWrite))
+    if (!gateOpen(m_fileName) || !m_file.open(QIODevice::ReadWrite))
         return;
     const QByteArray empty(HeaderSize + BlockSize, '\0');
-    if (!gateOpen() || m_file.write(empty) != empty.size() || !m_file.flush()) {
+    if (m_file.write(empty) != empty.size() || !m_file.flush()) {
         m_file.close();
         QFile::remove(m_fileName);
     }
@@ -190,7 +191,8 @@ bool TFileSystem::readAt(qint64 pos, char *data, qint64 size)
 
 bool TFileSystem::writeAt(qint64 pos, const char *data, qint64 size)
 {
-    return gateOpen() && m_file.seek(pos) && m_file.write(data, size) == size && m_file.flush();
+    return gateOpen(m_fileName) && m_file.seek(pos) && m_file.write(data, size) == size &&
+           m_file.flush();
 }
 
 void TFileSystem::readHeaderAndChain()
@@ -479,7 +481,7 @@ void TFileSystem::Compact()
         QFile::remove(tempName);
     };
     const auto put = [&](const char *data, qint64 size) {
-        return gateOpen() && temp.write(data, size) == size;
+        return gateOpen(tempName) && temp.write(data, size) == size;
     };
     const auto writeBlockAt = [&](qint64 position, const Block &block) {
         Block out;
@@ -530,7 +532,7 @@ void TFileSystem::Compact()
         return abandon();
     temp.close();
 
-    if (!gateOpen())
+    if (!gateOpen(m_fileName))
         return abandon();
     // The rename replaces the library in one step: a crash leaves either file whole.
     m_file.close(); // also unmaps

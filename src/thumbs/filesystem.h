@@ -107,10 +107,12 @@ public:
     // Number of stores holding the file (0 when none).
     static qint32 OpenCount(const QString &fileName);
 
-    // Every write of every store passes this gate first; when it says no, the write does
-    // not happen. Tests close it after a number of writes to stand in for the program
-    // being killed at that moment.
-    static inline std::function<bool()> WriteGate;
+    // Every write of every store, and every opening of a file for writing, passes this
+    // gate first with the file's name; when it says no, the write does not happen and a
+    // file to be opened for writing opens for reading only. Tests close it after a number
+    // of writes to stand in for the program being killed at that moment, or for one file
+    // to stand in for a folder the user may not write.
+    static inline std::function<bool(const QString &fileName)> WriteGate;
 
 private:
     class Lock;

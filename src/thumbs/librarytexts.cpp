@@ -4,6 +4,7 @@
 #include "thumbs/filesystem.h"
 #include "thumbs/thumb.h"
 #include "thumbs/thumbrecord.h"
+#include "thumbs/userlibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,13 @@ QString LibraryPathIn(const QString &folder)
     return names.isEmpty() ? path + name : path + names.first();
 }
 
-QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
+namespace {
+
+void readTexts(const QString &libraryPath, QHash<QString, TLibraryTexts> &texts)
 {
-    QHash<QString, TLibraryTexts> texts;
-    TFileSystem store(LibraryPathIn(folder), TFileSystem::Access::ReadOnly);
+    TFileSystem store(libraryPath, TFileSystem::Access::ReadOnly);
     if (!store.IsOpen())
-        return texts;
+        return;
     TThumb thumb;
     const auto load = [&](TRecordReader &r) {
         thumb = TThumb();
@@ -34,6 +36,18 @@ QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
     };
     if (!store.ReadEach([&](qint32, TRecordReader &r) { load(r); }, [](qint32) {}))
         store.Salvage(load);
+}
+
+} // namespace
+
+QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
+{
+    QHash<QString, TLibraryTexts> texts;
+    readTexts(LibraryPathIn(folder), texts);
+    // What this user wrote for a folder it could not write wins.
+    const QString userLibrary = TUserLibraries::PathFor(folder);
+    if (!userLibrary.isEmpty() && QFile::exists(userLibrary))
+        readTexts(userLibrary, texts);
     return texts;
 }
 

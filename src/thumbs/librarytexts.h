@@ -17,7 +17,8 @@ struct TLibraryTexts {
     QStringList description;
 };
 
-// The texts of every picture a folder's library holds, by file name, read without
+// The texts of every picture a folder's library holds, together with those this user's
+// library for the folder holds (which win), by file name, read without
 // changing anything: no record is deleted, no library is created or rewritten. Unreadable
 // records are skipped; of two records of one file the later (newer) one counts.
 QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder);

@@ -27,5 +27,5 @@ bool StoreMotiveTexts(const QString &picturePath, const QString &title,
     else
         thumb->Description = description;
     library.UpdateThumb(*thumb);
-    return true;
+    return thumb->RecordNo > 0;
 }

@@ -20,6 +20,7 @@ void TThumb::Assign(const TThumb &source)
     Comment = source.Comment;
     Order = source.Order;
     Category = source.Category;
+    NoPicture = source.NoPicture;
     RecordNo = -1;
 }
 

@@ -5,6 +5,7 @@
 #include "thumbs/librarytexts.h"
 #include "thumbs/scanthread.h"
 #include "thumbs/thumbrecord.h"
+#include "thumbs/userlibrary.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDir>
@@ -155,20 +156,53 @@ void TThumbList::SetExtensions(const QStringList &kindEntries)
 
 // --- store -----------------------------------------------------------------------------
 
-void TThumbList::openStore(const QString &fileName)
+// The folder's own library when the folder lets it be written; else this user's library
+// for the folder, which takes in what the folder's own library knows; else the folder's
+// library read as it is, or a temporary one.
+void TThumbList::openLibrary()
 {
-    m_store = std::make_unique<TFileSystem>(fileName);
+    m_place = StorePlace::Folder;
+    const bool existed = QFile::exists(m_libraryPath);
+    openStore(m_libraryPath);
+    if (m_store->IsOpen() && !m_store->ReadOnly()) {
+        if (existed)
+            loadLibrary();
+        giveBackUserLibrary();
+        return;
+    }
+    const bool readable = m_store->IsOpen();
+    if (openUserLibrary()) {
+        loadLibrary();
+        takeInFolderLibrary();
+        return;
+    }
+    if (readable) {
+        openStore(m_libraryPath);
+        loadLibrary();
+        return;
+    }
+    openTemporaryStore();
 }
 
-void TThumbList::createStore()
+bool TThumbList::openUserLibrary()
 {
-    m_tempStore = false;
-    openStore(m_libraryPath);
-    if (m_store->IsOpen() && !m_store->Damaged())
-        return;
-    // The folder cannot hold a library (a read-only medium): use a temporary file that
-    // goes away when the folder is closed.
+    const QString path = TUserLibraries::PathFor(m_folder);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
     m_store.reset();
+    openStore(path);
+    if (!m_store->IsOpen() || m_store->ReadOnly()) {
+        m_store.reset();
+        return false;
+    }
+    m_place = StorePlace::User;
+    return true;
+}
+
+void TThumbList::openTemporaryStore()
+{
+    m_store.reset();
+    m_place = StorePlace::Temporary;
     QTemporaryFile reserve(IncludeBackslash(TempFolder) + u"THBSXXXXXX"_s);
     reserve.setAutoRemove(true);
     if (!reserve.open())
@@ -177,7 +211,12 @@ void TThumbList::createStore()
     reserve.close();
     QFile::remove(name);
     openStore(name);
-    m_tempStore = true;
+}
+
+void TThumbList::openStore(const QString &fileName)
+{
+    m_store.reset();
+    m_store = std::make_unique<TFileSystem>(fileName);
 }
 
 void TThumbList::closeStore()
@@ -186,17 +225,87 @@ void TThumbList::closeStore()
         return;
     const QString name = m_store->FileName();
     m_store.reset();
-    if (m_tempStore)
+    if (m_place == StorePlace::Temporary)
         QFile::remove(name);
-    m_tempStore = false;
+    m_place = StorePlace::Folder;
 }
 
 void TThumbList::ReopenStore()
 {
-    if (!m_store || m_tempStore || m_folder.isEmpty())
+    if (!m_store || m_place == StorePlace::Temporary || m_folder.isEmpty())
         return;
-    m_store.reset();
-    openStore(m_libraryPath);
+    openStore(m_store->FileName());
+}
+
+// Calls `take` with each record of a library that is only read, with its picture, in
+// record order, however damaged the library is.
+static void readEachRecord(const QString &path, const std::function<void(TThumb &)> &take)
+{
+    TFileSystem library(path, TFileSystem::Access::ReadOnly);
+    if (!library.IsOpen())
+        return;
+    const auto load = [&](TRecordReader &r) {
+        TThumb thumb;
+        ReadThumbRecord(r, thumb);
+        if (TThumbList::IsPlainFileName(thumb.FileName))
+            take(thumb);
+    };
+    if (!library.ReadEach([&](qint32, TRecordReader &r) { load(r); }, [](qint32) {}))
+        library.Salvage(load);
+}
+
+// This user's library of a folder it cannot write takes in, once, the entries of the
+// folder's own library it does not have yet, with their texts and thumbnails. Its own
+// entries win: they hold what this user wrote.
+void TThumbList::takeInFolderLibrary()
+{
+    if (!QFile::exists(m_libraryPath))
+        return;
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QSet<QString> present(names.cbegin(), names.cend());
+    const QString filter = u',' + Category.toLower() + u',';
+    readEachRecord(m_libraryPath, [&](TThumb &record) {
+        if (!present.contains(record.FileName) || IndexOf(record.FileName) >= 0)
+            return;
+        if (!Category.isEmpty() && !(u',' + record.Category.toLower() + u',').contains(filter))
+            return;
+        auto thumb = std::make_unique<TThumb>(this);
+        thumb->Assign(record);
+        AddThumb(thumb);
+    });
+}
+
+// A folder that can be written again takes back what this user's library kept for it:
+// the texts written there win over the folder's own, entries the folder's library lacks
+// are added. This user's library goes once everything is stored.
+void TThumbList::giveBackUserLibrary()
+{
+    const QString userPath = TUserLibraries::PathFor(m_folder);
+    // With a category filter the list does not show every entry the library holds; the
+    // next opening without one gives the texts back.
+    if (userPath.isEmpty() || !Category.isEmpty() || !QFile::exists(userPath) ||
+        TFileSystem::OpenCount(userPath) > 0)
+        return;
+    bool stored = true;
+    readEachRecord(userPath, [&](TThumb &record) {
+        const int index = IndexOf(record.FileName);
+        if (TThumb *entry = Thumbs(index)) {
+            if (entry->Title == record.Title && entry->Description == record.Description)
+                return;
+            entry->Title = record.Title;
+            entry->Description = record.Description;
+            UpdateThumb(*entry);
+            stored = stored && entry->RecordNo > 0;
+        } else if (QFile::exists(m_folder + record.FileName)) {
+            auto thumb = std::make_unique<TThumb>(this);
+            thumb->Assign(record);
+            TThumb *added = thumb.get();
+            AddThumb(thumb);
+            stored = stored && added->RecordNo > 0;
+        }
+    });
+    if (stored)
+        QFile::remove(userPath);
 }
 
 bool TThumbList::appendRecord(TThumb &thumb)
@@ -242,15 +351,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
     m_compactOnClose = compactOnClose;
     m_libraryPath = LibraryPathIn(m_folder);
 
-    if (QFile::exists(m_libraryPath)) {
-        openStore(m_libraryPath);
-        if (!m_store->IsOpen())
-            createStore();
-        else
-            loadLibrary();
-    } else {
-        createStore();
-    }
+    openLibrary();
     if (scan && Category.isEmpty())
         StartScan(m_folder);
 }
@@ -343,9 +444,15 @@ void TThumbList::loadLibrary()
 // forgotten, so that the scan makes their thumbnails again.
 void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden)
 {
+    const QString damaged = m_store->FileName();
+    const StorePlace place = m_place;
     m_store.reset();
-    QFile::remove(m_libraryPath);
-    createStore();
+    QFile::remove(damaged);
+    openStore(damaged);
+    if (!m_store->IsOpen() || m_store->ReadOnly())
+        openTemporaryStore();
+    else
+        m_place = place;
     Sort();
     const auto store = [this](TThumb &thumb, int order) {
         thumb.Image = QImage();
@@ -368,7 +475,7 @@ void TThumbList::Clear()
     m_byFoldedName.clear();
     m_addedCount = 0;
     m_unstoredCount = 0;
-    if (m_store && !m_tempStore && m_compactOnClose &&
+    if (m_store && m_place != StorePlace::Temporary && m_compactOnClose &&
         m_store->RecordCount() / 2 < m_store->DeletedCount())
         m_store->Compact();
     closeStore();

@@ -61,7 +61,8 @@ public:
     // motives of a project) may hold one name several times.
     bool UniqueNames = true;
     QLocale Regional; // for the picture date text
-    // Where the library of a folder that cannot hold one goes while the folder is open.
+    // Where the library of a folder goes while the folder is open when neither the
+    // folder nor this user's libraries (TUserLibraries) can hold one.
     QString TempFolder = QDir::tempPath();
 
     QString Folder() const { return m_folder; }
@@ -122,11 +123,18 @@ public:
     void RefreshThumb(TThumb &thumb, bool readMetadata, const QString &path = QString());
     void ReopenStore();
 
+    // Where the open folder's entries are stored.
+    enum class StorePlace {
+        Folder,    // the folder's own library
+        User,      // this user's library for a folder it cannot write
+        Temporary, // a file that goes when the folder is closed
+    };
+    StorePlace Place() const { return m_place; }
     TFileSystem *Store() const { return m_store.get(); }
     // Entries that the library could not take because its index is full (99,000
     // records): they are listed but will not be there when the folder opens again.
     int UnstoredCount() const { return m_unstoredCount; }
-    bool TempStore() const { return m_tempStore; }
+    bool TempStore() const { return m_place == StorePlace::Temporary; }
 
     // A file name from a record names a file of the folder only when it holds no path.
     static bool IsPlainFileName(const QString &fileName);
@@ -135,10 +143,14 @@ private:
     friend class TScanDirectoryThread;
     struct FoundFile;
 
-    void createStore();
+    void openLibrary();
+    bool openUserLibrary();
+    void openTemporaryStore();
     void openStore(const QString &fileName);
     void closeStore();
     void loadLibrary();
+    void takeInFolderLibrary();
+    void giveBackUserLibrary();
     void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
     bool appendRecord(TThumb &thumb);
     void deleteRecord(const TThumb &thumb);
@@ -176,7 +188,7 @@ private:
     TExtensionLists m_extensions = TExtensionLists::Defaults();
     TSortOrder m_sortOrder = soNone;
     std::unique_ptr<TFileSystem> m_store;
-    bool m_tempStore = false;
+    StorePlace m_place = StorePlace::Folder;
     int m_addedCount = 0;
     int m_unstoredCount = 0;
 

@@ -16,6 +16,7 @@
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
+#include "thumbs/userlibrary.h"
 #include "widgets/pictureviewer.h"
 #include "widgets/thumblistview.h"
 
@@ -86,7 +87,12 @@ private slots:
         LastImageDir = IncludeBackslash(m_work->path());
     }
 
-    void cleanup() { QCOMPARE(m_dialogs.unexpected, 0); }
+    void cleanup()
+    {
+        TFileSystem::WriteGate = nullptr;
+        TUserLibraries::Root.clear();
+        QCOMPARE(m_dialogs.unexpected, 0);
+    }
 
     // Moving the selected pictures before a drop index.
     void moveMotives_data()
@@ -331,6 +337,62 @@ private slots:
         const auto stored = ReadLibraryTexts(m_work->path());
         QVERIFY(stored.value(u"b.jpg"_s).description.isEmpty());
         QVERIFY(stored.value(u"b.jpg"_s).title.isEmpty());
+    }
+
+    // A title set in the motive dialog survives a restart, whatever the picture's folder:
+    // one the user can write, one the user may not write (the write gate refuses its
+    // files, as the system refuses another user's folder) and a read-only medium.
+    void motiveTitleSurvivesARestart_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("medium");
+        QTest::newRow("writable folder") << true << false;
+        QTest::newRow("folder without write permission") << false << false;
+        QTest::newRow("read-only medium") << false << true;
+    }
+    void motiveTitleSurvivesARestart()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, medium);
+        const QString photos = m_work->filePath(u"photos"_s);
+        QVERIFY(QDir().mkpath(photos));
+        writePicture(photos + u"/am-see.jpg"_s);
+        QFile::remove(ImagesDir + u"am-see.jpg"_s);
+        TUserLibraries::Root = m_work->filePath(u"user-libraries"_s);
+        const QString refused = IncludeBackslash(photos);
+        if (!writable)
+            TFileSystem::WriteGate = [&](const QString &file) { return !file.startsWith(refused); };
+
+        QStringList images;
+        {
+            TMainForm form(m_dialogs);
+            form.MotivesPage()->IsReadOnlyMedia = [&](const QString &folder) {
+                return medium && QDir(folder) == QDir(photos);
+            };
+            openProject(form, {});
+            m_dialogs.run = [&](QDialog *dialog) {
+                return PickPictures(dialog, photos, {u"am-see.jpg"_s});
+            };
+            form.MotivesPage()->addPictures();
+            QCOMPARE(form.Document()->album().Images.size(), 1);
+            form.MotivesPage()->AlbView()->Select(0);
+            m_dialogs.run = [&](QDialog *) {
+                form.MotiveForm()->ShowMotive();
+                form.MotiveForm()->ETitle()->setText(u"Am See"_s);
+                form.MotiveForm()->accept();
+                return int(QDialog::Accepted);
+            };
+            form.MotivesPage()->describeSelected();
+            images = form.Document()->album().Images;
+        }
+
+        TMainForm restarted(m_dialogs);
+        openProject(restarted, images);
+        QCOMPARE(restarted.MotivesPage()->AlbView()->Thumbs(0)->Title, u"Am See"_s);
+        const QString folder = QFileInfo(images.first()).absolutePath();
+        QCOMPARE(ReadLibraryTexts(folder).value(u"am-see.jpg"_s).title, u"Am See"_s);
+        QCOMPARE(QFile::exists(photos + u"/Thumbs.Lib"_s), writable);
+        QFile::remove(ImagesDir + u"am-see.jpg"_s);
     }
 
     // The motive dialog on a picture that is gone shows why, never the picture before it;

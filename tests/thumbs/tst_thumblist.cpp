@@ -1,8 +1,12 @@
+#include "common/folderpath.h"
 #include "project/globals.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
+#include "thumbs/librarytexts.h"
+#include "thumbs/motivetexts.h"
 #include "thumbs/thumblist.h"
 #include "thumbs/thumbrecord.h"
+#include "thumbs/userlibrary.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,7 +79,7 @@ qint32 libraryWithTexts(const QTemporaryDir &dir)
 struct KillAfterWrites {
     explicit KillAfterWrites(int allowed) : allowed(allowed)
     {
-        TFileSystem::WriteGate = [this] { return ++asked <= this->allowed; };
+        TFileSystem::WriteGate = [this](const QString &) { return ++asked <= this->allowed; };
     }
     ~KillAfterWrites() { TFileSystem::WriteGate = nullptr; }
     bool killed() const { return asked > allowed; }
@@ -127,6 +131,11 @@ class TestThumbList : public QObject {
 
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup()
+    {
+        TFileSystem::WriteGate = nullptr;
+        TUserLibraries::Root.clear();
+    }
 
     // Every format gets its kind and a thumbnail of the right size; other files are
     // sounds and videos without picture, or nothing at all.
@@ -771,6 +780,77 @@ private slots:
         }
         QVERIFY(!QFile::exists(tempLibrary));
         QVERIFY(QFileInfo(lib(*m_dir)).isDir());
+    }
+
+    // A folder whose library cannot be written (here the write gate refuses its files)
+    // keeps its entries in this user's library: it takes in the folder's own texts, what
+    // the user writes wins and survives, a second opening makes no thumbnail anew, and a
+    // folder that can be written again takes everything back into its own library.
+    void unwritableFolderKeepsTextsInTheUserLibrary()
+    {
+        libraryWithTexts(*m_dir);
+        QVERIFY(PF::writeQt(PF::gradient(90, 60), m_dir->filePath(u"p4.jpg"_s), "jpeg"));
+        const QByteArray ownLibrary = readAll(lib(*m_dir));
+        QTemporaryDir userRoot;
+        TUserLibraries::Root = userRoot.path();
+        const QString folder = IncludeBackslash(m_dir->path());
+        TFileSystem::WriteGate = [&](const QString &file) { return !file.startsWith(folder); };
+        const auto title = [](const TThumbList &list, const QString &name) {
+            const TThumb *thumb = list.Thumbs(list.IndexOf(name));
+            return thumb ? thumb->Title : u"(none)"_s;
+        };
+
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), true);
+            scanToEnd(list);
+            QCOMPARE(list.Place(), TThumbList::StorePlace::User);
+            QCOMPARE(list.Count(), 4);
+            QCOMPARE(title(list, u"p1.jpg"_s), u"Titel p1.jpg"_s);
+            TThumb &second = *list.Thumbs(list.IndexOf(u"p2.jpg"_s));
+            second.Title = u"Mein Titel"_s;
+            list.UpdateThumb(second);
+        }
+        QVERIFY(StoreMotiveTexts(m_dir->filePath(u"p4.jpg"_s), u"Vierter"_s, {}));
+        QVERIFY(StoreMotiveTexts(m_dir->filePath(u"p3.jpg"_s), QString(), {}));
+        QCOMPARE(readAll(lib(*m_dir)), ownLibrary);
+        const auto texts = ReadLibraryTexts(m_dir->path());
+        QCOMPARE(texts.value(u"p2.jpg"_s).title, u"Mein Titel"_s);
+        QCOMPARE(texts.value(u"p1.jpg"_s).title, u"Titel p1.jpg"_s);
+
+        {
+            TThumbList list;
+            int madeAnew = 0;
+            list.OnListChange = [&](TThumbNotifyType type, int) {
+                madeAnew += type == tnNewFile || type == tnUpdateFile;
+            };
+            list.OpenFolder(m_dir->path(), true);
+            scanToEnd(list);
+            QCOMPARE(madeAnew, 0);
+            QCOMPARE(title(list, u"p2.jpg"_s), u"Mein Titel"_s);
+            QCOMPARE(title(list, u"p4.jpg"_s), u"Vierter"_s);
+            QCOMPARE(title(list, u"p3.jpg"_s), QString());
+            for (int i = 0; i < list.Count(); ++i) {
+                list.Thumbs(i)->LoadThumbnail();
+                QVERIFY(!list.Thumbs(i)->Image.isNull());
+            }
+        }
+
+        TFileSystem::WriteGate = nullptr;
+        {
+            TThumbList list;
+            list.OpenFolder(m_dir->path(), true);
+            scanToEnd(list);
+            QCOMPARE(list.Place(), TThumbList::StorePlace::Folder);
+            QCOMPARE(list.Count(), 4);
+        }
+        QVERIFY(!QFile::exists(TUserLibraries::PathFor(m_dir->path())));
+        TUserLibraries::Root.clear();
+        const auto taken = ReadLibraryTexts(m_dir->path());
+        QCOMPARE(taken.value(u"p2.jpg"_s).title, u"Mein Titel"_s);
+        QCOMPARE(taken.value(u"p4.jpg"_s).title, u"Vierter"_s);
+        QCOMPARE(taken.value(u"p3.jpg"_s).title, QString());
+        QCOMPARE(taken.value(u"p1.jpg"_s).title, u"Titel p1.jpg"_s);
     }
 
     void closingCompactsWhenMostRecordsAreDeleted()
