@@ -25,6 +25,7 @@
 #include "widgets/formtranslator.h"
 #include "widgets/navbar.h"
 #include "widgets/programprinter.h"
+#include "widgets/thumblistview.h"
 #include "widgets/userdialogs.h"
 #include "widgets/windowposition.h"
 
@@ -264,6 +265,8 @@ void TMainForm::buildActions()
             &QAction::triggered, m_motivesPage, &TMotivesPage::removeSelected);
     connect(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s), &QAction::triggered,
             m_motivesPage, &TMotivesPage::describeSelected);
+    connect(makeAction(u"AcFindPicture"_s, u"Bild suchen..."_s), &QAction::triggered, m_motivesPage,
+            &TMotivesPage::findPicture);
     buildUndoActions();
     connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
             this, [this] { editAction("cut"); });
@@ -298,6 +301,7 @@ void TMainForm::buildActions()
                                                         {u"AcAddImages", Glyph::AddPictures},
                                                         {u"AcRemoveImage", Glyph::Remove},
                                                         {u"AcEditImageDescr", Glyph::Describe},
+                                                        {u"AcFindPicture", Glyph::Open},
                                                         {u"MenHelpHelp", Glyph::Help}};
     for (const auto &[name, glyph] : icons)
         action(name)->setIcon(Artwork::CommandIcon(glyph));
@@ -368,6 +372,14 @@ void TMainForm::buildMenus()
     help->addAction(action(u"MenCheckUpdate"));
     help->addSeparator();
     help->addAction(action(u"MenInfo"));
+
+    // The motive grid's context menu: the commands on motives.
+    TThumbListView *grid = m_motivesPage->AlbView();
+    auto *separator = new QAction(grid);
+    separator->setSeparator(true);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->addActions({action(u"AcAddImages"), action(u"AcRemoveImage"), action(u"AcEditImageDescr"),
+                      separator, action(u"AcFindPicture")});
 }
 
 void TMainForm::buildNavBar()
@@ -486,6 +498,7 @@ void TMainForm::updateActions()
     enable(u"AcAddImages", project && motivesActive);
     enable(u"AcRemoveImage", project && selection && motivesActive);
     enable(u"AcEditImageDescr", project && selection && motivesActive);
+    enable(u"AcFindPicture", project && motivesActive && m_motivesPage->FocusedPictureMissing());
     enable(u"AcEditAdText", project);
     const bool edit = focusedEdit() != nullptr;
     enable(u"AcEditCut", edit);

@@ -1,5 +1,6 @@
 #include "dialogs/motiveform.h"
 
+#include "dialogs/findpicture.h"
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "thumbs/thumblist.h"
@@ -44,6 +45,12 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     m_next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_prev, &QAction::triggered, this, [this] { Step(-1); });
     connect(m_next, &QAction::triggered, this, [this] { Step(1); });
+    toolBar->addSeparator();
+    m_findPicture = named(
+        toolBar->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), u"Bild suchen..."_s),
+        u"AcFindPicture"_s);
+    m_findPicture->setVisible(false); // for motives whose picture is gone
+    connect(m_findPicture, &QAction::triggered, this, &TMotiveForm::findPicture);
 
     auto *panel = named(new QWidget, u"PBottom"_s);
     panel->setMinimumHeight(120);
@@ -187,6 +194,18 @@ void TMotiveForm::updateStepActions()
     const int index = Document ? Document->currentMotive() : -1;
     m_prev->setEnabled(index > 0);
     m_next->setEnabled(Document && index < Document->motiveCount() - 1);
+    const TThumb *thumb = Document ? Document->motiveList()->Thumbs(index) : nullptr;
+    m_findPicture->setVisible(Dialogs && thumb && thumb->Missing);
+}
+
+void TMotiveForm::findPicture()
+{
+    if (!Document || !Dialogs)
+        return;
+    // Texts typed for the missing picture go along to its new place.
+    CommitEdits();
+    if (FindMotivePicture(*Document, *Dialogs, this, Document->currentMotive()) > 0)
+        ShowMotive();
 }
 
 void TMotiveForm::loadProgress(int percent)

@@ -11,6 +11,7 @@ class QProgressBar;
 class QStatusBar;
 class TPictureViewer;
 class TCalendarDocument;
+class TUserDialogs;
 
 // Shows the document's current motive large, with its title and description to edit, and
 // steps through the motives. Title and description belong to the picture's entry in its
@@ -23,6 +24,7 @@ public:
 
     // Set by the caller before each showing.
     TCalendarDocument *Document = nullptr;
+    TUserDialogs *Dialogs = nullptr; // for "Bild suchen..."
     bool Changed = false;
 
     void ShowMotive();
@@ -34,6 +36,7 @@ public:
     QPlainTextEdit *Memo() const { return m_memo; }
     QAction *AcPrev() const { return m_prev; }
     QAction *AcNext() const { return m_next; }
+    QAction *AcFindPicture() const { return m_findPicture; }
     QLabel *Panel(int i) const { return m_panels[i]; }
     QTimer *DelayTimer() { return &m_delayTimer; }
 
@@ -47,6 +50,7 @@ public:
 
 private:
     void updateStepActions();
+    void findPicture();
     void pictureLoaded();
     void adjustZoom();
     void loadProgress(int percent);
@@ -56,6 +60,7 @@ private:
     QPlainTextEdit *m_memo;
     QAction *m_prev;
     QAction *m_next;
+    QAction *m_findPicture;
     QLabel *m_panels[3] = {};
     QProgressBar *m_progress;
     QTimer m_delayTimer;

@@ -1,9 +1,11 @@
 #include "document/calendardocument.h"
 
 #include "calendar/motivefiles.h"
+#include "common/folderpath.h"
 #include "document/documentcommands.h"
 #include "document/motiveentries.h"
 #include "i18n/babylon.h"
+#include "thumbs/librarytexts.h"
 #include "thumbs/motivetexts.h"
 #include "thumbs/thumblist.h"
 
@@ -221,6 +223,46 @@ void TCalendarDocument::insertMotives(int at, const QStringList &paths,
                                           positions, std::move(entries), paths));
 }
 
+int TCalendarDocument::relinkMotives(int index, const QString &picture)
+{
+    const QFileInfo chosen(QDir::fromNativeSeparators(picture));
+    if (!m_open || index < 0 || index >= motiveCount() || !chosen.isFile())
+        return 0;
+    const QString folder = IncludeBackslash(chosen.absolutePath());
+    QList<int> positions;
+    QStringList paths;
+    for (int i = 0; i < motiveCount(); ++i) {
+        const QString name = QFileInfo(QDir::fromNativeSeparators(m_album.Images.at(i))).fileName();
+        if (i == index) {
+            positions << i;
+            paths << chosen.absoluteFilePath();
+        } else if (m_motives->Thumbs(i)->Missing && QFileInfo(folder + name).isFile()) {
+            positions << i;
+            paths << folder + name;
+        }
+    }
+
+    const QHash<QString, TLibraryTexts> stored = ReadLibraryTexts(folder);
+    TMotiveEntryMaker maker;
+    std::vector<std::unique_ptr<TThumb>> entries;
+    for (int k = 0; k < positions.size(); ++k) {
+        std::unique_ptr<TThumb> entry = maker.make(paths.at(k));
+        const TThumb &before = *m_motives->Thumbs(positions.at(k));
+        const TLibraryTexts *found = FindLibraryTexts(stored, entry->FileName);
+        const bool foundTexts =
+            found && (!found->title.isEmpty() || !found->description.join(QString()).isEmpty());
+        if (!foundTexts && (!before.Title.isEmpty() || before.Description)) {
+            entry->Title = before.Title;
+            entry->Description = before.Description;
+            StoreMotiveTexts(paths.at(k), before.Title, before.Description.value_or(QStringList()));
+        }
+        entries.push_back(std::move(entry));
+    }
+    m_undo.push(new TSwapMotivesCommand(this, Translate(u"UndoFindPicture"_s, u"Bild suchen"_s),
+                                        positions, std::move(entries), paths));
+    return int(positions.size());
+}
+
 void TCalendarDocument::removeMotives(QList<int> indexes)
 {
     std::sort(indexes.begin(), indexes.end());
@@ -295,6 +337,20 @@ void TCalendarDocument::reorderEntries(const QList<int> &order)
     for (int i = 0; i < order.size(); ++i) {
         m_motives->Insert(i, std::move(entries[order.at(i)]));
         m_album.Images[i] = paths.at(order.at(i));
+    }
+    motivesChanged();
+}
+
+void TCalendarDocument::swapEntries(const QList<int> &positions,
+                                    std::vector<std::unique_ptr<TThumb>> &entries,
+                                    QStringList &paths)
+{
+    for (int k = 0; k < positions.size(); ++k) {
+        const int at = positions.at(k);
+        std::unique_ptr<TThumb> replaced = m_motives->Take(at);
+        m_motives->Insert(at, std::move(entries[k]));
+        entries[k] = std::move(replaced);
+        std::swap(m_album.Images[at], paths[k]);
     }
     motivesChanged();
 }

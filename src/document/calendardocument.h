@@ -90,6 +90,12 @@ public:
     int moveMotives(const QList<int> &selected, int dropIndex);
     // Writes the texts to the motive's entry and to its folder's library.
     void setMotiveTexts(int index, const QString &title, const QStringList &description);
+    // Points a motive to its picture's new place (a picture that was moved or renamed).
+    // Every other motive whose picture is gone and whose file name is found in the same
+    // folder moves along. A picture keeps the texts the new folder's library has for it;
+    // where it has none, the motive's texts are carried there. Returns the number of
+    // motives pointed to new places (0 when `picture` is no file).
+    int relinkMotives(int index, const QString &picture);
 
     // --- values ------------------------------------------------------------------------
     void setTitle(const QString &title);
@@ -131,6 +137,7 @@ private:
     friend class TRemoveMotivesCommand;
     friend class TReorderMotivesCommand;
     friend class TMotiveTextsCommand;
+    friend class TSwapMotivesCommand;
 
     // Pushes one undoable change of the project's values; changes that leave the values
     // as they are push nothing. Changes with the same `mergeKey` in a row (typing) become
@@ -149,6 +156,10 @@ private:
     std::vector<std::unique_ptr<TThumb>> takeEntries(const QList<int> &positions,
                                                      QStringList *paths);
     void reorderEntries(const QList<int> &order);
+    // Puts each held entry and path in the place of the one at its position, handing
+    // back the ones it replaced.
+    void swapEntries(const QList<int> &positions, std::vector<std::unique_ptr<TThumb>> &entries,
+                     QStringList &paths);
     void applyMotiveTexts(int index, const QString &title, const QStringList &description);
     void motivesChanged();
 

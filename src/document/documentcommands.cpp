@@ -47,6 +47,20 @@ void TInsertMotivesCommand::undo()
     m_entries = m_document->takeEntries(m_positions, &m_paths);
 }
 
+TSwapMotivesCommand::TSwapMotivesCommand(TCalendarDocument *document, const QString &text,
+                                         QList<int> positions,
+                                         std::vector<std::unique_ptr<TThumb>> entries,
+                                         QStringList paths)
+    : TDocumentCommand(text), m_document(document), m_positions(std::move(positions)),
+      m_entries(std::move(entries)), m_paths(std::move(paths))
+{
+}
+
+void TSwapMotivesCommand::swap()
+{
+    m_document->swapEntries(m_positions, m_entries, m_paths);
+}
+
 TRemoveMotivesCommand::TRemoveMotivesCommand(TCalendarDocument *document, const QString &text,
                                              QList<int> positions)
     : TDocumentCommand(text), m_document(document), m_positions(std::move(positions))

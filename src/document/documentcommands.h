@@ -76,6 +76,24 @@ private:
     QList<int> m_inverse;
 };
 
+// Motives whose pictures are replaced (found again at a new place): the entries and
+// paths not in the list are held here, and each way swaps them in.
+class TSwapMotivesCommand : public TDocumentCommand {
+public:
+    TSwapMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions,
+                        std::vector<std::unique_ptr<TThumb>> entries, QStringList paths);
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap();
+
+    TCalendarDocument *m_document;
+    QList<int> m_positions;
+    std::vector<std::unique_ptr<TThumb>> m_entries;
+    QStringList m_paths;
+};
+
 // A motive's title and description, which live in its folder's library: undoing writes
 // the old texts back there.
 class TMotiveTextsCommand : public TDocumentCommand {

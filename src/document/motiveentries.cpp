@@ -27,25 +27,31 @@ TMotiveEntryMaker::TMotiveEntryMaker()
     // Motives may repeat a name (one picture twice, or the same name in two folders).
     m_made.UniqueNames = false;
     m_made.FastResample = false;
+    // A project may name pictures that are gone: their records keep their texts.
+    m_folderLibrary.DropVanished = false;
 }
 
 std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
 {
     const QFileInfo info(QDir::fromNativeSeparators(path));
     const QString folder = IncludeBackslash(info.absolutePath());
-    if (folder != m_folderLibrary.Folder())
-        m_folderLibrary.OpenFolder(folder, false, nullptr, false);
-    TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
     if (!info.isFile()) {
         // Gone: the motive keeps its place and the texts its folder still keeps for it.
         auto missing = placeholderEntry(info);
-        if (stored) {
-            missing->Title = stored->Title;
-            missing->Description = stored->Description;
+        if (!m_missingTexts.contains(folder))
+            m_missingTexts.insert(folder, ReadLibraryTexts(folder));
+        if (const TLibraryTexts *texts =
+                FindLibraryTexts(m_missingTexts.value(folder), info.fileName())) {
+            missing->Title = texts->title;
+            if (!texts->description.isEmpty())
+                missing->Description = texts->description;
         }
         missing->Missing = true;
         return missing;
     }
+    if (folder != m_folderLibrary.Folder())
+        m_folderLibrary.OpenFolder(folder, false, nullptr, false);
+    TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
     if (stored && stored->Kind == fkPicture) {
         stored->LoadThumbnail();
         auto copy = stored->Clone(nullptr);

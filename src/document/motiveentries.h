@@ -1,5 +1,6 @@
 #pragma once
 
+#include "thumbs/librarytexts.h"
 #include "thumbs/thumblist.h"
 
 #include <memory>
@@ -16,4 +17,6 @@ public:
 private:
     TThumbList m_folderLibrary;
     TThumbList m_made{true};
+    // The texts of the folders of missing pictures, read once per folder.
+    QHash<QString, QHash<QString, TLibraryTexts>> m_missingTexts;
 };

@@ -380,7 +380,7 @@ void TThumbList::loadLibrary()
         const bool exists = present.contains(thumb->FileName) ||
                             presentFolded.contains(thumb->FileName.toCaseFolded());
         if (!IsPlainFileName(thumb->FileName) || !exists) {
-            if (recordNo > 0)
+            if (recordNo > 0 && DropVanished)
                 m_store->Delete(recordNo);
         } else {
             if (!complete)

@@ -60,6 +60,10 @@ public:
     // A folder's list holds each file once. A list of pictures from many folders (the
     // motives of a project) may hold one name several times.
     bool UniqueNames = true;
+    // Opening a library forgets the records of files that are gone. A list that only
+    // looks entries up (the motives of a project, which may still name such files) turns
+    // this off and leaves them for whoever looks next.
+    bool DropVanished = true;
     QLocale Regional; // for the picture date text
     // Where the library of a folder goes while the folder is open when neither the
     // folder nor this user's libraries (TUserLibraries) can hold one.

@@ -16,6 +16,7 @@
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
+#include "thumbs/motivetexts.h"
 #include "thumbs/userlibrary.h"
 #include "widgets/pictureviewer.h"
 #include "widgets/thumblistview.h"
@@ -208,6 +209,93 @@ private slots:
         reloadMotives(form);
         QCOMPARE(form.MotivesPage()->MotiveCount(), 5);
         QFile::remove(ProgramDir + u"stray.jpg"_s);
+    }
+
+    // A moved and a renamed picture keep their months and are named after opening; saving
+    // keeps both. "Bild suchen..." on the renamed one finds the moved one too: the moved
+    // picture takes the texts its new folder's library has, the renamed one carries its
+    // texts there. One undo step takes both back; the motive dialog offers the same.
+    void missingPicturesAreFoundAgain()
+    {
+        const QString old = m_work->filePath(u"old"_s);
+        const QString moved = m_work->filePath(u"moved"_s);
+        QVERIFY(QDir().mkpath(old) && QDir().mkpath(moved));
+        const QString a = writePicture(old + u"/a.jpg"_s);
+        const QString b = writePicture(old + u"/b.jpg"_s, Qt::blue);
+        const QString c = writePicture(old + u"/c.jpg"_s, Qt::green);
+        QVERIFY(StoreMotiveTexts(a, u"Leuchtturm"_s, {u"Am Abend"_s}));
+        QVERIFY(StoreMotiveTexts(b, u"Hafen"_s, {}));
+        const QString renamed = moved + u"/leuchtturm.jpg"_s;
+        QVERIFY(QFile::rename(a, renamed));
+        QVERIFY(QFile::rename(b, moved + u"/b.jpg"_s));
+        QVERIFY(StoreMotiveTexts(moved + u"/b.jpg"_s, u"Neuer Hafen"_s, {}));
+
+        TMainForm form(m_dialogs);
+        openProject(form, {a, c, b});
+        TCalendarDocument *document = form.Document();
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().startsWith(u"2 Bilder wurden nicht gefunden:"_s));
+        QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(a)));
+        QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(b)));
+        m_dialogs.told.clear();
+        QCOMPARE(document->missingPictures().size(), 2);
+        QCOMPARE(document->motive(0).title, u"Leuchtturm"_s); // kept by the old library
+        QVERIFY(document->save(german()).ok);
+        TAlbum saved;
+        saved.FileName = document->fileName();
+        QVERIFY(saved.LoadFromFile(german()).ok);
+        QCOMPARE(fileNames(saved.Images), (QStringList{u"a.jpg"_s, u"c.jpg"_s, u"b.jpg"_s}));
+
+        TThumbListView *view = form.MotivesPage()->AlbView();
+        QAction *find = form.findChild<QAction *>(u"AcFindPicture"_s, Qt::FindDirectChildrenOnly);
+        QVERIFY(find);
+        view->Select(1);
+        QVERIFY(!find->isEnabled()); // c.jpg is there
+        view->Select(0);
+        QVERIFY(find->isEnabled());
+        QVERIFY(view->actions().contains(find)); // on the grid's context menu
+        m_dialogs.fileNames << renamed;
+        find->trigger();
+        const QStringList found{QFileInfo(renamed).absoluteFilePath(),
+                                QFileInfo(c).absoluteFilePath(),
+                                QFileInfo(moved + u"/b.jpg"_s).absoluteFilePath()};
+        QCOMPARE(document->album().Images, found);
+        QVERIFY(document->missingPictures().isEmpty());
+        QCOMPARE(document->motive(0).title, u"Leuchtturm"_s);
+        QCOMPARE(document->motive(0).description, QStringList{u"Am Abend"_s});
+        QCOMPARE(document->motive(2).title, u"Neuer Hafen"_s);
+        QCOMPARE(ReadLibraryTexts(moved).value(u"leuchtturm.jpg"_s).title, u"Leuchtturm"_s);
+        QCOMPARE(m_dialogs.told.size(), 1); // one more was found
+        QVERIFY(m_dialogs.told.first().contains(u"1 weitere"_s));
+        QVERIFY(document->isModified());
+        QCOMPARE(view->Thumbs(0)->FileName, u"leuchtturm.jpg"_s);
+        QVERIFY(!view->Thumbs(0)->Missing);
+
+        document->undoStack()->undo();
+        QCOMPARE(fileNames(document->album().Images),
+                 (QStringList{u"a.jpg"_s, u"c.jpg"_s, u"b.jpg"_s}));
+        QCOMPARE(document->missingPictures().size(), 2);
+
+        // The motive dialog shows "Bild suchen..." for a missing picture only.
+        view->Select(2);
+        TMotiveForm *dialog = form.MotiveForm();
+        QList<bool> offered;
+        QString shownName;
+        m_dialogs.fileNames << moved + u"/b.jpg"_s;
+        m_dialogs.run = [&](QDialog *) {
+            dialog->ShowMotive();
+            offered << dialog->AcFindPicture()->isVisible();
+            dialog->AcFindPicture()->trigger();
+            offered << dialog->AcFindPicture()->isVisible();
+            shownName = dialog->Panel(0)->text();
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        form.MotivesPage()->describeSelected();
+        QCOMPARE(offered, (QList<bool>{true, false}));
+        QCOMPARE(shownName, u"b.jpg"_s);
+        QCOMPARE(document->album().Images.at(2), found.at(2));
+        QCOMPARE(document->missingPictures().size(), 1); // a.jpg was renamed: not found
     }
 
     // Adding through the picture selection dialog appends in the dialog's order.

@@ -1,6 +1,7 @@
 #include "app/pages/motivespage.h"
 
 #include "calendar/motivefiles.h"
+#include "dialogs/findpicture.h"
 #include "dialogs/imgselform.h"
 #include "dialogs/motiveform.h"
 #include "document/calendardocument.h"
@@ -65,6 +66,12 @@ int TMotivesPage::MotiveCount() const
 int TMotivesPage::SelectedCount() const
 {
     return m_albView->SelCount();
+}
+
+bool TMotivesPage::FocusedPictureMissing() const
+{
+    const TThumb *thumb = m_document.motiveList()->Thumbs(m_albView->ItemIndex());
+    return thumb && thumb->Missing;
 }
 
 void TMotivesPage::documentChanged(TDocAspect aspect)
@@ -215,8 +222,20 @@ void TMotivesPage::describeSelected()
     if (!m_document.isOpen() || m_albView->SelCount() == 0 || !m_motiveForm)
         return;
     m_motiveForm->Document = &m_document;
+    m_motiveForm->Dialogs = &m_dialogs;
     m_dialogs.Run(m_motiveForm);
     m_albView->viewport()->update();
+}
+
+void TMotivesPage::findPicture()
+{
+    const int index = m_albView->ItemIndex();
+    if (!m_document.isOpen() || index < 0)
+        return;
+    if (FindMotivePicture(m_document, m_dialogs, this, index) > 0) {
+        m_albView->Select(index);
+        emit selectionChanged();
+    }
 }
 
 void TMotivesPage::AlbViewDragDrop(int dropIndex)

@@ -33,6 +33,10 @@ public:
     void addPictures();
     void removeSelected();
     void describeSelected();
+    // Asks where the focused motive's picture is now (see FindMotivePicture).
+    void findPicture();
+    // Whether the focused motive's picture is gone.
+    bool FocusedPictureMissing() const;
     // Own motives dropped before `dropIndex`, and files dropped from other programs.
     void AlbViewDragDrop(int dropIndex);
     void AlbViewFilesDropped(const QStringList &paths, int dropIndex);
