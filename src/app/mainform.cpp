@@ -583,14 +583,11 @@ void TMainForm::setProjectTabsVisible(bool visible)
 void TMainForm::updateMotiveCount()
 {
     const int count = m_document->motiveCount();
-    QString text;
-    if (count == 0)
-        text = Translate(u"NoMotivesYet"_s, u"noch keine Motive..."_s);
-    else if (count == 1)
-        text = Translate(u"OneMotive"_s, u"%d Motiv"_s);
-    else
-        text = Translate(u"nMotives"_s, u"%d Motive"_s);
-    setStatusText(1, text.replace(u"%d"_s, QString::number(count)));
+    setStatusText(1,
+                  FormatMessage(count == 0 ? Translate(u"NoMotivesYet"_s, u"noch keine Motive..."_s)
+                                : count == 1 ? Translate(u"OneMotive"_s, u"%d Motiv"_s)
+                                             : Translate(u"nMotives"_s, u"%d Motive"_s),
+                                {QString::number(count)}));
 }
 
 void TMainForm::editAction(const char *slot)

@@ -87,6 +87,59 @@ private slots:
         QCOMPARE(missingEntries(*m_english, keys).size(), 0);
     }
 
+    // Every message format is filled where it is used, and its English text asks for the
+    // same values in the same order: no message shows a bare "%s" or "%d".
+    void everyMessageFormatIsFilled()
+    {
+        // A call, its German default (string pieces in a row), and the statement around it.
+        static const QRegularExpression call(
+            u"Translate\\(\\s*u\"([^\"]+)\"_s,\\s*((?:u\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)_s"_s);
+        static const QRegularExpression piece(u"u\"((?:[^\"\\\\]|\\\\.)*)\""_s);
+        static const QRegularExpression placeholder(u"%[sd]"_s);
+        static const QRegularExpression filled(
+            u"FormatMessage\\(|\\.replace\\(u\"%[sd]\"|withFile\\("_s);
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (const QRegularExpressionMatch &m : placeholder.globalMatch(text))
+                found << m.captured();
+            return found;
+        };
+        QStringList faults;
+        int formats = 0;
+        QDirIterator files(QStringLiteral(KVP_SOURCE_DIR), {u"*.cpp"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &match : call.globalMatch(text)) {
+                QString german;
+                for (const QRegularExpressionMatch &p : piece.globalMatch(match.captured(2)))
+                    german += p.captured(1);
+                const QStringList wanted = placeholders(german);
+                if (wanted.isEmpty())
+                    continue;
+                ++formats;
+                const QString key = match.captured(1);
+                const qsizetype begin =
+                    text.lastIndexOf(QRegularExpression(u"[;{}]"_s), match.capturedStart()) + 1;
+                const QString statement =
+                    text.mid(begin, text.indexOf(u';', match.capturedEnd()) - begin);
+                if (!statement.contains(filled))
+                    faults << key + u": not filled where it is used"_s;
+                const QString english = m_english->FindEntry(u"[Babylon]"_s + key + u"_X"_s);
+                if (placeholders(english) != wanted)
+                    faults << key + u": the English text asks for "_s +
+                                  placeholders(english).join(u',') + u", the German for "_s +
+                                  wanted.join(u',');
+            }
+        }
+        QVERIFY(formats > 15);
+        QCOMPARE(faults, QStringList());
+        // Filling leaves nothing behind, also with fewer values than places.
+        QCOMPARE(FormatMessage(u"%d von %d: %s, 100%%"_s, {u"1"_s, u"2"_s}), u"1 von 2: , 100%"_s);
+    }
+
 private:
     QTemporaryDir m_programDir;
     std::unique_ptr<TBabylon> m_english;
