@@ -211,10 +211,13 @@ void TPrintController::saveCalendarAsPdf()
     const QString name = album.Name.isEmpty() ? u"Kalender"_s : album.Name;
     const QString file = m_parts.dialogs->SaveFileName(
         m_parts.window, Translate(u"SavePdfTitle"_s, u"Kalender als PDF speichern"_s),
-        IncludeBackslash(LastDir) + name + u".pdf"_s,
+        IncludeBackslash(
+            ExistingFolderOr(LastPdfDir, ExistingFolderOr(LastDir, GetMyDocumentsFolder()))) +
+            name + u".pdf"_s,
         QtFileFilter(Translate(u"PdfFilter"_s, u"PDF-Dokumente|*.pdf"_s)), u"pdf"_s);
     if (file.isEmpty() || !ConfirmReplace(*m_parts.dialogs, m_parts.window, file))
         return;
+    LastPdfDir = IncludeBackslash(QFileInfo(file).absolutePath());
 
     const TCalendarJob job =
         MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);

@@ -76,8 +76,9 @@ bool TProjectCommands::openCalendar()
 {
     if (!querySaveChanges())
         return false;
-    const QString fileName = m_dialogs.OpenFileName(
-        m_window, Translate(u"OpenProjectTitle"_s, u"Kalender öffnen"_s), LastDir, projectFilter());
+    const QString fileName =
+        m_dialogs.OpenFileName(m_window, Translate(u"OpenProjectTitle"_s, u"Kalender öffnen"_s),
+                               ExistingFolderOr(LastDir, GetMyDocumentsFolder()), projectFilter());
     if (fileName.isEmpty())
         return false;
     LastDir = IncludeBackslash(QFileInfo(fileName).absolutePath());
@@ -189,7 +190,8 @@ bool TProjectCommands::saveAs()
                                      : QFileInfo(m_document.fileName()).fileName();
     const QString fileName = m_dialogs.SaveFileName(
         m_window, Translate(u"SaveProjectTitle"_s, u"Kalender speichern unter"_s),
-        QDir(LastDir).filePath(proposedName), projectFilter(), u"alx"_s);
+        QDir(ExistingFolderOr(LastDir, GetMyDocumentsFolder())).filePath(proposedName),
+        projectFilter(), u"alx"_s);
     if (fileName.isEmpty())
         return false;
     // Another project's file is replaced only when the user says so.

@@ -28,12 +28,8 @@ QString pictureFilter()
 // else the user's pictures folder.
 QString proposedFolder(const QString &oldPath)
 {
-    const QString oldFolder = QFileInfo(oldPath).absolutePath();
-    if (QFileInfo(oldFolder).isDir())
-        return oldFolder;
-    if (!LastImageDir.isEmpty() && QFileInfo(LastImageDir).isDir())
-        return LastImageDir;
-    return GetMyPicturesFolder();
+    return ExistingFolderOr(QFileInfo(oldPath).absolutePath(),
+                            ExistingFolderOr(LastImageDir, GetMyPicturesFolder()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ QString HolidaysFile;
 bool EnglishActive = false;
 QString CommandLineFile;
 QString LastDir;
+QString LastPdfDir;
 QString LastImageDir;
 bool ShowAssistantAtStart = true;
 QString VersionFileAddress;
@@ -36,6 +37,11 @@ QString GetMyDocumentsFolder()
 QString GetMyPicturesFolder()
 {
     return existingUserFolder(QStandardPaths::PicturesLocation);
+}
+
+QString ExistingFolderOr(const QString &folder, const QString &fallback)
+{
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : fallback;
 }
 
 void ListFolderFiles(const QString &folder, QStringList &list)

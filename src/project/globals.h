@@ -14,6 +14,7 @@ extern bool EnglishActive;      // "english.lng" lies beside the program
 extern QString CommandLineFile; // project named on the command line, or empty
 extern QString LastDir;         // folder of the last opened or saved project
 extern QString LastImageDir;    // folder first shown by the picture selection
+extern QString LastPdfDir;      // folder of the last saved PDF; empty: none yet
 extern bool ShowAssistantAtStart;
 extern QString VersionFileAddress; // where the version check asks for the newest version
 
@@ -24,5 +25,7 @@ inline const QString ProjectExtension = QStringLiteral(".alx");
 // The user's documents and pictures folders; the home folder where one does not exist.
 QString GetMyDocumentsFolder();
 QString GetMyPicturesFolder();
+// The folder when it exists, else the fallback: what a file dialog proposes.
+QString ExistingFolderOr(const QString &folder, const QString &fallback);
 // Appends the names of the folder's plain, visible files, in the file system's order.
 void ListFolderFiles(const QString &folder, QStringList &list);

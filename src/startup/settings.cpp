@@ -18,11 +18,6 @@ bool readBool(const QSettings &store, const QString &key, bool def)
     return ok ? number != 0 : def;
 }
 
-QString existingOr(const QString &folder, const QString &fallback)
-{
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : fallback;
-}
-
 } // namespace
 
 void LoadSettings()
@@ -30,8 +25,10 @@ void LoadSettings()
     QSettings store(SettingsOrganization, SettingsApplication);
     store.beginGroup(u"Global"_s);
     // A folder that is gone since (or never was) gives way to one that exists.
-    LastDir = existingOr(store.value(u"LastDir"_s).toString(), GetMyDocumentsFolder());
-    LastImageDir = existingOr(store.value(u"LastImageDir"_s).toString(), GetMyPicturesFolder());
+    LastDir = ExistingFolderOr(store.value(u"LastDir"_s).toString(), GetMyDocumentsFolder());
+    LastImageDir =
+        ExistingFolderOr(store.value(u"LastImageDir"_s).toString(), GetMyPicturesFolder());
+    LastPdfDir = ExistingFolderOr(store.value(u"LastPdfDir"_s).toString(), QString());
     ShowAssistantAtStart = readBool(store, u"Assistent"_s, true);
     VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
 }
@@ -42,6 +39,8 @@ void SaveSettings()
     store.beginGroup(u"Global"_s);
     store.setValue(u"LastDir"_s, LastDir);
     store.setValue(u"LastImageDir"_s, LastImageDir);
+    if (!LastPdfDir.isEmpty())
+        store.setValue(u"LastPdfDir"_s, LastPdfDir);
     store.setValue(u"Assistent"_s, ShowAssistantAtStart ? 1 : 0);
     if (!VersionFileAddress.isEmpty())
         store.setValue(u"VersionFileAddress"_s, VersionFileAddress);

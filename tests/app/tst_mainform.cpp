@@ -320,6 +320,22 @@ private slots:
         QCOMPARE(form.Document()->fileName(), other);
     }
 
+    // A file dialog never proposes a folder that is gone: the user's documents folder
+    // (or home) stands in for the last one.
+    void fileDialogsProposeExistingFolders()
+    {
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(writeProject(*m_work, u"Neu"_s)));
+        LastDir = m_work->filePath(u"gone"_s);
+        m_dialogs.fileNames = {QString(), QString()};
+        form.ProjectCommands()->openCalendar();
+        form.ProjectCommands()->saveAs();
+        QCOMPARE(m_dialogs.proposed.size(), 2);
+        QCOMPARE(m_dialogs.proposed.at(0), GetMyDocumentsFolder());
+        QVERIFY(QDir(m_dialogs.proposed.at(0)).exists());
+        QVERIFY(QFileInfo(m_dialogs.proposed.at(1)).dir() == QDir(GetMyDocumentsFolder()));
+    }
+
     void deleteRemovesOnlyTheProjectFile()
     {
         TMainForm form(m_dialogs);

@@ -278,7 +278,14 @@ private slots:
         const QString pdf = m_work.filePath(u"kalender.pdf"_s);
         m_dialogs.fileNames = {pdf};
         answerPrintForm({true, false, true});
+        // Folders that are gone are not proposed; the PDF's folder is, next time.
+        LastDir = m_work.filePath(u"gone"_s);
+        LastPdfDir = m_work.filePath(u"gone too"_s);
+        m_dialogs.proposed.clear();
         m_form->PrintController()->saveCalendarAsPdf();
+        QCOMPARE(m_dialogs.proposed.size(), 1);
+        QVERIFY(QFileInfo(m_dialogs.proposed.first()).dir().exists());
+        QCOMPARE(LastPdfDir, IncludeBackslash(m_work.path()));
         QCOMPARE(PdfTools::pages(pdf), 5); // the front page and September to December
         QVERIFY(PdfTools::landscape(pdf));
         QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);

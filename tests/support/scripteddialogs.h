@@ -21,6 +21,7 @@ public:
     QStringList asked;      // texts of Ask
     QStringList told;       // texts of Tell
     QStringList ranDialogs; // object names of the dialogs run
+    QStringList proposed;   // the folder or file each file dialog proposed
     int unexpected = 0;
 
     QMessageBox::StandardButton Ask(QWidget *, QMessageBox::Icon, const QString &,
@@ -38,17 +39,22 @@ public:
     {
         told << text;
     }
-    QString OpenFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return nextFileName();
-    }
-    QStringList OpenFileNames(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return fileLists.isEmpty() ? QStringList() : fileLists.takeFirst();
-    }
-    QString SaveFileName(QWidget *, const QString &, const QString &, const QString &,
+    QString OpenFileName(QWidget *, const QString &, const QString &folder,
                          const QString &) override
     {
+        proposed << folder;
+        return nextFileName();
+    }
+    QStringList OpenFileNames(QWidget *, const QString &, const QString &folder,
+                              const QString &) override
+    {
+        proposed << folder;
+        return fileLists.isEmpty() ? QStringList() : fileLists.takeFirst();
+    }
+    QString SaveFileName(QWidget *, const QString &, const QString &file, const QString &,
+                         const QString &) override
+    {
+        proposed << file;
         return nextFileName();
     }
     int Run(QDialog *dialog) override
