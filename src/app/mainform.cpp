@@ -32,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -441,6 +440,8 @@ void TMainForm::buildStatusBar()
 void TMainForm::createDialogs()
 {
     m_infoForm = new TInfoForm(this);
+    connect(m_infoForm, &TInfoForm::linkRequested, this,
+            [this](const QUrl &url) { OpenLink(m_dialogs, m_infoForm, url); });
     m_assistForm = new TAssistForm(this);
     m_waitForm = new TWaitForm(this);
     m_adTextForm = new TFormAdText(this);
@@ -448,6 +449,8 @@ void TMainForm::createDialogs()
     m_motiveForm = new TMotiveForm(this);
     m_printForm = new TPrintForm(m_dialogs, m_printer, this);
     m_helpWindow = std::make_unique<THelpWindow>();
+    connect(m_helpWindow.get(), &THelpWindow::linkRequested, this,
+            [this](const QUrl &url) { OpenLink(m_dialogs, m_helpWindow.get(), url); });
     m_motivesPage->SetDialogs(m_imgSelForm, m_motiveForm);
     m_projectCommands->SetAdTextForm(m_adTextForm);
 

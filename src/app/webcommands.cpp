@@ -6,7 +6,6 @@
 #include "widgets/userdialogs.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 
 using namespace Qt::StringLiterals;
 

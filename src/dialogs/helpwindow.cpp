@@ -3,7 +3,6 @@
 #include "project/globals.h"
 #include "widgets/formtranslator.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QTextBrowser>
@@ -24,8 +23,8 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_brows
     // Pages of the help open here; web addresses go to the browser, where there is one.
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.scheme() == u"http"_s || url.scheme() == u"https"_s) {
-            QDesktopServices::openUrl(url);
             m_browser->backward();
+            emit linkRequested(url);
         }
     });
 

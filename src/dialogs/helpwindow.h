@@ -20,6 +20,10 @@ public:
     static QString HelpFolder();
     QString CurrentPage() const;
 
+signals:
+    // A web address was clicked; the main window opens it (or shows it to copy).
+    void linkRequested(const QUrl &url);
+
 private:
     QTextBrowser *m_browser;
 };

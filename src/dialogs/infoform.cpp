@@ -5,7 +5,6 @@
 #include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +51,7 @@ TInfoForm::TInfoForm(QWidget *parent) : QDialog(parent)
     maker->setWordWrap(true);
     maker->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(maker, &QLabel::linkActivated, this,
-            [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+            [this](const QString &url) { emit linkRequested(QUrl(url)); });
 
     auto *ok = new QPushButton(u"OK"_s);
     ok->setObjectName(u"BtnOK"_s);

@@ -10,4 +10,8 @@ public:
 
     // The maker's web page for the active language.
     static QString MakerAddress();
+
+signals:
+    // A web address was clicked; the window opens it (or shows it to copy).
+    void linkRequested(const QUrl &url);
 };

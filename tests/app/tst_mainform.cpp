@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -292,12 +293,32 @@ private slots:
 
     // Without a browser (the offscreen platform opens no web page) a link shows its address
     // in a message instead of doing nothing.
+    // Every link of the program: without a browser the address shows in a message.
+    void linkWithoutBrowserShowsTheAddress_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("navigation bar") << u"navigation bar"_s;
+        QTest::newRow("about box") << u"about box"_s;
+        QTest::newRow("help window") << u"help window"_s;
+    }
     void linkWithoutBrowserShowsTheAddress()
     {
+        QFETCH(QString, where);
         TMainForm form(m_dialogs);
-        form.findChild<QAction *>(u"NavBarItemWeb"_s)->trigger();
+        const QString address = TInfoForm::MakerAddress();
+        if (where == u"navigation bar"_s) {
+            form.findChild<QAction *>(u"NavBarItemWeb"_s)->trigger();
+        } else if (where == u"about box"_s) {
+            auto *maker = form.findChild<QLabel *>(u"LMaker"_s);
+            QVERIFY(maker && maker->text().contains(address));
+            emit maker->linkActivated(address);
+        } else {
+            auto *browser = form.HelpWindow()->findChild<QTextBrowser *>(u"HelpBrowser"_s);
+            QVERIFY(browser);
+            emit browser->anchorClicked(QUrl(address));
+        }
         QCOMPARE(m_dialogs.told.size(), 1);
-        QVERIFY(m_dialogs.told.first().contains(TInfoForm::MakerAddress()));
+        QVERIFY(m_dialogs.told.first().contains(address));
     }
 
     // Saving under the name of another existing file asks first; No leaves it untouched.
