@@ -52,10 +52,14 @@ int FindMotivePicture(TCalendarDocument &document, TUserDialogs &dialogs, QWidge
     LastImageDir = IncludeBackslash(QFileInfo(picture).absolutePath());
     if (found > 1)
         dialogs.Tell(parent, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
-                     FormatMessage(Translate(u"OthersFound"_s,
-                                             u"In diesem Ordner wurden %d weitere fehlende "
-                                             u"Bilder gefunden; sie wurden ebenfalls "
-                                             u"verknüpft."_s),
-                                   {QString::number(found - 1)}));
+                     FormatMessage(
+                         found == 2
+                             ? Translate(u"OneOtherFound"_s, u"In diesem Ordner wurde ein weiteres "
+                                                             u"fehlendes Bild gefunden; es wurde "
+                                                             u"ebenfalls verknüpft."_s)
+                             : Translate(u"OthersFound"_s, u"In diesem Ordner wurden %d weitere "
+                                                           u"fehlende Bilder gefunden; sie wurden "
+                                                           u"ebenfalls verknüpft."_s),
+                         {QString::number(found - 1)}));
     return found;
 }

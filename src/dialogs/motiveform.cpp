@@ -45,11 +45,13 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     m_next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_prev, &QAction::triggered, this, [this] { Step(-1); });
     connect(m_next, &QAction::triggered, this, [this] { Step(1); });
-    toolBar->addSeparator();
+    m_findPictureSeparator = toolBar->addSeparator();
     m_findPicture = named(
         toolBar->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), u"Bild suchen..."_s),
         u"AcFindPicture"_s);
-    m_findPicture->setVisible(false); // for motives whose picture is gone
+    // Only for motives whose picture is gone.
+    m_findPicture->setVisible(false);
+    m_findPictureSeparator->setVisible(false);
     connect(m_findPicture, &QAction::triggered, this, &TMotiveForm::findPicture);
 
     auto *panel = named(new QWidget, u"PBottom"_s);
@@ -150,7 +152,8 @@ void TMotiveForm::ShowMotive()
     m_filling = false;
     m_panels[0]->setText(QFileInfo(path).fileName());
     m_panels[0]->setToolTip(QDir::toNativeSeparators(path));
-    m_panels[1]->setText(u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height));
+    m_panels[1]->setText(thumb->Width > 0 ? u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height)
+                                          : QString());
     m_panels[2]->setText(
         FormatMessage(Translate(u"ImgNumberOf"_s, u"Bild %d von %d"_s),
                       {QString::number(index + 1), QString::number(Document->motiveCount())}));
@@ -195,7 +198,9 @@ void TMotiveForm::updateStepActions()
     m_prev->setEnabled(index > 0);
     m_next->setEnabled(Document && index < Document->motiveCount() - 1);
     const TThumb *thumb = Document ? Document->motiveList()->Thumbs(index) : nullptr;
-    m_findPicture->setVisible(Dialogs && thumb && thumb->Missing);
+    const bool missing = Dialogs && thumb && thumb->Missing;
+    m_findPicture->setVisible(missing);
+    m_findPictureSeparator->setVisible(missing);
 }
 
 void TMotiveForm::findPicture()

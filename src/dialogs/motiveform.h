@@ -61,6 +61,7 @@ private:
     QAction *m_prev;
     QAction *m_next;
     QAction *m_findPicture;
+    QAction *m_findPictureSeparator;
     QLabel *m_panels[3] = {};
     QProgressBar *m_progress;
     QTimer m_delayTimer;

@@ -348,6 +348,7 @@ void TCalendarDocument::swapEntries(const QList<int> &positions,
     for (int k = 0; k < positions.size(); ++k) {
         const int at = positions.at(k);
         std::unique_ptr<TThumb> replaced = m_motives->Take(at);
+        entries[k]->Selected = replaced->Selected; // the grid's marks stay where they were
         m_motives->Insert(at, std::move(entries[k]));
         entries[k] = std::move(replaced);
         std::swap(m_album.Images[at], paths[k]);

@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(document->motive(2).title, u"Neuer Hafen"_s);
         QCOMPARE(ReadLibraryTexts(moved).value(u"leuchtturm.jpg"_s).title, u"Leuchtturm"_s);
         QCOMPARE(m_dialogs.told.size(), 1); // one more was found
-        QVERIFY(m_dialogs.told.first().contains(u"1 weitere"_s));
+        QVERIFY(m_dialogs.told.first().contains(u"ein weiteres fehlendes Bild"_s));
         QVERIFY(document->isModified());
         QCOMPARE(view->Thumbs(0)->FileName, u"leuchtturm.jpg"_s);
         QVERIFY(!view->Thumbs(0)->Missing);

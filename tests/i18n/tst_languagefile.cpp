@@ -112,6 +112,12 @@ private slots:
             QFile file(files.next());
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
+            // The code with every string literal blanked, so that a ";" or a brace in a
+            // text does not end a statement.
+            QString code = text;
+            for (const QRegularExpressionMatch &m : piece.globalMatch(text))
+                code.replace(m.capturedStart(1), m.capturedLength(1),
+                             QString(m.capturedLength(1), u' '));
             for (const QRegularExpressionMatch &match : call.globalMatch(text)) {
                 QString german;
                 for (const QRegularExpressionMatch &p : piece.globalMatch(match.captured(2)))
@@ -122,9 +128,9 @@ private slots:
                 ++formats;
                 const QString key = match.captured(1);
                 const qsizetype begin =
-                    text.lastIndexOf(QRegularExpression(u"[;{}]"_s), match.capturedStart()) + 1;
+                    code.lastIndexOf(QRegularExpression(u"[;{}]"_s), match.capturedStart()) + 1;
                 const QString statement =
-                    text.mid(begin, text.indexOf(u';', match.capturedEnd()) - begin);
+                    text.mid(begin, code.indexOf(u';', match.capturedEnd()) - begin);
                 if (!statement.contains(filled))
                     faults << key + u": not filled where it is used"_s;
                 const QString english = m_english->FindEntry(u"[Babylon]"_s + key + u"_X"_s);
@@ -135,7 +141,7 @@ private slots:
             }
         }
         QVERIFY(formats > 15);
-        QCOMPARE(faults, QStringList());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
         // Filling leaves nothing behind, also with fewer values than places.
         QCOMPARE(FormatMessage(u"%d von %d: %s, 100%%"_s, {u"1"_s, u"2"_s}), u"1 von 2: , 100%"_s);
     }
