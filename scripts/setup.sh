@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-dejavu-core fonts-liberation
     poppler-utils
     cups cups-client printer-driver-cups-pdf
+    qt6-translations-l10n
 )
 
 missing=()

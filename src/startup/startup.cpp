@@ -4,6 +4,7 @@
 #include "i18n/babylon.h"
 #include "platform/filetypes.h"
 #include "project/globals.h"
+#include "startup/qtlanguage.h"
 #include "thumbs/userlibrary.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ void InitProgramFolders(const TStartup &startup)
 void InitGlobals(const TStartup &startup)
 {
     InitProgramFolders(startup);
+    ApplyQtLanguage(EnglishActive);
     QDir().mkpath(ImagesDir);
 
     EnsureFileTypeRegistered(ProjectExtension, FileTypeName,

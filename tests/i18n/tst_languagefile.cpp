@@ -2,6 +2,7 @@
 #include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "startup/qtlanguage.h"
 #include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -144,6 +147,25 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
         // Filling leaves nothing behind, also with fewer values than places.
         QCOMPARE(FormatMessage(u"%d von %d: %s, 100%%"_s, {u"1"_s, u"2"_s}), u"1 von 2: , 100%"_s);
+    }
+
+    // Qt's own texts follow the program's language: question buttons and key names.
+    void qtSpeaksTheProgramsLanguage()
+    {
+        const auto texts = [] {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QStringList{box.button(QMessageBox::Yes)->text(),
+                               box.button(QMessageBox::No)->text(),
+                               box.button(QMessageBox::Cancel)->text(),
+                               QKeySequence(u"Ctrl+S"_s).toString(QKeySequence::NativeText),
+                               QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText)};
+        };
+        QVERIFY(ApplyQtLanguage(false));
+        QCOMPARE(texts(),
+                 (QStringList{u"&Ja"_s, u"&Nein"_s, u"Abbrechen"_s, u"Strg+S"_s, u"Entf"_s}));
+        QVERIFY(ApplyQtLanguage(true));
+        QCOMPARE(texts(), (QStringList{u"&Yes"_s, u"&No"_s, u"Cancel"_s, u"Ctrl+S"_s, u"Del"_s}));
     }
 
 private:
