@@ -1,6 +1,7 @@
 #include "dialogs/waitform.h"
 
 #include "widgets/artwork.h"
+#include "widgets/formtranslator.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 TWaitForm::TWaitForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pageLine(new QLabel(u"Seite 1"_s))
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pageLine(new QLabel)
 {
     setObjectName(u"WaitForm"_s);
     setWindowTitle(u"Bitte warten..."_s);
@@ -20,6 +21,7 @@ TWaitForm::TWaitForm(QWidget *parent)
     auto *label = new QLabel(u"Ausdruck läuft."_s);
     label->setObjectName(u"Label1"_s);
     m_pageLine->setObjectName(u"Label2"_s);
+    m_pageLine->setProperty("tag", 1); // the page being printed, set by code
     auto *abort = new QPushButton(u"Abbrechen"_s);
     abort->setObjectName(u"BtnAbort"_s);
     connect(abort, &QPushButton::clicked, this, &TWaitForm::reject);
@@ -29,6 +31,7 @@ TWaitForm::TWaitForm(QWidget *parent)
     layout->addWidget(label, 0, 1);
     layout->addWidget(m_pageLine, 1, 1);
     layout->addWidget(abort, 2, 0, 1, 2, Qt::AlignHCenter);
+    TranslateForm(this, true);
     setFixedSize(sizeHint().expandedTo(QSize(238, 94)));
 }
 

@@ -7,15 +7,23 @@
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +40,61 @@ QStringList missingEntries(const TBabylon &english, const QStringList &keys)
     for (const QString &key : std::as_const(missing))
         qWarning("no English text for %s", qPrintable(key));
     return missing;
+}
+
+// Every text a person reads in a window and its children, by where it stands.
+QMap<QString, QString> shownTexts(QWidget *window)
+{
+    QMap<QString, QString> texts;
+    const auto put = [&](const QObject *object, const QString &kind, const QString &text) {
+        // Qt's own parts (the calendar's month button) follow the regional settings.
+        if (!text.trimmed().isEmpty() && !object->objectName().startsWith(u"qt_"_s))
+            texts.insert(object->objectName() + u'/' + kind, text);
+    };
+    QList<QObject *> objects{window};
+    objects += window->findChildren<QObject *>();
+    for (const QObject *object : std::as_const(objects)) {
+        if (const auto *w = qobject_cast<const QWidget *>(object); w && w->isWindow())
+            put(w, u"title"_s, w->windowTitle());
+        if (const auto *label = qobject_cast<const QLabel *>(object))
+            put(label, u"text"_s, label->text());
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(object))
+            put(button, u"text"_s, button->text());
+        else if (const auto *box = qobject_cast<const QGroupBox *>(object))
+            put(box, u"title"_s, box->title());
+        else if (const auto *action = qobject_cast<const QAction *>(object))
+            put(action, u"text"_s, action->text());
+        else if (const auto *menu = qobject_cast<const QMenu *>(object))
+            put(menu, u"title"_s, menu->title());
+        else if (const auto *combo = qobject_cast<const QComboBox *>(object)) {
+            for (int i = 0; i < combo->count(); ++i)
+                put(combo, u"item%1"_s.arg(i), combo->itemText(i));
+        } else if (const auto *tabs = qobject_cast<const QTabWidget *>(object)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                put(tabs, u"tab%1"_s.arg(i), tabs->tabText(i));
+        } else if (const auto *list = qobject_cast<const QListWidget *>(object)) {
+            for (int i = 0; i < list->count(); ++i)
+                put(list, u"item%1"_s.arg(i), list->item(i)->text());
+        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(object)) {
+            for (int i = 0; i < tree->columnCount(); ++i)
+                put(tree, u"column%1"_s.arg(i), tree->headerItem()->text(i));
+        }
+    }
+    return texts;
+}
+
+// Texts that read the same in both languages.
+bool sameInBothLanguages(const QString &text)
+{
+    static const QRegularExpression words(u"\\p{L}{4,}"_s);
+    static const QStringList names{u"Kelvo Pictarium"_s, u"Nordwerk"_s, u"Oval"_s, u"Hamburg"_s,
+                                   u"Arial"_s};
+    if (!text.contains(words))
+        return true; // numbers, "OK", "%", "<", single letters
+    for (const QString &name : names)
+        if (text.contains(name))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,9 +123,7 @@ private slots:
         // The help window has no parent: it stays usable beside a modal dialog.
         QList<QWidget *> windows{&form, form.HelpWindow()};
         for (QWidget *child : form.findChildren<QWidget *>()) {
-            // The wait window stays German on purpose but for its page line.
-            if (child->isWindow() && !qobject_cast<QMenu *>(child) &&
-                child->objectName() != u"WaitForm"_s)
+            if (child->isWindow() && !qobject_cast<QMenu *>(child))
                 windows << child;
         }
         QVERIFY(windows.size() >= 5);
@@ -70,6 +131,42 @@ private slots:
         for (QWidget *window : std::as_const(windows))
             missing += missingEntries(*m_english, TranslationKeys(window));
         QCOMPARE(missing.size(), 0);
+    }
+
+    // With the English language, every window of the program shows no German text: each
+    // text that reads the same as in the German program is a name, a number or a sign.
+    void englishWindowsShowNoGermanText()
+    {
+        const auto windowsTexts = [] {
+            TScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            QMap<QString, QString> texts;
+            QList<QWidget *> windows{&form, form.HelpWindow()};
+            for (QWidget *child : form.findChildren<QWidget *>())
+                if (child->isWindow() && !qobject_cast<QMenu *>(child))
+                    windows << child;
+            for (QWidget *window : std::as_const(windows)) {
+                const QMap<QString, QString> shown = shownTexts(window);
+                for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+                    texts.insert(window->objectName() + u':' + it.key(), it.value());
+            }
+            return texts;
+        };
+        const QMap<QString, QString> german = windowsTexts();
+        QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
+                            m_programDir.filePath(u"english.lng"_s)));
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        const QMap<QString, QString> english = windowsTexts();
+        QFile::remove(m_programDir.filePath(u"english.lng"_s));
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+
+        QVERIFY2(german.size() > 150, qPrintable(QString::number(german.size())));
+        QStringList german_left;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            if (german.value(it.key()) == it.value() && !sameInBothLanguages(it.value()))
+                german_left << it.key() + u" = "_s + it.value();
+        }
+        QVERIFY2(german_left.isEmpty(), qPrintable(german_left.join(u"\n"_s)));
     }
 
     // Every message key the code asks the engine for.

@@ -107,7 +107,8 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
                 [this, edit = edit, side = side] { marginExit(edit, side); });
     }
 
-    m_frameTypeImages->addItem(u"Ohne Bildeffekte"_s);
+    // Each entry keeps the name the project file stores; its text is for the user.
+    m_frameTypeImages->addItem(u"Ohne Bildeffekte"_s, u"Ohne Bildeffekte"_s);
     m_frameType->addItems({u"Kein Gesamtrahmen"_s, u"Einfache Linie"_s, u"Doppelte Linie"_s});
     auto *frameBox = named(new QGroupBox(u"Zusätzlich"_s), u"GBFrame"_s);
     auto *frameLayout = new QVBoxLayout(frameBox);
@@ -155,7 +156,7 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     connect(m_calStyle, &QComboBox::activated, m_document, &TCalendarDocument::setCalendarStyle);
     connect(m_frameType, &QComboBox::activated, m_document, &TCalendarDocument::setFrameType);
     connect(m_frameTypeImages, &QComboBox::activated, this,
-            [this] { m_document->setPictureEffect(m_frameTypeImages->currentText()); });
+            [this] { m_document->setPictureEffect(m_frameTypeImages->currentData().toString()); });
 
     connect(m_document, &TCalendarDocument::changed, this, &TDesignPage::documentChanged);
     connect(m_document, &TCalendarDocument::currentMotiveChanged, this,
@@ -172,7 +173,10 @@ void TDesignPage::FillEffects(const QString &framesDir)
     ListFolderFiles(framesDir, files);
     for (const QString &file : std::as_const(files)) {
         const qsizetype dot = file.lastIndexOf(u'.');
-        m_frameTypeImages->addItem(dot < 0 ? file : file.left(dot));
+        const QString name = dot < 0 ? file : file.left(dot);
+        // The shipped masks have English names; masks of the user's own show as they are.
+        const QString key = u"Effect"_s + QString(name).remove(u' ');
+        m_frameTypeImages->addItem(Translate(key, name), name);
     }
     showValues();
 }
@@ -216,7 +220,7 @@ void TDesignPage::showValues()
                                                                                       : 0);
     m_frameType->setCurrentIndex(
         album.FrameType >= 0 && album.FrameType < m_frameType->count() ? album.FrameType : 0);
-    const int effect = m_frameTypeImages->findText(album.FrameNameImages);
+    const int effect = m_frameTypeImages->findData(album.FrameNameImages);
     m_frameTypeImages->setCurrentIndex(effect >= 0 ? effect : 0);
     for (const auto &[edit, side] : marginFields())
         edit->setText(marginText(marginValue(album, side)));
