@@ -664,6 +664,29 @@ private slots:
                  QByteArray("24.12.2027;Heiligabend\r\n31.12.2027;Silvester\r\n"));
     }
 
+    // A file written month first ("mm/dd/yyyy", as the shipped one) shows its dates in the
+    // regional format, in date order; the file keeps its form.
+    void holidayDatesShowInTheRegionalFormat()
+    {
+        const QByteArray stored = "12/25/2026;1. Weihnachtstag\r\n04/03/2026;Karfreitag\r\n"
+                                  "01/01/2027;Neujahr\r\n";
+        writeAll(HolidaysFile, stored);
+        openForm(1);
+        showPage(kHolidays);
+        QTreeWidget *list = m_form->HolidaysPage()->Dates();
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0);
+        const QLocale regional = RegionalFormat::startupLocale();
+        QCOMPARE(shown, (QStringList{RegionalFormat::formatDate(QDate(2026, 4, 3), regional),
+                                     RegionalFormat::formatDate(QDate(2026, 12, 25), regional),
+                                     RegionalFormat::formatDate(QDate(2027, 1, 1), regional)}));
+        QVERIFY(m_form->HolidaysPage()->SaveHolidayList());
+        QCOMPARE(readAll(HolidaysFile), QByteArray("04/03/2026;Karfreitag\r\n"
+                                                   "12/25/2026;1. Weihnachtstag\r\n"
+                                                   "01/01/2027;Neujahr\r\n"));
+    }
+
     // A list that cannot be saved says so; the page keeps the entry.
     void unwritableHolidayFile()
     {

@@ -35,20 +35,24 @@ QDate entryDate(const QString &text, const QLocale &regional)
                                   : RegionalFormat::parseDate(trimmed, regional);
 }
 
-// An entry of the list, ordered by its date. Entries whose date cannot be read stay in
-// the list as they were written and sort after all others.
+// An entry of the list, ordered by its date and showing it in the user's regional format;
+// the file keeps the date as it was written. Entries whose date cannot be read show as
+// they were written and sort after all others.
 class THolidayItem : public QTreeWidgetItem {
 public:
-    THolidayItem(const QString &date, const QString &description, const QLocale &regional)
-        : QTreeWidgetItem(QStringList{date, description}), m_date(entryDate(date, regional))
+    THolidayItem(const QString &stored, const QString &description, const QLocale &regional)
+        : QTreeWidgetItem(QStringList{QString(), description}), m_regional(regional)
     {
+        setDate(stored, entryDate(stored, regional));
     }
-    void setDate(const QString &text, const QDate &date)
+    void setDate(const QString &stored, const QDate &date)
     {
-        setText(0, text);
+        m_stored = stored;
         m_date = date;
+        setText(0, date.isValid() ? RegionalFormat::formatDate(date, m_regional) : stored);
     }
     QDate date() const { return m_date; }
+    QString stored() const { return m_stored; }
 
     bool operator<(const QTreeWidgetItem &other) const override
     {
@@ -61,6 +65,8 @@ public:
     }
 
 private:
+    QLocale m_regional;
+    QString m_stored;
     QDate m_date;
 };
 
@@ -169,8 +175,8 @@ bool THolidaysPage::SaveHolidayList()
     m_dates->sortItems(0, Qt::AscendingOrder);
     QString text;
     for (int i = 0; i < m_dates->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = m_dates->topLevelItem(i);
-        text += item->text(0) + u';' + item->text(1) + u"\r\n"_s;
+        const auto *item = static_cast<const THolidayItem *>(m_dates->topLevelItem(i));
+        text += item->stored() + u';' + item->text(1) + u"\r\n"_s;
     }
     // Written beside the old file and renamed over it: a failed save keeps the old list.
     QSaveFile file(m_fileName);
