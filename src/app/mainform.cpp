@@ -213,10 +213,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    const QVariant context = widget ? widget->window()->property("helpContext") : QVariant();
-    if (!context.isValid())
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || window == this)
         return false; // the main window: its own action shows its page's help
-    showHelp(context.toInt());
+    // A window of the program shows its own page; one of Qt's (a file or colour dialog)
+    // the page of what the user is doing.
+    const QVariant context = window->property("helpContext");
+    showHelp(context.isValid() ? context.toInt() : m_helpContext);
     return true;
 }
 
@@ -568,11 +571,12 @@ void TMainForm::PageControlChange(int index)
 // The status panel, help context, information text and actions of the page shown.
 void TMainForm::showPageState(int index)
 {
-    const int contexts[] = {600, 200, 300};
-    if (index >= kPageMotives && index <= kPageData) {
-        setStatusText(0, pageCaption(index));
+    const int contexts[] = {600, 200, 300, 800};
+    if (index >= kPageMotives && index <= kPageHolidays)
         m_helpContext = contexts[index];
-    } // the holidays page keeps the panel and the help context
+    if (index >= kPageMotives && index <= kPageData)
+        setStatusText(0, pageCaption(index));
+    // the holidays page keeps the status panel
     m_infoText->setText(GetInfoText(index).replace(u"\r\n"_s, u"\n"_s));
     updateActions();
 }

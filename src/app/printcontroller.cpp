@@ -186,6 +186,7 @@ void TPrintController::printFrontPageWithSetup()
 {
     m_parts.document->commitPendingEdits();
     QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
+    setup.setProperty("helpContext", 400);
     if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
         return;
     m_parts.printer->PaperChanged();
@@ -196,6 +197,7 @@ void TPrintController::printFrontPageWithSetup()
 void TPrintController::setUpPrinter()
 {
     QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
+    setup.setProperty("helpContext", 400);
     if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
         return;
     m_parts.printer->PaperChanged();

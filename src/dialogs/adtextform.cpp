@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 TFormAdText::TFormAdText(QWidget *parent) : QDialog(parent), m_edit(new QLineEdit)
 {
     setObjectName(u"FormAdText"_s);
+    setProperty("helpContext", 900);
     setWindowTitle(u"Werbetext"_s);
     m_edit->setObjectName(u"EAdText"_s);
     m_edit->setMinimumWidth(265);

@@ -18,6 +18,7 @@ TDateEntryForm::TDateEntryForm(QWidget *parent)
       m_descr(named(new QLineEdit, u"EDescr"_s))
 {
     setObjectName(u"DateEntryForm"_s);
+    setProperty("helpContext", 800);
     setWindowTitle(u"Feiertag"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(RegionalFormat::shortDateFormat(RegionalFormat::startupLocale()));

@@ -15,6 +15,7 @@ using namespace Qt::StringLiterals;
 THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser)
 {
     setObjectName(u"HelpWindow"_s);
+    setProperty("helpContext", 0);
     setWindowTitle(u"Kelvo Pictarium - Hilfe"_s);
     resize(640, 560);
     m_browser->setObjectName(u"HelpBrowser"_s);
@@ -81,6 +82,10 @@ QString THelpWindow::PageOfContext(int context)
         return u"motives.html"_s;
     case 700:
         return u"fonts.html"_s;
+    case 800:
+        return u"holidays.html"_s;
+    case 900:
+        return u"projects.html"_s;
     default:
         return u"index.html"_s;
     }

@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 TInfoForm::TInfoForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"InfoForm"_s);
+    setProperty("helpContext", 0);
     setWindowTitle(u"Info"_s);
     setAutoFillBackground(true);
     QPalette white = palette();

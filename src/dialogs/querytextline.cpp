@@ -17,6 +17,7 @@ bool QueryTextLine(TUserDialogs &dialogs, QWidget *parent, const QString &title,
 {
     QDialog dialog(parent);
     dialog.setObjectName(u"QueryTextLine"_s);
+    dialog.setProperty("helpContext", 900); // names a new calendar
     dialog.setWindowTitle(title);
     auto *label = new QLabel(prompt);
     label->setWordWrap(true);

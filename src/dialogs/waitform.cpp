@@ -14,6 +14,7 @@ TWaitForm::TWaitForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pageLine(new QLabel)
 {
     setObjectName(u"WaitForm"_s);
+    setProperty("helpContext", 400);
     setWindowTitle(u"Bitte warten..."_s);
     setModal(false);
     auto *picture = new QLabel;

@@ -532,8 +532,8 @@ private slots:
         QVERIFY(form.OpenProject(writeProject(*m_work, u"Seiten"_s)));
         form.PageControl()->setCurrentIndex(1);
         QCOMPARE(form.HelpContext(), 200);
-        form.PageControl()->setCurrentIndex(3); // the holidays page keeps both
-        QCOMPARE(form.HelpContext(), 200);
+        form.PageControl()->setCurrentIndex(3); // its own help; the status panel stays
+        QCOMPARE(form.HelpContext(), 800);
         QCOMPARE(form.findChild<QLabel *>(u"StatusPanel0"_s)->text(), u"Darstellungsoptionen"_s);
         form.PageControl()->setCurrentIndex(2);
         QCOMPARE(form.HelpContext(), 300);
@@ -572,17 +572,38 @@ private slots:
         QCOMPARE(trigger(u"MenHelpHelp"_s), u"design.html"_s);
         form.PageControl()->setCurrentIndex(2);
         QCOMPARE(trigger(u"MenHelpHelp"_s), u"period.html"_s);
+        form.PageControl()->setCurrentIndex(3);
+        QCOMPARE(trigger(u"MenHelpHelp"_s), u"holidays.html"_s);
         QCOMPARE(trigger(u"AcHelpContents"_s), u"index.html"_s);
         QVERIFY(form.HelpWindow()->isVisible());
     }
 
-    // F1 in a dialog opens the page of the dialog's own help context.
-    void f1InADialogShowsItsHelp()
+    // F1 in every window of the program opens its own help page.
+    void f1ShowsTheHelpOfEachWindow_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("page");
+        const std::pair<const char16_t *, const char16_t *> rows[] = {
+            {u"AssistForm", u"assistant.html"}, {u"FormAdText", u"projects.html"},
+            {u"InfoForm", u"index.html"},       {u"MotiveForm", u"motive.html"},
+            {u"ImgSelForm", u"pictures.html"},  {u"PrintForm", u"printing.html"},
+            {u"FontDlg", u"fonts.html"},        {u"DateEntryForm", u"holidays.html"},
+            {u"WaitForm", u"printing.html"},    {u"HelpWindow", u"index.html"}};
+        for (const auto &[window, page] : rows)
+            QTest::newRow(QString::fromUtf16(window).toLatin1())
+                << QString::fromUtf16(window) << QString::fromUtf16(page);
+    }
+    void f1ShowsTheHelpOfEachWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, page);
         TMainForm form(m_dialogs);
+        QWidget *target =
+            window == u"HelpWindow"_s ? form.HelpWindow() : form.findChild<QWidget *>(window);
+        QVERIFY(target);
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(form.AssistForm()->findChild<QLineEdit *>(u"EName"_s), &f1);
-        QCOMPARE(form.HelpWindow()->CurrentPage(), u"assistant.html"_s);
+        QApplication::sendEvent(target, &f1);
+        QCOMPARE(form.HelpWindow()->CurrentPage(), page);
         QVERIFY(form.HelpWindow()->isVisible());
     }
 
