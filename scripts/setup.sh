@@ -14,6 +14,7 @@ PACKAGES=(
     poppler-utils
     cups cups-client printer-driver-cups-pdf
     qt6-translations-l10n
+    xvfb xauth
 )
 
 missing=()

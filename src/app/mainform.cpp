@@ -241,17 +241,20 @@ QAction *TMainForm::makeAction(const QString &name, const QString &text,
     return action;
 }
 
+// Every key is given explicitly: the platforms' standard keys differ (on X11 "Save as"
+// has none, and "Delete" includes Ctrl+D).
 void TMainForm::buildActions()
 {
     const auto on = [this](QAction *action, auto handler) {
         connect(action, &QAction::triggered, this, handler);
     };
-    on(makeAction(u"AcCalNew"_s, u"Neu..."_s, QKeySequence::New), &TMainForm::AcCalNewExecute);
+    on(makeAction(u"AcCalNew"_s, u"Neu..."_s, QKeySequence(u"Ctrl+N"_s)),
+       &TMainForm::AcCalNewExecute);
     TProjectCommands *project = m_projectCommands;
-    connect(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence::Open), &QAction::triggered,
-            project, &TProjectCommands::openCalendar);
-    connect(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence::Save), &QAction::triggered,
-            project, &TProjectCommands::save);
+    connect(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence(u"Ctrl+O"_s)),
+            &QAction::triggered, project, &TProjectCommands::openCalendar);
+    connect(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence(u"Ctrl+S"_s)),
+            &QAction::triggered, project, &TProjectCommands::save);
     connect(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence(u"Ctrl+Shift+S"_s)),
             &QAction::triggered, project, &TProjectCommands::saveAs);
     connect(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &QAction::triggered, project,
@@ -270,18 +273,18 @@ void TMainForm::buildActions()
     connect(makeAction(u"AcFindPicture"_s, u"Bild suchen..."_s), &QAction::triggered, m_motivesPage,
             &TMotivesPage::findPicture);
     buildUndoActions();
-    connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence::Cut), &QAction::triggered,
-            this, [this] { editAction("cut"); });
-    connect(makeAction(u"AcEditCopy"_s, u"&Kopieren"_s, QKeySequence::Copy), &QAction::triggered,
-            this, [this] { editAction("copy"); });
-    connect(makeAction(u"AcEditPaste"_s, u"&Einfügen"_s, QKeySequence::Paste), &QAction::triggered,
-            this, [this] { editAction("paste"); });
+    connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence(u"Ctrl+X"_s)),
+            &QAction::triggered, this, [this] { editAction("cut"); });
+    connect(makeAction(u"AcEditCopy"_s, u"&Kopieren"_s, QKeySequence(u"Ctrl+C"_s)),
+            &QAction::triggered, this, [this] { editAction("copy"); });
+    connect(makeAction(u"AcEditPaste"_s, u"&Einfügen"_s, QKeySequence(u"Ctrl+V"_s)),
+            &QAction::triggered, this, [this] { editAction("paste"); });
     connect(makeAction(u"AcHelpContents"_s, u"I&nhalt"_s), &QAction::triggered, this,
             [this] { showHelp(0); });
 
-    connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence::Quit), &QAction::triggered,
-            this, &QWidget::close);
-    connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence::HelpContents),
+    connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence(u"Ctrl+Q"_s)),
+            &QAction::triggered, this, &QWidget::close);
+    connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence(Qt::Key_F1)),
             &QAction::triggered, this, [this] { showHelp(m_helpContext); });
     connect(makeAction(u"MenAssistant"_s, u"Assistent..."_s), &QAction::triggered, this, [this] {
         if (m_projectCommands->querySaveChanges())

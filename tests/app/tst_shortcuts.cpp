@@ -1,0 +1,126 @@
+// The keys of the menus, the help and the README, pressed on X11 (this test runs on the
+// xcb platform under a virtual display, where Qt's standard keys differ from other
+// systems): each reaches its command, and no other key does.
+#include "app/mainform.h"
+#include "app/pages/motivespage.h"
+#include "document/calendardocument.h"
+#include "project/album.h"
+#include "project/globals.h"
+#include "startup/startup.h"
+#include "support/picturefactory.h"
+#include "support/scripteddialogs.h"
+#include "testsupport.h"
+#include "widgets/thumblistview.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TestSupport;
+
+namespace {
+
+// Records which actions a key reached and keeps their commands from running.
+class TShortcutRecorder : public QObject {
+public:
+    QStringList reached;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        reached << watched->objectName();
+        return true;
+    }
+};
+
+} // namespace
+
+class TestShortcuts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_programDir.isValid());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        LastDir = IncludeBackslash(m_work.path());
+
+        const QString picture = m_work.filePath(u"a.jpg"_s);
+        PictureFactory::writeQt(PictureFactory::gradient(120, 80), picture, "jpeg");
+        TAlbum album;
+        album.Name = u"Tasten"_s;
+        album.Images = {picture, picture};
+        album.FileName = m_work.filePath(u"tasten.alx"_s);
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(german()).ok);
+
+        m_form = std::make_unique<TMainForm>(m_dialogs);
+        QVERIFY(m_form->OpenProject(album.FileName));
+        // Something to undo and to redo, so that both commands are enabled.
+        m_form->Document()->setTitle(u"Eins"_s);
+        m_form->Document()->setFitImages(!m_form->Document()->album().FitImages);
+        m_form->Document()->undoStack()->undo();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // No window manager gives the focus here: the window takes it itself.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        TThumbListView *grid = m_form->MotivesPage()->AlbView();
+        grid->setFocus();
+        grid->Select(0);
+        for (QAction *action : m_form->findChildren<QAction *>())
+            action->installEventFilter(&m_recorder);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("command");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << u"AcCalNew"_s;
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl << u"AcCalOpen"_s;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << u"AcCalSave"_s;
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << (ctrl | shift) << u"AcCalSaveAs"_s;
+        QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << u"AcCalPrint"_s;
+        QTest::newRow("Ins") << int(Qt::Key_Insert) << 0 << u"AcAddImages"_s;
+        QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << u"AcRemoveImage"_s;
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << u"AcEditUndo"_s;
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << u"AcEditRedo"_s;
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << (ctrl | shift) << u"AcEditRedo"_s;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << u"MenHelpHelp"_s;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << u"MenFileExit"_s;
+        // Keys that other systems bind and this program does not.
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << QString();
+        QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << shift << QString();
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << ctrl << QString();
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, command);
+        m_recorder.reached.clear();
+        QTest::keyClick(m_form->MotivesPage()->AlbView(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_recorder.reached, command.isEmpty() ? QStringList() : QStringList{command});
+    }
+
+private:
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_work;
+    TScriptedDialogs m_dialogs;
+    TShortcutRecorder m_recorder;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+QTEST_MAIN(TestShortcuts)
+#include "tst_shortcuts.moc"
