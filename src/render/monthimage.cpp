@@ -25,7 +25,8 @@ int roundHalfEven(double x)
 
 class Canvas {
 public:
-    Canvas(QImage &image, const QFont &font) : m_painter(&image), m_font(font)
+    Canvas(QImage &image, const QFont &font, int lineWidth)
+        : m_painter(&image), m_font(font), m_lineWidth(std::max(1, lineWidth))
     {
         m_painter.setFont(m_font);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -54,27 +55,30 @@ public:
     {
         m_painter.drawText(box.rect(), flags, text);
     }
-    // A one-pixel frame inside the box, in the line colour.
+    // A frame of the line width inside the box, in the line colour.
     void frame(const Box &box)
     {
-        const QPen textPen = m_painter.pen();
-        m_painter.setPen(Qt::black);
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
-        m_painter.setPen(textPen);
+        const int w = std::min({m_lineWidth, box.right - box.left, box.bottom - box.top});
+        if (w <= 0)
+            return;
+        const int width = box.right - box.left;
+        const int height = box.bottom - box.top;
+        m_painter.fillRect(box.left, box.top, width, w, Qt::black);
+        m_painter.fillRect(box.left, box.bottom - w, width, w, Qt::black);
+        m_painter.fillRect(box.left, box.top, w, height, Qt::black);
+        m_painter.fillRect(box.right - w, box.top, w, height, Qt::black);
     }
     void fill(const Box &box, const QColor &colour) { m_painter.fillRect(box.rect(), colour); }
-    void line(int x1, int y1, int x2, int y2)
+    // A horizontal line from x1 to x2 (exclusive), of the line width, downwards from y.
+    void horizontalLine(int x1, int x2, int y)
     {
-        const QPen textPen = m_painter.pen();
-        m_painter.setPen(Qt::black);
-        m_painter.drawLine(x1, y1, x2 - 1, y2);
-        m_painter.setPen(textPen);
+        m_painter.fillRect(x1, y, x2 - x1, m_lineWidth, Qt::black);
     }
 
 private:
     QPainter m_painter;
     QFont m_font;
+    int m_lineWidth;
 };
 
 // Walks the holiday table along the days of the month.
@@ -274,7 +278,7 @@ void TMonthImage::DrawMonth()
 
     // 1. The size of the texts and the places of everything.
     const TGridLayout g = Layout();
-    Canvas canvas(m_image, Font.Font);
+    Canvas canvas(m_image, Font.Font, LineWidth);
     canvas.setColour(C0);
     canvas.setPointSize(g.fontSize);
     const int cw = g.cw, ch = g.ch, e = g.e, x0 = g.x0, p = g.p();
@@ -319,7 +323,7 @@ void TMonthImage::DrawMonth()
             canvas.setBold(false);
         }
         if (Style == csClassic) {
-            canvas.line(x0, y + p, x0 + 7 * cw, y + p);
+            canvas.horizontalLine(x0, x0 + 7 * cw, y + p);
             y += p;
         }
     }

@@ -45,6 +45,7 @@ public:
     int StartDay = 0; // days before it stay empty (0: no limit)
     int EndDay = 0;   // days after it stay empty (0: no limit)
     TCalendarStyle Style = csClassic;
+    int LineWidth = 1; // of the grid's lines, in pixels: more on paper of a high resolution
     const THolyArray *Holidays = nullptr; // shared, ascending dates; none = no holidays
     QLocale Locale;                       // day and month names
 

@@ -17,15 +17,16 @@ const QColor kFrameColour(0x64, 0x64, 0x64);
 // On screen, reduced JPEG decoding keeps both sides at least this large.
 constexpr int kScreenPictureSide = 240;
 
-void frameRect(QPainter &p, const TRectL &r, const QColor &colour)
+// A frame of lines `width` device pixels wide, inside the rectangle.
+void frameRect(QPainter &p, const TRectL &r, const QColor &colour, int width = 1)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
-    p.save();
-    p.setPen(QPen(colour, 0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.Left, r.Top, r.width() - 1, r.height() - 1);
-    p.restore();
+    const int w = std::min({width, r.width(), r.height()});
+    p.fillRect(r.Left, r.Top, r.width(), w, colour);
+    p.fillRect(r.Left, r.Bottom - w, r.width(), w, colour);
+    p.fillRect(r.Left, r.Top, w, r.height(), colour);
+    p.fillRect(r.Right - w, r.Top, w, r.height(), colour);
 }
 
 void applyElementFont(QPainter &p, const TCalElement &element)
@@ -83,7 +84,8 @@ QString TMonthPage::MonthTitle() const
 TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
 {
     QPainter &p = *t.painter;
-    const TPageGeometry g = LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client);
+    const TPageGeometry g =
+        LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
     if (!g.valid)
         return g;
     p.save();
@@ -93,12 +95,6 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
         p.fillRect(g.paper.rect(), Color);
         frameRect(p, g.paper, kFrameColour);
     }
-    if (FrameType == 1 || FrameType == 2) {
-        frameRect(p, g.frame, kFrameColour);
-        if (FrameType == 2)
-            frameRect(p, g.area, kFrameColour);
-    }
-
     for (int i = 0; i < ElementCount; ++i) {
         const TCalElement &element = Elements[i];
         const TRectL &band = g.bands[i];
@@ -120,11 +116,17 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
             drawDescription(p, band, g.wref, element.Text);
             break;
         case teMonthDisplay:
-            drawGrid(p, band);
+            drawGrid(p, band, t.lineWidth());
             break;
         case teNone:
             break;
         }
+    }
+    // The page frame last: no band's fill covers it.
+    if (FrameType == 1 || FrameType == 2) {
+        frameRect(p, g.frame, kFrameColour, t.lineWidth());
+        if (FrameType == 2)
+            frameRect(p, g.area, kFrameColour, t.lineWidth());
     }
     if (!t.screen && !Notice.isEmpty())
         drawNotice(p, g);
@@ -139,8 +141,13 @@ void TMonthPage::drawFittedLine(QPainter &p, const TRectL &r, const QString &tex
     if (pad == 0)
         pad = 1;
     QFont font = p.font();
-    TMonthImage::FitFontSize(font, bh - 2 * pad,
-                             [&](const QFont &f) { return QFontMetrics(f, p.device()).height(); });
+    const int byHeight = TMonthImage::FitFontSize(
+        font, bh - 2 * pad, [&](const QFont &f) { return QFontMetrics(f, p.device()).height(); });
+    // A long text takes a smaller size, so that it is never cut at the sides.
+    const int byWidth = TMonthImage::FitFontSize(font, r.width(), [&](const QFont &f) {
+        return QFontMetrics(f, p.device()).horizontalAdvance(text);
+    });
+    font.setPointSize(std::min(byHeight, byWidth));
     p.setFont(font);
     const TRectL textRect{r.Left, r.Top + pad, r.Right, r.Bottom + pad};
     p.drawText(textRect.rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
@@ -235,7 +242,8 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
 
 void TMonthPage::PreparePicture(const TPaintTarget &t)
 {
-    const TPageGeometry g = LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client);
+    const TPageGeometry g =
+        LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
     const int image = IndexOfType(Elements, teImage);
     if (g.valid && image >= 0 && Elements[image].Checked)
         placePicture(t, g, g.bands[image], Elements[image].Text);
@@ -255,7 +263,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     p.drawImage(dest, shown);
 }
 
-void TMonthPage::drawGrid(QPainter &p, const TRectL &r)
+void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
 {
     const int bw = r.width();
     const int bh = r.height();
@@ -265,6 +273,7 @@ void TMonthPage::drawGrid(QPainter &p, const TRectL &r)
     MonthImage.StartDay = StartDay;
     MonthImage.EndDay = EndDay;
     MonthImage.Style = Style;
+    MonthImage.LineWidth = lineWidth;
     MonthImage.DrawMonth();
     const QImage &grid = MonthImage.Image();
     // One grid pixel is one device pixel.

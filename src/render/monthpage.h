@@ -80,7 +80,7 @@ private:
     // Where the picture goes; decodes it (into the cache) for that place.
     QRect placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                        const QString &fileName);
-    void drawGrid(QPainter &p, const TRectL &r);
+    void drawGrid(QPainter &p, const TRectL &r, int lineWidth);
     void drawNotice(QPainter &p, const TPageGeometry &g);
 
     // The last picture loaded, for repaints of the same motive.

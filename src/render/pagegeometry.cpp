@@ -66,7 +66,7 @@ TPaperRect PaperAndMargins(const TPageMargins &m, QSize paperSize, bool screen, 
 }
 
 TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int frameType,
-                         QSize paperSize, bool screen, QSize client)
+                         QSize paperSize, bool screen, QSize client, int lineWidth)
 {
     TPageGeometry g;
     const TPaperRect sheet = PaperAndMargins(m, paperSize, screen, client);
@@ -81,11 +81,12 @@ TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &m, int f
     TRectL r = sheet.inner;
 
     g.frame = r;
+    const int lw = std::max(1, lineWidth);
     if (frameType == 1) {
-        g.havail -= 4;
+        g.havail -= 4 * lw;
     } else if (frameType == 2) {
-        r = TRectL{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-        g.havail -= 8;
+        r = TRectL{r.Left + 2 * lw, r.Top + 2 * lw, r.Right - 2 * lw, r.Bottom - 2 * lw};
+        g.havail -= 8 * lw;
     }
     g.area = r;
     g.pxToSpace = r.Bottom != r.Top ? 10000.0 / (r.Bottom - r.Top) : 0;

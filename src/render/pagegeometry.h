@@ -52,9 +52,10 @@ struct TPaperRect {
 TPaperRect PaperAndMargins(const TPageMargins &margins, QSize paper, bool screen, QSize client);
 
 // Lays out a page of the given printable size (device pixels) on the printer, or scaled
-// into a client area of the given size on screen.
+// into a client area of the given size on screen. The page frame's lines and the gap of
+// the double frame are `lineWidth` device pixels wide (see TPaintTarget::lineWidth).
 TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &margins, int frameType,
-                         QSize paper, bool screen, QSize client = QSize());
+                         QSize paper, bool screen, QSize client = QSize(), int lineWidth = 1);
 
 // The picture's place in its band: natural size at 96 picture pixels per inch and the
 // printer's resolution, shrunk (or with fitImage stretched) to the band less 5 % of the

@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <algorithm>
+#include <cmath>
+
 class QPainter;
 
 // Where a page is painted: the screen preview (scaled into a client area) or a printed
@@ -15,4 +18,14 @@ struct TPaintTarget {
     QSize client;                   // screen: the control's client size
     QSize paper = DefaultPaperSize; // printable page in device pixels
     QSizeF dpi = QSizeF(300, 300);  // the printer's resolution (also used on screen)
+
+    // The width of a line in device pixels: one pixel of the 96-dpi preview is 1/96 inch
+    // on paper, never thinner than a hairline that prints (0.1 mm).
+    int lineWidth() const
+    {
+        if (screen)
+            return 1;
+        const double dpiX = dpi.width() > 0 ? dpi.width() : 300;
+        return std::max({1, int(std::lround(dpiX / 96)), int(std::ceil(dpiX * 0.1 / 25.4))});
+    }
 };

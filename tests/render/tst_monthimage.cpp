@@ -3,6 +3,8 @@
 #include "render/frontpage.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
+#include "render/monthpage.h"
+#include "render/painttarget.h"
 #include "render/pictureeffect.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
@@ -32,6 +34,27 @@ int count(const QImage &image, const QRect &rect, const std::function<bool(QRgb)
         for (int x = r.left(); x <= r.right(); ++x)
             n += test(image.pixel(x, y)) ? 1 : 0;
     return n;
+}
+
+bool isDark(QRgb c)
+{
+    return qGray(c) < 128;
+}
+
+// A month page painted on white paper of `mm` at `dpi`, as a printer gets it.
+QImage paintedPage(TMonthPage &page, QSizeF mm, int dpi, TPageGeometry *geometry = nullptr)
+{
+    const QSize paper(int(mm.width() / 25.4 * dpi), int(mm.height() / 25.4 * dpi));
+    QImage sheet(paper, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    sheet.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const TPageGeometry g =
+        page.Paint(TPaintTarget{&painter, false, QSize(), paper, QSizeF(dpi, dpi)});
+    if (geometry)
+        *geometry = g;
+    return sheet;
 }
 
 TMonthImage grid(TCalendarStyle style, QDate month, int w = 700, int h = 320)
@@ -233,6 +256,88 @@ private slots:
         QVERIFY(size > 4);
         QVERIFY(height(size) <= band.height());
         QVERIFY(size == 28 || height(size + 1) > band.height());
+    }
+
+    // A calendar title of any length lies inside its band's width on paper: long ones take
+    // a smaller size instead of being cut at both sides.
+    void titleLiesInsideItsBand_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("space"); // the title band's share of the page, in 1/10000
+        QTest::addColumn<int>("dpi");
+        for (const int dpi : {300, 1200}) {
+            QTest::addRow("short, %d dpi", dpi) << 12 << 800 << dpi;
+            QTest::addRow("long, %d dpi", dpi) << 90 << 800 << dpi;
+            QTest::addRow("long in a high band, %d dpi", dpi) << 60 << 2500 << dpi;
+        }
+    }
+    void titleLiesInsideItsBand()
+    {
+        QFETCH(int, length);
+        QFETCH(int, space);
+        QFETCH(int, dpi);
+        TAlbum album;
+        album.Name = QString(length, u'W');
+        const int title = IndexOfType(album.Elements, teTitle);
+        album.Elements[title].Space = space;
+        TMonthPage page;
+        SetupMonthDisplay(page, album, TMotive{}, 0, QDate(2027, 1, 1), TPeriodEnd::December);
+        TPageGeometry g;
+        const QImage sheet = paintedPage(page, QSizeF(148, 105), dpi, &g);
+        const TRectL band = g.bands[title];
+        const QRect inside(band.Left + 1, band.Top, band.width() - 2, band.height());
+        QVERIFY(count(sheet, inside, isDark) > 0); // drawn
+        QCOMPARE(count(sheet, QRect(band.Left, band.Top, 1, band.height()), isDark), 0);
+        QCOMPARE(count(sheet, QRect(band.Right - 1, band.Top, 1, band.height()), isDark), 0);
+    }
+
+    // Lines have the width on paper that the preview shows: at 1200 dpi the double page
+    // frame prints as two lines with white between them, and the grid's lines are at least
+    // 1/96 inch wide.
+    void linesOnPaperAreAsWideAsOnScreen()
+    {
+        constexpr int dpi = 1200;
+        TAlbum album;
+        album.FrameType = 2;
+        album.Style = csClassic;
+        TMonthPage page;
+        SetupMonthDisplay(page, album, TMotive{}, 0, QDate(2027, 1, 1), TPeriodEnd::December);
+        TPageGeometry g;
+        const QImage sheet = paintedPage(page, QSizeF(148, 105), dpi, &g);
+        const int minimum = int(std::floor(dpi / 96.0));
+
+        // Across the left side of the frame at mid-height: dark, white, dark.
+        const int y = (g.frame.Top + g.frame.Bottom) / 2;
+        QList<int> runs; // lengths of dark and white runs, starting with dark
+        bool dark = true;
+        int run = 0;
+        for (int x = g.frame.Left; x < g.area.Left + 3 * minimum && runs.size() < 3; ++x) {
+            if (isDark(sheet.pixel(x, y)) == dark) {
+                ++run;
+            } else {
+                runs << run;
+                dark = !dark;
+                run = 1;
+            }
+        }
+        QVERIFY2(runs.size() >= 3, qPrintable(QString::number(runs.size())));
+        QVERIFY(runs.at(0) >= minimum); // the outer line
+        QVERIFY(runs.at(1) >= 1);       // white between the lines
+        QVERIFY(runs.at(2) >= minimum); // the inner line
+
+        // The classic grid's line under the weekday header: the rows with a long unbroken
+        // dark run (text makes only short ones).
+        const TRectL band = g.bands[IndexOfType(album.Elements, teMonthDisplay)];
+        int lineRows = 0;
+        for (int row = band.Top; row < band.Bottom; ++row) {
+            int longest = 0;
+            for (int x = band.Left, length = 0; x < band.Right; ++x) {
+                length = isDark(sheet.pixel(x, row)) ? length + 1 : 0;
+                longest = std::max(longest, length);
+            }
+            lineRows += longest > band.width() / 8;
+        }
+        QVERIFY2(lineRows >= minimum, qPrintable(QString::number(lineRows)));
     }
 
     // A one-line front-page text is drawn at its font's size when that fits its share, or
