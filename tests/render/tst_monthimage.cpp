@@ -340,40 +340,51 @@ private slots:
         QVERIFY2(lineRows >= minimum, qPrintable(QString::number(lineRows)));
     }
 
-    // A one-line front-page text is drawn at its font's size when that fits its share, or
-    // at the largest size that fits: never halved by a line break that is not there.
-    void frontPageTextKeepsItsSize_data()
+    // The front page's title and a one-line text are drawn at their font's size when that
+    // fits their share, or at the largest size that fits: never halved by a line break
+    // that is not there, never smaller than needed.
+    void frontPageKeepsFontSizes_data()
     {
+        QTest::addColumn<bool>("title");
         QTest::addColumn<int>("points");
-        QTest::newRow("12 pt") << 12;
-        QTest::newRow("20 pt") << 20;
-        QTest::newRow("40 pt") << 40;
+        for (const bool title : {false, true})
+            for (const int points : {12, 20, 40})
+                QTest::addRow("%s, %d pt", title ? "title" : "text", points) << title << points;
     }
-    void frontPageTextKeepsItsSize()
+    void frontPageKeepsFontSizes()
     {
+        QFETCH(bool, title);
         QFETCH(int, points);
         QImage sheet(2480, 3508, QImage::Format_RGB32);
         sheet.setDotsPerMeterX(11811);
         sheet.setDotsPerMeterY(11811);
         sheet.fill(Qt::white);
-        const TFontRef textFont = TFont::make(u"Liberation Sans"_s, points);
+        const TFontRef font = TFont::make(u"Liberation Sans"_s, points);
         const QStringList text{u"Unsere Reise"_s};
         TFrontPage front;
-        front.Text = &text;
-        front.TextFont = textFont.get();
+        front.Title = u"Unser Jahr"_s;
+        if (title) {
+            front.TitleFont = font.get();
+        } else {
+            front.Text = &text;
+            front.TextFont = font.get();
+        }
         QPainter painter(&sheet);
         const TFrontPageSizes sizes =
             front.Paint(TPaintTarget{&painter, false, {}, sheet.size(), QSizeF(300, 300)});
         painter.end();
-        const int share = Trunc(3508 * 0.03); // one line of the whole height (no margins)
+        // The title's share is 5 % of the whole height (no margins here) less a tenth of
+        // it above and below; a text line's is 3 %.
+        const int th = Trunc(3508 * 0.05);
+        const int share = title ? th - 2 * RoundHalfEven(th * 0.1) : Trunc(3508 * 0.03);
         int expected = points;
-        QFont probe = textFont->Font;
+        QFont probe = font->Font;
         for (;; --expected) {
             probe.setPointSize(expected);
             if (QFontMetrics(probe, &sheet).height() <= share || expected == 1)
                 break;
         }
-        QCOMPARE(sizes.textPointSize, expected);
+        QCOMPARE(title ? sizes.titlePointSize : sizes.textPointSize, expected);
         QVERIFY(expected > points / 2);
     }
 
