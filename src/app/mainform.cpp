@@ -19,6 +19,8 @@
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "startup/languages.h"
+#include "startup/qtlanguage.h"
 #include "startup/settings.h"
 #include "web/versioncheck.h"
 #include "widgets/artwork.h"
@@ -30,6 +32,7 @@
 #include "widgets/windowposition.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -368,6 +371,10 @@ void TMainForm::buildMenus()
     edit->addSeparator();
     edit->addAction(action(u"AcEditAdText"));
 
+    QMenu *language = menuBar()->addMenu(u"&Sprache"_s);
+    language->setObjectName(u"MenLanguage"_s);
+    buildLanguageMenu(language);
+
     QMenu *help = menuBar()->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MenHelp"_s);
     help->addActions({action(u"MenHelpHelp"), action(u"AcHelpContents")});
@@ -385,6 +392,44 @@ void TMainForm::buildMenus()
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addActions({action(u"AcAddImages"), action(u"AcRemoveImage"), action(u"AcEditImageDescr"),
                       separator, action(u"AcFindPicture")});
+}
+
+// One entry per language: German and each language file found; the active one is ticked.
+void TMainForm::buildLanguageMenu(QMenu *menu)
+{
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QString active = GlobalBabylon ? GlobalBabylon->FileName() : QString();
+    for (const TLanguage &language : AvailableLanguages(ProgramDir)) {
+        QAction *choice = menu->addAction(language.name);
+        // Named after the language, not translated: each reads in its own language.
+        choice->setObjectName(u"MenLanguage_"_s + language.name);
+        choice->setProperty("tag", 1);
+        choice->setCheckable(true);
+        choice->setChecked(QFileInfo(language.file) == QFileInfo(active) ||
+                           (language.file.isEmpty() && active.isEmpty()));
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, file = language.file] { SwitchLanguage(file); });
+    }
+}
+
+void TMainForm::SwitchLanguage(const QString &file)
+{
+    SwitchGlobalBabylon(file);
+    EnglishActive = GlobalBabylon->LanguageIndex() != 0;
+    ApplyQtLanguage(EnglishActive);
+    SaveLanguageChoice(file);
+    // The texts the windows set themselves: told by a language change, or set here.
+    QEvent change(QEvent::LanguageChange);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QApplication::sendEvent(window, &change);
+    updateCaption();
+    updateUndoTexts();
+    updateMotiveCount();
+    showPageState(m_pageControl->currentIndex());
+    m_designPage->FillEffects(FramesDir);
+    m_dataPage->Retranslate();
 }
 
 void TMainForm::buildNavBar()

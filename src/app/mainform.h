@@ -56,6 +56,9 @@ public:
     void OpenRequestedProject(const QString &fileName);
     // Asks the maker's server for the newest version and tells the user (webcommands.cpp).
     void CheckForUpdate(const QString &version);
+    // Speaks the language of that file (empty: German) from now on, in every window, and
+    // remembers the choice for the user.
+    void SwitchLanguage(const QString &file);
 
     TCalendarDocument *Document() const { return m_document.get(); }
     TProjectCommands *ProjectCommands() const { return m_projectCommands; }
@@ -94,6 +97,7 @@ private:
     void buildActions();
     void buildUndoActions();
     void buildMenus();
+    void buildLanguageMenu(QMenu *menu);
     void buildNavBar();
     void buildStatusBar();
     void createDialogs();

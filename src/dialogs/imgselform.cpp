@@ -8,6 +8,7 @@
 #include "widgets/thumblistview.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -128,9 +129,21 @@ TImgSelForm::TImgSelForm(QWidget *parent)
     layout->addWidget(statusBar);
 
     TranslateForm(this, true);
+    showHint();
+}
+
+void TImgSelForm::showHint()
+{
     m_panels[0]->setText(Translate(u"ImgSelInfo"_s,
                                    u"Bitte markieren Sie die für den Kalender zu verwendenden "
                                    u"Bilder und bestätigen Sie mit OK."_s));
+}
+
+void TImgSelForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showHint();
 }
 
 void TImgSelForm::fillPlaces()

@@ -33,9 +33,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A new language: the hint in the status bar follows it.
+    void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void showHint();
     void fillPlaces();
 
     QFileSystemModel *m_folders;

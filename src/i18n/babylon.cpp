@@ -215,11 +215,32 @@ QList<QObject *> TBabylon::Forms() const
     return forms;
 }
 
-void CreateGlobalBabylon(const QString &fileName)
+namespace {
+
+std::unique_ptr<TBabylon> &globalOwner()
 {
     static std::unique_ptr<TBabylon> owner;
-    owner = std::make_unique<TBabylon>(fileName);
-    GlobalBabylon = owner.get();
+    return owner;
+}
+
+} // namespace
+
+void CreateGlobalBabylon(const QString &fileName)
+{
+    globalOwner() = std::make_unique<TBabylon>(fileName);
+    GlobalBabylon = globalOwner().get();
+}
+
+void SwitchGlobalBabylon(const QString &fileName)
+{
+    auto next = std::make_unique<TBabylon>(fileName);
+    if (GlobalBabylon) {
+        next->m_forms = GlobalBabylon->m_forms;
+        next->m_formTranslator = GlobalBabylon->m_formTranslator;
+    }
+    globalOwner() = std::move(next);
+    GlobalBabylon = globalOwner().get();
+    GlobalBabylon->SetLanguage(fileName.isEmpty() ? 0 : GlobalBabylon->LanguageIndex());
 }
 
 QString Translate(const QString &key, const QString &germanDefault)

@@ -54,6 +54,8 @@ public:
     static QString ConvertEscapes(QString text);
 
 private:
+    friend void SwitchGlobalBabylon(const QString &fileName);
+
     struct Form {
         QString name;
         QPointer<QObject> form;
@@ -71,6 +73,9 @@ private:
 // The one engine of the program, made by the start-up routine.
 extern TBabylon *GlobalBabylon;
 void CreateGlobalBabylon(const QString &fileName);
+// Switches the program to the language of another file (empty: German): a new engine
+// takes over the registered windows and translates them at once.
+void SwitchGlobalBabylon(const QString &fileName);
 
 // Translate through the global engine, or the German default (escapes converted) when no
 // engine exists yet.

@@ -4,6 +4,7 @@
 #include "i18n/babylon.h"
 #include "platform/filetypes.h"
 #include "project/globals.h"
+#include "startup/languages.h"
 #include "startup/qtlanguage.h"
 #include "thumbs/userlibrary.h"
 
@@ -55,9 +56,14 @@ void InitProgramFolders(const TStartup &startup)
     FramesDir = ProgramDir + u"Frames/"_s;
     placeWritableFiles();
 
-    EnglishActive = QFile::exists(ProgramDir + EnglishLanguageFileName);
-    CreateGlobalBabylon(EnglishActive ? ProgramDir + EnglishLanguageFileName : QString());
-    GlobalBabylon->SetLanguage(EnglishActive ? 1 : 0);
+    // A language file beside the program decides, as it always did; else the user's
+    // choice or the regional settings.
+    const QString beside = ProgramDir + EnglishLanguageFileName;
+    const QString language =
+        QFile::exists(beside) ? beside : StartLanguageFile(ProgramDir, QLocale::system());
+    CreateGlobalBabylon(language);
+    GlobalBabylon->SetLanguage(language.isEmpty() ? 0 : 1);
+    EnglishActive = !language.isEmpty();
 }
 
 void InitGlobals(const TStartup &startup)

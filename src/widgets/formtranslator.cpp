@@ -30,11 +30,14 @@ namespace {
 
 // Looks up the texts of one component in the window's section.
 // With a list of keys given, texts are not translated but their keys are collected.
+//
+// The German text a component had before its first translation stays with it (a dynamic
+// property per kind of text), so that switching back to German finds it again.
 class ComponentTexts {
 public:
-    ComponentTexts(const TBabylon &babylon, const QString &section, const QString &name,
-                   QStringList *keys = nullptr)
-        : m_babylon(babylon), m_section(section), m_name(name), m_keys(keys)
+    ComponentTexts(const TBabylon &babylon, QObject *component, const QString &section,
+                   const QString &name, QStringList *keys = nullptr)
+        : m_babylon(babylon), m_component(component), m_section(section), m_name(name), m_keys(keys)
     {
     }
 
@@ -45,7 +48,13 @@ public:
                 m_keys->append(u'[' + m_section + u']' + m_name + kind);
             return current;
         }
-        return m_babylon.TranslateEntry(m_section, m_name + kind, current);
+        const QByteArray slot = "kvpGerman" + kind.toUtf8();
+        const QVariant german = m_component->property(slot.constData());
+        const QString source = german.isValid() ? german.toString() : current;
+        const QString translated = m_babylon.TranslateEntry(m_section, m_name + kind, source);
+        if (!german.isValid() && translated != source)
+            m_component->setProperty(slot.constData(), source);
+        return translated;
     }
 
     template<typename Setter>
@@ -56,6 +65,7 @@ public:
 
 private:
     const TBabylon &m_babylon;
+    QObject *m_component;
     QString m_section;
     QString m_name;
     QStringList *m_keys;
@@ -111,6 +121,8 @@ void translateComponent(const ComponentTexts &texts, QObject *component)
         texts.apply(u"_Text"_s, menu->title(), [menu](const QString &t) { menu->setTitle(t); });
         translateHint(texts, menu);
     } else if (auto *action = qobject_cast<QAction *>(component)) {
+        if (tag != 0)
+            return;
         // Without a hint of its own an action reports its text as hint.
         QString plain = action->text();
         plain.remove(u'&');
@@ -194,7 +206,7 @@ void walkForm(TBabylon &babylon, QObject *control, QStringList *keys)
 {
     const QString section = control->objectName();
     if (auto *window = qobject_cast<QWidget *>(control)) {
-        const ComponentTexts own(babylon, section, section, keys);
+        const ComponentTexts own(babylon, window, section, section, keys);
         if (window->isWindow())
             window->setWindowTitle(own(u"_Text"_s, window->windowTitle()));
         translateHint(own, window);
@@ -207,8 +219,8 @@ void walkForm(TBabylon &babylon, QObject *control, QStringList *keys)
             continue;
         if (window && owningWindow(component) != window)
             continue;
-        translateComponent(ComponentTexts(babylon, section, component->objectName(), keys),
-                           component);
+        translateComponent(
+            ComponentTexts(babylon, component, section, component->objectName(), keys), component);
     }
 }
 

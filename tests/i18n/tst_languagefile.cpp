@@ -2,7 +2,9 @@
 #include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "startup/languages.h"
 #include "startup/qtlanguage.h"
+#include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -83,12 +86,42 @@ QMap<QString, QString> shownTexts(QWidget *window)
     return texts;
 }
 
+// Every text of the main window and of each window it owns, by window and place.
+QMap<QString, QString> allWindowTexts(TMainForm &form)
+{
+    QMap<QString, QString> texts;
+    QList<QWidget *> windows{&form, form.HelpWindow()};
+    for (QWidget *child : form.findChildren<QWidget *>())
+        if (child->isWindow() && !qobject_cast<QMenu *>(child))
+            windows << child;
+    for (QWidget *window : std::as_const(windows)) {
+        const QMap<QString, QString> shown = shownTexts(window);
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            texts.insert(window->objectName() + u':' + it.key(), it.value());
+    }
+    return texts;
+}
+
+bool sameInBothLanguages(const QString &text);
+
+// The texts that read as in German although the language is another.
+QStringList germanLeft(const QMap<QString, QString> &german, const QMap<QString, QString> &other)
+{
+    QStringList left;
+    for (auto it = other.cbegin(); it != other.cend(); ++it) {
+        if (german.value(it.key()) == it.value() && !sameInBothLanguages(it.value()))
+            left << it.key() + u" = "_s + it.value();
+    }
+    return left;
+}
+
 // Texts that read the same in both languages.
 bool sameInBothLanguages(const QString &text)
 {
     static const QRegularExpression words(u"\\p{L}{4,}"_s);
-    static const QStringList names{u"Kelvo Pictarium"_s, u"Nordwerk"_s, u"Oval"_s, u"Hamburg"_s,
-                                   u"Arial"_s};
+    // "Deutsch", "English": the language menu names each language in its own language.
+    static const QStringList names{u"Kelvo Pictarium"_s, u"Nordwerk"_s, u"Oval"_s,   u"Hamburg"_s,
+                                   u"Arial"_s,           u"Deutsch"_s,  u"English"_s};
     if (!text.contains(words))
         return true; // numbers, "OK", "%", "<", single letters
     for (const QString &name : names)
@@ -140,17 +173,7 @@ private slots:
         const auto windowsTexts = [] {
             TScriptedDialogs dialogs;
             TMainForm form(dialogs);
-            QMap<QString, QString> texts;
-            QList<QWidget *> windows{&form, form.HelpWindow()};
-            for (QWidget *child : form.findChildren<QWidget *>())
-                if (child->isWindow() && !qobject_cast<QMenu *>(child))
-                    windows << child;
-            for (QWidget *window : std::as_const(windows)) {
-                const QMap<QString, QString> shown = shownTexts(window);
-                for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-                    texts.insert(window->objectName() + u':' + it.key(), it.value());
-            }
-            return texts;
+            return allWindowTexts(form);
         };
         const QMap<QString, QString> german = windowsTexts();
         QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
@@ -161,12 +184,49 @@ private slots:
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
 
         QVERIFY2(german.size() > 150, qPrintable(QString::number(german.size())));
-        QStringList german_left;
-        for (auto it = english.cbegin(); it != english.cend(); ++it) {
-            if (german.value(it.key()) == it.value() && !sameInBothLanguages(it.value()))
-                german_left << it.key() + u" = "_s + it.value();
+        const QStringList left = germanLeft(german, english);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u"\n"_s)));
+    }
+
+    // The language menu switches every window at once, and back again; the choice is
+    // remembered for the next start.
+    void languageSwitchesAtOnce()
+    {
+        const QString languages = m_programDir.filePath(u"Languages"_s);
+        QVERIFY(QDir().mkpath(languages));
+        QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
+                            languages + u"/english.lng"_s));
+        SaveLanguageChoice(QString());
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        {
+            TScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            const QMap<QString, QString> german = allWindowTexts(form);
+            QAction *english = form.findChild<QAction *>(u"MenLanguage_English"_s);
+            QVERIFY(english);
+            english->trigger();
+            QVERIFY(EnglishActive);
+            const QStringList left = germanLeft(german, allWindowTexts(form));
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u"\n"_s)));
+            QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::German)),
+                     QFileInfo(languages + u"/english.lng"_s).canonicalFilePath());
+
+            form.findChild<QAction *>(u"MenLanguage_Deutsch"_s)->trigger();
+            QVERIFY(!EnglishActive);
+            const QMap<QString, QString> again = allWindowTexts(form);
+            QStringList changed;
+            for (auto it = german.cbegin(); it != german.cend(); ++it)
+                if (again.value(it.key()) != it.value())
+                    changed << it.key() + u": "_s + it.value() + u" / "_s + again.value(it.key());
+            QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u"\n"_s)));
         }
-        QVERIFY2(german_left.isEmpty(), qPrintable(german_left.join(u"\n"_s)));
+        // Without a choice, the regional settings decide.
+        QSettings(SettingsOrganization, SettingsApplication).remove(u"Global/Language"_s);
+        QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::German)), QString());
+        QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::English)),
+                 QFileInfo(languages + u"/english.lng"_s).canonicalFilePath());
+        QDir(languages).removeRecursively();
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
     }
 
     // Every message key the code asks the engine for.

@@ -40,6 +40,9 @@ public:
 
     TIndexDisplay *IndexDisplay() const { return m_preview; }
 
+    // Shows the texts that the page sets itself again, in the language now active.
+    void Retranslate() { showValues(); }
+
 signals:
     // "Deckblatt drucken..." was clicked.
     void printFrontPageRequested();

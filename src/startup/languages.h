@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+// A language the program can speak: German is built in (no file); every other language
+// is a language file.
+struct TLanguage {
+    QString name; // as the file names its language ("English"); "Deutsch" for German
+    QString file; // empty for German
+};
+
+// German, then the language files in the folders where the program keeps its data: the
+// "Languages" folder beside the program (a build), the installed share folder's, and the
+// user's own ("Languages" in the user's data folder). A file found twice counts once.
+QList<TLanguage> AvailableLanguages(const QString &programDir);
+
+// The language file to start with (empty: German). A choice the user made in the menu
+// wins while its file exists; else German where the regional settings are German (or
+// not set at all), the first English file elsewhere.
+QString StartLanguageFile(const QString &programDir, const QLocale &regional);
+
+// Remembers the user's choice (empty: German).
+void SaveLanguageChoice(const QString &file);
