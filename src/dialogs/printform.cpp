@@ -7,6 +7,7 @@
 #include "widgets/userdialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,7 +52,8 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
       m_landscape(named(new QRadioButton(u"Querformat"_s), u"RBLandscape"_s)),
       m_all(named(new QRadioButton(u"Gesamten Kalender lt. Einstellungen"_s), u"RBAll"_s)),
       m_month(named(new QRadioButton(u"Nur Monat %s"_s), u"RBMonth"_s)),
-      m_printIndex(named(new QCheckBox(u"Deckblatt drucken"_s), u"ChkPrintIndex"_s))
+      m_printIndex(named(new QCheckBox(u"Deckblatt drucken"_s), u"ChkPrintIndex"_s)),
+      m_printerChoice(named(new QComboBox, u"CBPrinter"_s))
 {
     setObjectName(u"PrintForm"_s);
     setWindowTitle(u"Drucken..."_s);
@@ -61,6 +63,13 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
     m_month->setProperty("tag", 1); // its caption names the month
     m_orientationPicture->setFixedSize(45, 45);
     connect(m_portrait, &QRadioButton::toggled, this, &TPrintForm::showOrientation);
+
+    // The system's printers; the jobs go to the one shown.
+    auto *printerBox = named(new QGroupBox(u"Drucker"_s), u"GBPrinter"_s);
+    auto *printerLayout = new QVBoxLayout(printerBox);
+    printerLayout->addWidget(m_printerChoice);
+    m_printerChoice->setMinimumContentsLength(24);
+    connect(m_printerChoice, &QComboBox::activated, this, &TPrintForm::printerChosen);
 
     auto *orientation = named(new QGroupBox(u"Ausrichtung"_s), u"GBOrientation"_s);
     auto *choices = new QVBoxLayout;
@@ -93,6 +102,7 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
     });
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(printerBox);
     layout->addWidget(orientation);
     layout->addWidget(section);
     layout->addWidget(buttons);
@@ -103,12 +113,39 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
 
 void TPrintForm::Prepare(const QString &monthName)
 {
+    showPrinters();
     const bool landscape =
         m_printer->Printer()->pageLayout().orientation() == QPageLayout::Landscape;
     (landscape ? m_landscape : m_portrait)->setChecked(true);
     showOrientation();
     m_month->setText(
         Translate(u"SelMonthOnly"_s, u"Nur markierten Monat (%s)"_s).replace(u"%s"_s, monthName));
+}
+
+void TPrintForm::showPrinters()
+{
+    m_printerChoice->clear();
+    const QStringList printers = TProgramPrinter::AvailablePrinters();
+    m_printerChoice->addItems(printers);
+    m_printerChoice->setEnabled(!printers.isEmpty());
+    if (printers.isEmpty())
+        m_printerChoice->addItem(Translate(u"NoPrinter"_s, u"Kein Drucker eingerichtet"_s));
+    else
+        m_printerChoice->setCurrentIndex(
+            std::max(0, int(printers.indexOf(m_printer->PrinterName()))));
+}
+
+void TPrintForm::printerChosen(int index)
+{
+    if (!m_printer->SelectPrinter(m_printerChoice->itemText(index))) {
+        showPrinters();
+        return;
+    }
+    // The new printer's paper and orientation.
+    const bool landscape =
+        m_printer->Printer()->pageLayout().orientation() == QPageLayout::Landscape;
+    (landscape ? m_landscape : m_portrait)->setChecked(true);
+    showOrientation();
 }
 
 void TPrintForm::showOrientation()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRadioButton;
 class TProgramPrinter;
@@ -23,12 +24,17 @@ public:
     bool MonthOnly() const;
     bool PrintIndex() const;
 
+    QComboBox *PrinterChoice() const { return m_printerChoice; }
+
 private:
     void showOrientation();
+    void showPrinters();
+    void printerChosen(int index);
 
     TUserDialogs &m_dialogs;
     TProgramPrinter *m_printer;
     QLabel *m_orientationPicture;
     QRadioButton *m_portrait, *m_landscape, *m_all, *m_month;
     QCheckBox *m_printIndex;
+    QComboBox *m_printerChoice;
 };

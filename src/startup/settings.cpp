@@ -33,6 +33,18 @@ void LoadSettings()
     VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
 }
 
+QString SavedPrinterName()
+{
+    return QSettings(SettingsOrganization, SettingsApplication)
+        .value(u"Global/Printer"_s)
+        .toString();
+}
+
+void SavePrinterName(const QString &name)
+{
+    QSettings(SettingsOrganization, SettingsApplication).setValue(u"Global/Printer"_s, name);
+}
+
 void SaveSettings()
 {
     QSettings store(SettingsOrganization, SettingsApplication);

@@ -12,3 +12,7 @@ inline const QString SettingsApplication = QStringLiteral("Kelvo Pictarium");
 void LoadSettings();
 // Writes them back; a store that cannot be written is ignored.
 void SaveSettings();
+
+// The printer the user chose last (empty: the system's default), and remembering it.
+QString SavedPrinterName();
+void SavePrinterName(const QString &name);

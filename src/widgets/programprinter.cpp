@@ -1,6 +1,9 @@
 #include "widgets/programprinter.h"
 
+#include "startup/settings.h"
+
 #include <QPrinter>
+#include <QPrinterInfo>
 
 TProgramPrinter::TProgramPrinter(QObject *parent) : QObject(parent) {}
 
@@ -8,9 +11,40 @@ TProgramPrinter::~TProgramPrinter() = default;
 
 QPrinter *TProgramPrinter::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer chosen last time, while the system still has it.
+        const QString saved = SavedPrinterName();
+        if (!saved.isEmpty() && AvailablePrinters().contains(saved))
+            m_printer->setPrinterName(saved);
+    }
     return m_printer.get();
+}
+
+QStringList TProgramPrinter::AvailablePrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString TProgramPrinter::PrinterName()
+{
+    return Printer()->printerName();
+}
+
+bool TProgramPrinter::SelectPrinter(const QString &name)
+{
+    if (name.isEmpty() || !AvailablePrinters().contains(name))
+        return false;
+    QPrinter *printer = Printer();
+    if (printer->printerName() != name) {
+        // An unknown name is ignored without a word: the name tells whether it took.
+        printer->setPrinterName(name);
+        if (printer->printerName() != name)
+            return false;
+        PaperChanged();
+    }
+    SavePrinterName(name);
+    return true;
 }
 
 TPaperInfo TProgramPrinter::Paper()

@@ -27,6 +27,14 @@ public:
     // To be called after the printer or its page setup changed.
     void PaperChanged();
 
+    // The system's printers, and the one jobs go to now.
+    static QStringList AvailablePrinters();
+    QString PrinterName();
+    // Sends the jobs to another of the system's printers, whose paper and orientation
+    // then count, and remembers it for the user. False (nothing changed) for a name the
+    // system does not know.
+    bool SelectPrinter(const QString &name);
+
 signals:
     void paperChanged();
 

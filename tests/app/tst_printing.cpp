@@ -8,6 +8,7 @@
 #include "dialogs/waitform.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/cupsqueue.h"
 #include "support/pdftools.h"
@@ -17,6 +18,7 @@
 #include "widgets/thumblistview.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -260,6 +262,46 @@ private slots:
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(u"verschwunden.jpg"_s));
         m_dialogs.told.clear();
+    }
+
+    // The print dialog shows the printer the job goes to and offers the system's others:
+    // a job sent to the second queue chosen there lands in that queue's folder, not in the
+    // default's, and the choice is remembered.
+    void printerChosenInTheDialog()
+    {
+        const QString problem = CupsQueue::EnsureSecond();
+        if (!problem.isEmpty())
+            QSKIP(qPrintable(problem));
+        openForm(1, u"Anderer Drucker"_s, QDate(2027, 12, 1));
+        const CupsQueue::Snapshot defaultBefore = CupsQueue::WrittenPdfs();
+        const CupsQueue::Snapshot secondBefore =
+            CupsQueue::Files(CupsQueue::SecondFolder, u"*.pdf"_s);
+        QString shownFirst;
+        m_dialogs.run = [&](QDialog *dialog) {
+            auto *form = qobject_cast<TPrintForm *>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            QComboBox *choice = form->PrinterChoice();
+            shownFirst = choice->currentText();
+            const int second = choice->findText(CupsQueue::SecondName);
+            if (second < 0)
+                return int(QDialog::Rejected);
+            choice->setCurrentIndex(second);
+            emit choice->activated(second);
+            return int(QDialog::Accepted);
+        };
+        m_form->PrintController()->printCalendar();
+        QCOMPARE(shownFirst, CupsQueue::Name);
+        QCOMPARE(m_form->ProgramPrinter()->PrinterName(), CupsQueue::SecondName);
+        QVERIFY(CupsQueue::WaitUntilIdle(60000, CupsQueue::SecondName));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            CupsQueue::Added(secondBefore, CupsQueue::Files(CupsQueue::SecondFolder, u"*.pdf"_s))
+                .size(),
+            1, 20000);
+        QCOMPARE(CupsQueue::Added(defaultBefore, CupsQueue::WrittenPdfs()), QStringList());
+        QCOMPARE(SavedPrinterName(), CupsQueue::SecondName);
+        QVERIFY(m_form->ProgramPrinter()->SelectPrinter(CupsQueue::Name));
+        SavePrinterName(QString());
     }
 
     // "Als PDF speichern...": the print dialog's choices, a file, the same pages.

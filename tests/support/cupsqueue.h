@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -74,14 +75,42 @@ inline QString Ensure()
     return {};
 }
 
+// A second cups-pdf queue that writes into a folder of its own: cups-pdf reads the
+// configuration named after the queue's address ("cups-pdf:/kvp2").
+inline const QString SecondName = QStringLiteral("KvpTestPdf2");
+inline const QString SecondFolder = QStringLiteral("/tmp/kvp-test-pdf2");
+
+inline QString EnsureSecond()
+{
+    const QString problem = Ensure();
+    if (!problem.isEmpty())
+        return problem;
+    QFile config(QStringLiteral("/etc/cups/cups-pdf-kvp2.conf"));
+    if (!config.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1").arg(config.fileName());
+    config.write("Out " + SecondFolder.toUtf8() + "\nGrp lpadmin\nDecodeHexStrings 1\n");
+    config.close();
+    if (run(QStringLiteral("lpstat"), {QStringLiteral("-p"), SecondName}) == 0)
+        return {};
+    QString output;
+    if (run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), SecondName, QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/kvp2"), QStringLiteral("-m"),
+             QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"), QStringLiteral("-o"),
+             QStringLiteral("TitlePref=1")},
+            &output) != 0)
+        return QStringLiteral("the second cups-pdf queue cannot be made: %1").arg(output);
+    return {};
+}
+
 // Waits until the queue has no pending jobs.
-inline bool WaitUntilIdle(int timeoutMs = 60000)
+inline bool WaitUntilIdle(int timeoutMs = 60000, const QString &queue = Name)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
         QString jobs;
-        if (run(QStringLiteral("lpstat"), {QStringLiteral("-o"), Name}, &jobs) == 0 &&
+        if (run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &jobs) == 0 &&
             jobs.trimmed().isEmpty())
             return true;
         QThread::msleep(200);
