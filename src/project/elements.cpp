@@ -1,5 +1,7 @@
 #include "project/elements.h"
 
+#include "i18n/babylon.h"
+
 int IndexOfType(const TElements &elements, TElType type)
 {
     if (type == teNone)
@@ -9,6 +11,15 @@ int IndexOfType(const TElements &elements, TElType type)
             return i;
     }
     return -1;
+}
+
+QString ShownElementName(const TCalElement &element)
+{
+    for (const TElementDefault &entry : DefaultElementTable()) {
+        if (entry.type == element.ElType && element.Name == QString::fromUtf16(entry.germanName))
+            return Translate(QString::fromUtf16(entry.nameKey), element.Name);
+    }
+    return element.Name;
 }
 
 const std::array<TElementDefault, ElementCount> &DefaultElementTable()

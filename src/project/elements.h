@@ -52,3 +52,7 @@ struct TElementDefault {
     qint32 space;
 };
 const std::array<TElementDefault, ElementCount> &DefaultElementTable();
+
+// The name an element shows: a name that is still its type's German default reads in the
+// active language; a name of the user's stays as it is. The project keeps the stored name.
+QString ShownElementName(const TCalElement &element);

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
+#include "project/album.h"
 #include "project/globals.h"
 #include "startup/languages.h"
 #include "startup/qtlanguage.h"
@@ -201,6 +202,13 @@ private slots:
         {
             TScriptedDialogs dialogs;
             TMainForm form(dialogs);
+            // A project made in German: its element names are stored in German.
+            TAlbum album;
+            album.Name = u"Jahr"_s;
+            album.FileName = m_programDir.filePath(u"jahr.alx"_s);
+            album.Modified = true;
+            QVERIFY(album.SaveToFile(QLocale(QLocale::German)).ok);
+            QVERIFY(form.OpenProject(album.FileName));
             const QMap<QString, QString> german = allWindowTexts(form);
             QAction *english = form.findChild<QAction *>(u"MenLanguage_English"_s);
             QVERIFY(english);

@@ -265,8 +265,9 @@ void TDesignPage::fillElementList()
     }
     for (int i = 0; i < ElementCount; ++i) {
         QListWidgetItem *item = m_elements->item(i);
-        if (item->text() != elements[i].Name)
-            item->setText(elements[i].Name);
+        const QString name = ShownElementName(elements[i]);
+        if (item->text() != name)
+            item->setText(name);
         const Qt::CheckState state = elements[i].Checked ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state)
             item->setCheckState(state);
