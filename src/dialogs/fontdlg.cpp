@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,7 +93,18 @@ QListWidget *TFontDlg::FontList()
     // the first time the list is needed, not at start-up. Every typeface is shown in its
     // own face, each entry as high as that face needs.
     if (m_fonts->count() == 0) {
+        // A family that several foundries make comes as "Family [Foundry]" once per
+        // foundry; the page asks for the family, so it is listed once.
+        QStringList families;
         for (const QString &family : QFontDatabase::families()) {
+            if (QFontDatabase::isPrivateFamily(family))
+                continue;
+            const qsizetype foundry = family.indexOf(u" ["_s);
+            const QString name = foundry > 0 ? family.left(foundry) : family;
+            if (!families.contains(name))
+                families << name;
+        }
+        for (const QString &family : std::as_const(families)) {
             auto *item = new QListWidgetItem(family, m_fonts);
             item->setFont(QFont(family, 8));
         }
@@ -127,8 +139,10 @@ void TFontDlg::showSelFont()
     {
         const QSignalBlocker blockers[] = {QSignalBlocker(m_fonts), QSignalBlocker(m_bold),
                                            QSignalBlocker(m_italic), QSignalBlocker(m_underline)};
-        const QList<QListWidgetItem *> matches =
-            m_fonts->findItems(font.family(), Qt::MatchExactly);
+        // A face that is not installed shows as the face the page is printed with.
+        QList<QListWidgetItem *> matches = m_fonts->findItems(font.family(), Qt::MatchExactly);
+        if (matches.isEmpty())
+            matches = m_fonts->findItems(QFontInfo(font).family(), Qt::MatchExactly);
         m_fonts->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
         if (matches.isEmpty())
             m_fonts->clearSelection();

@@ -519,8 +519,9 @@ private slots:
 
     // --- font dialog -------------------------------------------------------------------
 
-    // A face that is not installed selects nothing; unticking bold keeps italic; the
-    // sample is 12 points; a cancelled colour dialog changes nothing.
+    // A face that is not installed selects the face the page prints with (Arial its
+    // metric twin); each family is listed once; unticking bold keeps italic; the sample is
+    // 12 points; a cancelled colour dialog changes nothing.
     void fontDialog()
     {
         TFontDlg dialog;
@@ -530,7 +531,14 @@ private slots:
         dialog.SelFont.Font.setBold(true);
         dialog.SelFont.Font.setItalic(true);
         QVERIFY(dialog.Execute(accept));
-        QVERIFY(dialog.FontList()->selectedItems().isEmpty());
+        QCOMPARE(dialog.FontList()->selectedItems().size(), 1);
+        QCOMPARE(dialog.FontList()->currentItem()->text(), QFontInfo(dialog.SelFont.Font).family());
+        QStringList listed;
+        for (int i = 0; i < dialog.FontList()->count(); ++i)
+            listed << dialog.FontList()->item(i)->text();
+        QCOMPARE(listed.removeDuplicates(), 0);
+        QVERIFY(std::none_of(listed.cbegin(), listed.cend(),
+                             [](const QString &family) { return family.contains(u'['); }));
         auto *sample = child<QLabel>(&dialog, u"LSample"_s);
         QCOMPARE(sample->font().pointSize(), 12);
         QVERIFY(sample->font().italic());
@@ -547,6 +555,10 @@ private slots:
         dialog.ColorField()->AskColor = [](QWidget *) { return QColor(1, 2, 3); };
         dialog.ColorField()->MoreColorsButton()->click();
         QCOMPARE(colorFromValue(dialog.SelFont.Color), QColor(1, 2, 3));
+
+        dialog.SelFont = *TFont::make(u"Arial"_s, 10);
+        QVERIFY(dialog.Execute(accept));
+        QCOMPARE(dialog.FontList()->currentItem()->text(), u"Liberation Sans"_s);
     }
 
     // --- period page -------------------------------------------------------------------
