@@ -119,12 +119,22 @@ void ApplyMetadata(TThumb &thumb, const TPictureMetadata &meta, bool readIptc, b
             thumb.Notice = meta.rightsNotice;
     }
     if (readExif && meta.hasExif) {
-        if (thumb.Notice.isEmpty()) {
-            const QString make = meta.make.trimmed();
-            const QString model = meta.model.trimmed();
-            thumb.Notice = make.isEmpty() ? model : make + u' ' + model;
-        }
+        if (thumb.Notice.isEmpty())
+            thumb.Notice = CameraNote(meta.make, meta.model);
         if (thumb.DateText.isEmpty())
             thumb.DateText = ExifDateText(meta.dateTime, regional);
     }
+}
+
+QString CameraNote(const QString &make, const QString &model)
+{
+    const QString m = make.simplified();
+    const QString d = model.simplified();
+    if (m.isEmpty() || d.isEmpty())
+        return m.isEmpty() ? d : m;
+    // Most makers repeat their name, or its first word, in the model.
+    const QString brand = m.section(u' ', 0, 0);
+    if (d.startsWith(brand, Qt::CaseInsensitive))
+        return d;
+    return m + u' ' + d;
 }

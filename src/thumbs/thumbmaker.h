@@ -42,3 +42,6 @@ void ApplyMetadata(TThumb &thumb, const TPictureMetadata &metadata, bool readIpt
 
 // "2005:07:14 18:30:05" becomes the short date, two spaces and the time; other texts stay.
 QString ExifDateText(const QString &exifDateTime, const QLocale &regional);
+// The camera as a note: make and model, the make once ("Canon" and "Canon EOS 5D" give
+// "Canon EOS 5D", "NIKON CORPORATION" and "NIKON D70" give "NIKON D70").
+QString CameraNote(const QString &make, const QString &model);

@@ -327,6 +327,28 @@ private slots:
         QCOMPARE(list.Thumbs(0)->FileName, u"family.mp3"_s);
     }
 
+    void cameraNote_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("make in the model") << u"Canon"_s << u"Canon EOS 5D"_s << u"Canon EOS 5D"_s;
+        QTest::newRow("first word of the make")
+            << u"NIKON CORPORATION"_s << u"NIKON D70"_s << u"NIKON D70"_s;
+        QTest::newRow("other letter case")
+            << u"OLYMPUS"_s << u"Olympus E-M5"_s << u"Olympus E-M5"_s;
+        QTest::newRow("model without make") << u"Apple"_s << u"iPhone 12"_s << u"Apple iPhone 12"_s;
+        QTest::newRow("no model") << u" Kamerawerk "_s << QString() << u"Kamerawerk"_s;
+        QTest::newRow("no make") << QString() << u" KW-1"_s << u"KW-1"_s;
+    }
+    void cameraNote()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, model);
+        QFETCH(QString, note);
+        QCOMPARE(CameraNote(make, model), note);
+    }
+
     void metadataSeedsOnlyEmptyFields()
     {
         const QString path = m_dir->filePath(u"meta.jpg"_s);
