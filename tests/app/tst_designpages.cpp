@@ -292,7 +292,8 @@ private slots:
         QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files), tempBefore);
     }
 
-    // The month buttons step through the motives and stop at both ends.
+    // The month buttons step through the motives and stop at both ends, the last being
+    // the period's last page.
     void monthButtons()
     {
         openForm(3);
@@ -310,6 +311,19 @@ private slots:
         QCOMPARE(preview().MonthImage.StartDate.date(), QDate(2027, 3, 1));
         QCOMPARE(preview().Elements[IndexOfType(preview().Elements, teImage)].Text,
                  m_pictureFiles.at(2));
+        QVERIFY(!next->isEnabled());
+
+        // From November to December: two pages of the three motives.
+        m_form->Document()->setStartDate(QDate(2027, 11, 1));
+        QCOMPARE(m_form->Document()->pageCount(), 2);
+        previous->click();
+        QCOMPARE(motives->ItemIndex(), 1);
+        next->click();
+        QCOMPARE(motives->ItemIndex(), 1);
+        QVERIFY(!next->isEnabled());
+        previous->click();
+        QCOMPARE(motives->ItemIndex(), 0);
+        QVERIFY(!previous->isEnabled());
     }
 
     // One year from 15 March: the first page starts on the 15th, the thirteenth ends on

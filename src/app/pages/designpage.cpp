@@ -436,15 +436,21 @@ void TDesignPage::marginExit(QLineEdit *edit, TMarginSide side)
 
 // --- months and the preview ------------------------------------------------------------
 
+// The motives that have a page in the chosen period.
+int TDesignPage::pagedMotives() const
+{
+    return std::min(m_document->motiveCount(), m_document->pageCount());
+}
+
 void TDesignPage::BtnPrevMonthClick()
 {
     if (m_document->currentMotive() > 0)
-        m_document->setCurrentMotive(m_document->currentMotive() - 1);
+        m_document->setCurrentMotive(std::min(m_document->currentMotive(), pagedMotives()) - 1);
 }
 
 void TDesignPage::BtnNextMonthClick()
 {
-    if (m_document->motiveCount() > 0)
+    if (m_document->currentMotive() + 1 < pagedMotives())
         m_document->setCurrentMotive(m_document->currentMotive() + 1);
 }
 
@@ -452,6 +458,8 @@ void TDesignPage::UpdatePreview()
 {
     if (!isVisible() || !m_document->isOpen())
         return;
+    m_prevMonth->setEnabled(m_document->currentMotive() > 0);
+    m_nextMonth->setEnabled(m_document->currentMotive() + 1 < pagedMotives());
     TMonthPage &page = m_preview->Page();
     if (m_document->motiveCount() == 0) {
         // The sample page: the picture drawn from memory and texts that say what goes where.

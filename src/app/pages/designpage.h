@@ -56,6 +56,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    int pagedMotives() const;
     void documentChanged(TDocAspect aspect);
     void showValues();
     void showSelectedElement();
