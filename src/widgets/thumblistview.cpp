@@ -293,15 +293,18 @@ QString TThumbListView::FilePath(int index) const
 
 void TThumbListView::listChange(TThumbNotifyType type, int index)
 {
+    // The view stays where the user looks while a scan fills it.
     if (type == tnNewFile) {
+        // An entry put in before the focused one: the focus stays with its entry.
+        if (ShowAllFiles && index >= 0) {
+            if (m_itemIndex >= index)
+                ++m_itemIndex;
+            if (m_anchor >= index)
+                ++m_anchor;
+        }
         UpdateLayout();
-        const int shown = ShowAllFiles ? index : Count() - 1;
         viewport()->update();
-        if (!hasFocus())
-            MakeVisible(shown);
     } else if (type == tnUpdateFile) {
-        if (ShowAllFiles && !hasFocus())
-            MakeVisible(index);
         viewport()->update();
     }
     emit listChanged(type, index);

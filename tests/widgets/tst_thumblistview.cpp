@@ -312,6 +312,31 @@ private slots:
         QCOMPARE(view.Thumbs(1)->Title, u"Am Strand"_s);
     }
 
+    // While a scan fills the folder (sorted by name, so entries arrive before others), the
+    // view stays at the start and the marked, focused picture stays marked and focused.
+    void scanKeepsTheViewAndTheMarks()
+    {
+        QTemporaryDir dir;
+        writePictures(dir, 40);
+        TThumbListView view;
+        view.SetDisplayOptions({doFileName});
+        view.SetSortOrder(soFileName);
+        setClientWidth(view, 500, 250);
+        QString marked;
+        connect(&view, &TThumbListView::listChanged, this, [&](TThumbNotifyType type, int index) {
+            if (type == tnNewFile && marked.isEmpty() && view.Count() >= 3) {
+                view.Select(index);
+                marked = view.Thumbs(index)->FileName;
+            }
+        });
+        QVERIFY(openAndWait(view, dir.path()));
+        QCOMPARE(view.Count(), 40);
+        QVERIFY(!marked.isEmpty());
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QCOMPARE(view.Thumbs(view.ItemIndex())->FileName, marked);
+        QCOMPARE(view.SelectedIndexes(), QList<int>{view.ItemIndex()});
+    }
+
     // Scrolling through a large folder keeps about one screen of decoded thumbnails.
     void scrollingReleasesThumbnails()
     {
