@@ -1,5 +1,7 @@
 #include "platform/filetypes.h"
 
+#include "common/safewrite.h"
+
 #include "platform/xdgfolders.h"
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -46,11 +47,7 @@ bool writeFile(const QString &path, const QByteArray &contents)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(contents);
-    return file.commit();
+    return WriteFileSafely(path, contents).ok;
 }
 
 QString xmlEscaped(const QString &text)

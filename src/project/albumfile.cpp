@@ -4,11 +4,11 @@
 
 #include "common/inifile.h"
 #include "common/regionalformat.h"
+#include "common/safewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -291,16 +291,10 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
     const QByteArray bytes = ToBytes(regional);
 
     // The whole file is replaced at once: a failed write leaves the old file intact.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const TWriteResult written = WriteFileSafely(FileName, bytes);
+    if (!written.ok) {
         result.ok = false;
-        result.error = file.errorString();
-        return result;
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        result.ok = false;
-        result.error = file.errorString();
+        result.error = written.error;
         return result;
     }
     Modified = false;

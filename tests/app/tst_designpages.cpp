@@ -14,6 +14,7 @@
 #include "project/album.h"
 #include "project/globals.h"
 #include "startup/startup.h"
+#include "support/fulldisk.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
@@ -729,6 +730,54 @@ private slots:
         QCOMPARE(page->Dates()->topLevelItemCount(), 1);
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(u"holidays.txt"_s));
+    }
+
+    // On a full disk every save fails safely: the old bytes stay, the user is told, and
+    // a project stays modified.
+    void savesOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("project") << u"project"_s;
+        QTest::newRow("holidays list") << u"holidays"_s;
+        QTest::newRow("any file") << u"file"_s;
+    }
+    void savesOnAFullDisk()
+    {
+        QFETCH(QString, kind);
+        TFullDisk disk(m_work->filePath(u"disk"_s));
+        const QString file = disk.path(u"saved"_s);
+        const QByteArray before = "24.12.2027;Heiligabend\r\n";
+        QVERIFY(writeAll(file, before));
+        disk.fill();
+        if (kind == u"project"_s) {
+            TAlbum album;
+            album.Name = u"Voll"_s;
+            album.FileName = file;
+            album.Modified = true;
+            const TProjectFileResult saved = album.SaveToFile(german());
+            QVERIFY(!saved.ok);
+            QVERIFY(!saved.error.isEmpty());
+            QVERIFY(album.Modified);
+        } else if (kind == u"holidays"_s) {
+            openForm(1);
+            THolidaysPage *page = m_form->HolidaysPage();
+            page->LoadHolidayList(file);
+            m_dialogs.run = [](QDialog *dialog) {
+                static_cast<TDateEntryForm *>(dialog)->EDescr()->setText(QString(300, u'X'));
+                return int(QDialog::Accepted);
+            };
+            for (int i = 0; i < (disk.mounted() ? 800 : 1) && m_dialogs.told.isEmpty(); ++i)
+                page->BtnAddClick();
+            QCOMPARE(m_dialogs.told.size(), 1);
+            QVERIFY(m_dialogs.told.first().contains(u"saved"_s));
+        } else {
+            const TWriteResult written = WriteFileSafely(file, QByteArray(200 * 1024, 'y'));
+            QVERIFY(!written.ok);
+            QVERIFY(!written.error.isEmpty());
+        }
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+                 disk.mounted() ? 2 : 1); // no temporary file left behind
     }
 
     // The switch belongs to the project.

@@ -1,6 +1,7 @@
 #include "app/pages/holidayspage.h"
 
 #include "common/regionalformat.h"
+#include "common/safewrite.h"
 #include "common/textcodec.h"
 #include "dialogs/dateentryform.h"
 #include "document/calendardocument.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -179,9 +179,7 @@ bool THolidaysPage::SaveHolidayList()
         text += item->stored() + u';' + item->text(1) + u"\r\n"_s;
     }
     // Written beside the old file and renamed over it: a failed save keeps the old list.
-    QSaveFile file(m_fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(TextCodec::encode(text)) >= 0 &&
-        file.commit())
+    if (WriteFileSafely(m_fileName, TextCodec::encode(text)).ok)
         return true;
     m_dialogs.Tell(
         this, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
