@@ -473,7 +473,8 @@ void TMainForm::buildStatusBar()
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel;
         m_panels[i]->setObjectName(u"StatusPanel"_s + QString::number(i));
-        m_panels[i]->setProperty("tag", 1); // texts of the moment, set by code
+        m_panels[i]->setProperty("tag", 1);        // texts of the moment, set by code
+        m_panels[i]->setTextFormat(Qt::PlainText); // they may name the user's files
         if (widths[i] > 0)
             m_panels[i]->setMinimumWidth(widths[i]);
         if (i > 0)

@@ -114,6 +114,7 @@ TImgSelForm::TImgSelForm(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = named(new QLabel, u"StatusPanel%1"_s.arg(i));
         m_panels[i]->setProperty("tag", 1);
+        m_panels[i]->setTextFormat(Qt::PlainText); // folder and file names are never markup
     }
     statusBar->addWidget(m_panels[0], 1);
     statusBar->addWidget(m_panels[1]);

@@ -85,7 +85,8 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     statusBar->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = named(new QLabel, u"StatusPanel%1"_s.arg(i));
-        m_panels[i]->setProperty("tag", 1); // filled by code
+        m_panels[i]->setProperty("tag", 1);        // filled by code
+        m_panels[i]->setTextFormat(Qt::PlainText); // a file name is never markup
         if (i > 0)
             m_panels[i]->setAlignment(Qt::AlignCenter);
     }

@@ -483,6 +483,32 @@ private slots:
         QFile::remove(ImagesDir + u"am-see.jpg"_s);
     }
 
+    // A picture named like HTML shows its name as it is, never as markup or a link.
+    void htmlInAFileNameStaysText()
+    {
+        const QString name = u"<font color=red size=6>Virus gefunden! <a href=x>hier<br>.jpg"_s;
+        const QString picture = writePicture(m_work->filePath(name));
+        TMainForm form(m_dialogs);
+        openProject(form, {picture});
+        form.MotivesPage()->AlbView()->Select(0);
+        TMotiveForm *dialog = form.MotiveForm();
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        m_dialogs.run = [&](QDialog *) {
+            dialog->ShowMotive();
+            format = dialog->Panel(0)->textFormat();
+            shown = dialog->Panel(0)->text();
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        form.MotivesPage()->describeSelected();
+        QCOMPARE(shown, name);
+        QCOMPARE(format, Qt::PlainText);
+        const auto *status = form.findChild<QLabel *>(u"StatusPanel0"_s);
+        QVERIFY(status);
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+    }
+
     // The motive dialog on a picture that is gone shows why, never the picture before it;
     // its texts can still be edited.
     void motiveDialogOnAMissingPicture()
