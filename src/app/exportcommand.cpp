@@ -90,6 +90,10 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             << Qt::endl;
         return 1;
     }
+    if (!read.projectSections) {
+        err << u"The file \"%1\" is not a calendar project."_s.arg(request.project) << Qt::endl;
+        return 1;
+    }
     if (!read.warning.isEmpty())
         err << QString(read.warning).replace(u'\r', u' ') << Qt::endl;
     if (!album.UnreadValues.isEmpty())

@@ -222,15 +222,22 @@ private slots:
         QTest::newRow("month beyond motives")
             << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--month"_s, u"9"_s, u"PROJECT"_s} << 2;
         QTest::newRow("no project named") << QStringList{u"--export-pdf"_s, u"x.pdf"_s} << 2;
+        QTest::newRow("not a project")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"NOTES"_s} << 1;
     }
     void failures()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        const QString notes = m_dir.filePath(u"notes.alx"_s);
+        QVERIFY(writeAll(notes, "Einkaufsliste\nMilch\nBrot\n"));
         arguments.replaceInStrings(u"PROJECT"_s, project());
+        arguments.replaceInStrings(u"NOTES"_s, notes);
         const Run run = runProgram(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.errors.trimmed().isEmpty());
+        if (arguments.contains(notes))
+            QVERIFY2(run.errors.contains(u"is not a calendar project"_s), qPrintable(run.errors));
     }
 
 private:
