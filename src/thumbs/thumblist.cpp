@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSemaphore>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -203,7 +204,15 @@ void TThumbList::openTemporaryStore()
 {
     m_store.reset();
     m_place = StorePlace::Temporary;
-    QTemporaryFile reserve(IncludeBackslash(TempFolder) + u"THBSXXXXXX"_s);
+    // The name is reserved and opened again inside a folder only this user may enter
+    // (made with a random name and owner-only rights), so that nobody else can put a file
+    // of their choice there in between.
+    if (!m_privateFolder || !m_privateFolder->isValid())
+        m_privateFolder =
+            std::make_unique<QTemporaryDir>(IncludeBackslash(TempFolder) + u"kvp-XXXXXX"_s);
+    if (!m_privateFolder->isValid())
+        return;
+    QTemporaryFile reserve(IncludeBackslash(m_privateFolder->path()) + u"THBSXXXXXX"_s);
     reserve.setAutoRemove(true);
     if (!reserve.open())
         return;
@@ -211,6 +220,7 @@ void TThumbList::openTemporaryStore()
     reserve.close();
     QFile::remove(name);
     openStore(name);
+    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TThumbList::openStore(const QString &fileName)

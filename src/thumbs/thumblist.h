@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QTemporaryDir;
 class TScanDirectoryThread;
 class QSemaphore;
 
@@ -193,6 +194,7 @@ private:
     TSortOrder m_sortOrder = soNone;
     std::unique_ptr<TFileSystem> m_store;
     StorePlace m_place = StorePlace::Folder;
+    std::unique_ptr<QTemporaryDir> m_privateFolder; // holds a temporary library
     int m_addedCount = 0;
     int m_unstoredCount = 0;
 

@@ -796,6 +796,15 @@ private slots:
             QVERIFY(list.TempStore());
             tempLibrary = list.Store()->FileName();
             QVERIFY(QFileInfo(tempLibrary).fileName().startsWith(u"THBS"_s));
+            // In a folder of its own that only this user may enter, readable only by them.
+            const QFileInfo folder(QFileInfo(tempLibrary).absolutePath());
+            QVERIFY(folder.fileName().startsWith(u"kvp-"_s));
+            QCOMPARE(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup),
+                     QFileDevice::Permissions());
+            QCOMPARE(QFileInfo(tempLibrary).permissions() &
+                         (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                     QFileDevice::Permissions());
             QCOMPARE(list.Count(), 1);
             list.Thumbs(0)->LoadThumbnail();
             QCOMPARE(list.Thumbs(0)->Image.size(), QSize(80, 48));
