@@ -185,23 +185,24 @@ void TPrintController::printFrontPage()
 void TPrintController::printFrontPageWithSetup()
 {
     m_parts.document->commitPendingEdits();
-    QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
-    setup.setProperty("helpContext", 400);
-    if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
-        return;
-    m_parts.printer->PaperChanged();
-    emit paperChanged();
-    printFrontPage();
+    if (runPageSetup())
+        printFrontPage();
 }
 
 void TPrintController::setUpPrinter()
 {
+    runPageSetup();
+}
+
+bool TPrintController::runPageSetup()
+{
     QPageSetupDialog setup(m_parts.printer->Printer(), m_parts.window);
     setup.setProperty("helpContext", 400);
     if (m_parts.dialogs->Run(&setup) != QDialog::Accepted)
-        return;
+        return false;
     m_parts.printer->PaperChanged();
     emit paperChanged();
+    return true;
 }
 
 void TPrintController::saveCalendarAsPdf()

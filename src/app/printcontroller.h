@@ -51,6 +51,8 @@ signals:
     void paperChanged();
 
 private:
+    // The page setup; after OK the paper counts from now on. False when cancelled.
+    bool runPageSetup();
     struct Range;
     std::optional<Range> askPrintRange();
     void printFrontPage();

@@ -178,7 +178,8 @@ void TThumbList::openLibrary()
         return;
     }
     if (readable) {
-        openStore(m_libraryPath);
+        if (!m_store) // the attempt at this user's library let it go
+            openStore(m_libraryPath);
         loadLibrary();
         return;
     }
