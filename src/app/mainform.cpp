@@ -182,9 +182,24 @@ TMainForm::~TMainForm()
 void TMainForm::connectDocument()
 {
     connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
+    connect(m_document.get(), &TCalendarDocument::motiveTextsNotStored, this,
+            &TMainForm::tellTextsNotStored);
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
+}
+
+// Said over whatever window the texts were typed in (the motive dialog, mostly).
+void TMainForm::tellTextsNotStored(const QString &picturePath)
+{
+    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    m_dialogs.Tell(over, QMessageBox::Warning, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+                   Translate(u"TextsNotStored"_s,
+                             u"Titel und Beschreibung von \"%1\" konnten nicht in der "
+                             u"Bildbibliothek gespeichert werden (ist der Datenträger voll oder "
+                             u"schreibgeschützt?). Sie bleiben nur bis zum Ende dieser Sitzung "
+                             u"erhalten."_s)
+                       .arg(QDir::toNativeSeparators(picturePath)));
 }
 
 void TMainForm::documentChanged(TDocAspect aspect)

@@ -101,6 +101,7 @@ private:
     void buildNavBar();
     void buildStatusBar();
     void createDialogs();
+    void tellTextsNotStored(const QString &picturePath);
     void connectDocument();
     void showPageState(int index);
     void documentChanged(TDocAspect aspect);

@@ -67,7 +67,10 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             err << u"\rScanning: %1%"_s.arg(percent, 3) << Qt::flush;
         lastPercent = percent;
         if (list.UnstoredCount() > 0 && !fullReported) {
-            err << u" - the library is full; further files are not stored"_s << Qt::flush;
+            err << (list.Store()->Full()
+                        ? u" - the library is full; further files are not stored"_s
+                        : u" - the library cannot be written; files are not stored"_s)
+                << Qt::flush;
             fullReported = true;
         }
     };
@@ -86,9 +89,13 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             << thumb.Width << 'x' << thumb.Height << '\t' << escapedField(thumb.Title) << '\n';
     }
     out.flush();
-    if (list.UnstoredCount() > 0)
+    if (list.UnstoredCount() > 0 && list.Store()->Full())
         err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
                u"not stored."_s.arg(list.UnstoredCount())
+            << Qt::endl;
+    else if (list.UnstoredCount() > 0)
+        err << u"The folder's library could not be written (is the disk full?): %1 of the files "
+               u"are listed but not stored."_s.arg(list.UnstoredCount())
             << Qt::endl;
     if (list.Place() == TThumbList::StorePlace::User)
         err << u"The folder cannot be written; its library is kept in %1."_s.arg(
@@ -96,5 +103,5 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             << Qt::endl;
     if (list.TempStore())
         err << u"The folder cannot hold a library; a temporary one was used."_s << Qt::endl;
-    return 0;
+    return list.UnstoredCount() > 0 ? 1 : 0;
 }

@@ -58,6 +58,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     panel->setMinimumHeight(120);
     auto *title = named(new QLabel(u"Titel:"_s), u"LTitle"_s);
     title->setBuddy(m_title);
+    m_title->setMaxLength(255); // a title is a short string in the library
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *info = named(new QLabel(u"EXIF- und IPTC-Bildinformationen (JPEG) werden in der "

@@ -367,8 +367,11 @@ void TCalendarDocument::applyMotiveTexts(int index, const QString &title,
         thumb->Description.reset();
     else
         thumb->Description = description;
-    StoreMotiveTexts(QDir::fromNativeSeparators(motivePath(index)), title, description);
+    const QString path = QDir::fromNativeSeparators(motivePath(index));
+    const bool stored = StoreMotiveTexts(path, title, description);
     emit changed(TDocAspect::MotiveTexts);
+    if (!stored)
+        emit motiveTextsNotStored(path);
 }
 
 void TCalendarDocument::motivesChanged()

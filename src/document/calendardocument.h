@@ -130,6 +130,9 @@ signals:
     void currentMotiveChanged(int index);
     // See commitPendingEdits().
     void pendingEditsRequested();
+    // A motive's texts are set but could not be written into the picture's library (a full
+    // disk, a folder that cannot hold one): they last only as long as this session.
+    void motiveTextsNotStored(const QString &picturePath);
 
 private:
     friend class TValuesCommand;

@@ -1,13 +1,20 @@
 #include "thumbs/filesystem.h"
 
+#include "platform/filelock.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +38,33 @@ QString tableKey(const QString &fileName)
 // Compaction wants this much room beyond the file's own size.
 constexpr qint64 kCompactReserve = 1'000'000;
 
+// The bytes that the locks between processes name; records never reach them (every offset
+// is a 32-bit number).
+// Held exclusively while a store changes the header, the index or the end of the file,
+// shared while one reads the header or an index block.
+constexpr qint64 kWriteLockByte = 0x7FFF'FFF0;
+// Held shared by every open store for its lifetime; exclusively only by a store that is
+// alone on the file and replaces (compacts) or removes it.
+constexpr qint64 kOpenLockByte = 0x7FFF'FFF1;
+// How long a store waits for another process's write before it gives up: a write takes
+// milliseconds; a lock held longer belongs to a hung or hostile process, and the window
+// must not hang with it.
+constexpr auto kLockPatience = std::chrono::seconds(5);
+
+// Waits for the lock with growing pauses, up to the patience.
+bool lockByte(QFile &file, qint64 byte, TLockKind kind)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+    auto pause = std::chrono::microseconds(200);
+    while (!TryLockFileByte(file, byte, kind)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 bool gateOpen(const QString &fileName)
 {
     return !TFileSystem::WriteGate || TFileSystem::WriteGate(fileName);
@@ -38,23 +72,38 @@ bool gateOpen(const QString &fileName)
 
 } // namespace
 
-// Guards the writing of header and index against other store objects on the same file.
-// Alone on a file the lock is free at once; shared, it waits (letting events run) while
-// another object writes.
+// Guards the writing of header and index against other store objects on the same file,
+// in this process and in others. Alone in the process the first part is free at once;
+// shared, it waits (letting events run) while another object writes. Then it waits for
+// other processes; held() is false when they kept the file too long.
 class TFileSystem::Lock {
 public:
-    explicit Lock(TEntryRec &entry) : m_entry(entry)
+    explicit Lock(TFileSystem &store) : m_store(store), m_entry(*store.m_entry)
     {
         while (m_entry.RefCount > 1 && m_entry.Busy)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         m_entry.Busy = true;
+        m_store.m_locked = true;
+        m_held = m_store.m_file.isOpen() &&
+                 lockByte(m_store.m_file, kWriteLockByte,
+                          m_store.m_readOnly ? TLockKind::Shared : TLockKind::Exclusive);
     }
-    ~Lock() { m_entry.Busy = false; }
+    ~Lock()
+    {
+        if (m_held)
+            UnlockFileByte(m_store.m_file, kWriteLockByte);
+        m_store.m_locked = false;
+        m_entry.Busy = false;
+    }
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
 
+    bool held() const { return m_held; }
+
 private:
+    TFileSystem &m_store;
     TEntryRec &m_entry;
+    bool m_held = false;
 };
 
 TFileSystem::TFileSystem(const QString &fileName, Access access)
@@ -72,21 +121,50 @@ TFileSystem::TFileSystem(const QString &fileName, Access access)
     }
     m_entry = entry;
 
-    Lock lock(*m_entry);
-    openOrCreate(access);
+    openLocked(access);
     if (IsOpen()) {
+        Lock lock(*this);
+        if (!m_readOnly && lock.held() && m_file.size() == 0 && !initialize())
+            return;
         readHeaderAndChain();
         mapFile();
         if (!m_damaged) {
-            repairCounts();
+            if (lock.held())
+                repairCounts();
             loadBlock(1);
         }
     }
     Cursor = 0;
 }
 
-// A program killed while writing leaves the slots ahead of the header: every write puts
-// the record first, its slot next and the header last. The slots tell the truth, so the
+// Another store that compacts or removes the file puts another file under its name, or
+// none: the file opened must still be the one the name leads to once the lock is had.
+void TFileSystem::openLocked(Access access)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        openOrCreate(access);
+        if (!IsOpen() || !lockByte(m_file, kOpenLockByte, TLockKind::Shared) ||
+            StillNamedBy(m_file, m_fileName))
+            return;
+        m_file.close(); // also lets go of its locks
+        m_readOnly = false;
+    }
+}
+
+// A new (empty) file gets an empty header and index block. Under the write lock, so that
+// of two processes creating the library at once only one writes them.
+bool TFileSystem::initialize()
+{
+    const QByteArray empty(HeaderSize + BlockSize, '\0');
+    if (writeAt(0, empty.constData(), empty.size()))
+        return true;
+    QFile::remove(m_fileName);
+    m_file.close();
+    return false;
+}
+
+// A program killed while writing leaves the recordSlots ahead of the header: every write puts
+// the record first, its slot next and the header last. The recordSlots tell the truth, so the
 // counts are taken from them.
 void TFileSystem::repairCounts()
 {
@@ -141,19 +219,25 @@ TFileSystem::~TFileSystem()
 {
     // Another store object may have written records since this one last looked: the
     // header on disk decides whether the library is empty.
-    bool empty = IsOpen() && !m_damaged && !m_readOnly && m_recordCount == 0;
+    // Another object on the file, in this process or another, would lose what it writes
+    // next: only a store alone on the file removes it.
+    const bool last = m_entry->RefCount <= 1;
+    bool empty = last && IsOpen() && !m_damaged && !m_readOnly && m_recordCount == 0 &&
+                 TryLockFileByte(m_file, kOpenLockByte, TLockKind::Exclusive);
     if (empty) {
         qint32 recordCount = 0;
         empty = readAt(0, reinterpret_cast<char *>(&recordCount), sizeof recordCount) &&
                 qFromLittleEndian(recordCount) == 0;
     }
+    // Removed while still held, so that nobody opens it in between and writes into it;
+    // where an open file cannot be removed, right after closing it.
+    if (empty && !QFile::remove(m_fileName)) {
+        m_file.close();
+        QFile::remove(m_fileName);
+    }
     m_file.close();
-    const bool last = m_entry->RefCount <= 1;
     if (--m_entry->RefCount <= 0)
         openFiles().remove(tableKey(m_fileName));
-    // Another object on the file would lose what it writes next.
-    if (empty && last)
-        QFile::remove(m_fileName);
 }
 
 qint32 TFileSystem::OpenCount(const QString &fileName)
@@ -162,26 +246,21 @@ qint32 TFileSystem::OpenCount(const QString &fileName)
     return entry ? entry->RefCount : 0;
 }
 
+// Unbuffered: another process writes the same file, and a buffer would keep serving what
+// was there before.
 void TFileSystem::openOrCreate(Access access)
 {
+    constexpr auto unbuffered = QIODevice::Unbuffered;
     if (access == Access::ReadOnly) {
-        m_readOnly = m_file.open(QIODevice::ReadOnly);
+        m_readOnly = m_file.open(QIODevice::ReadOnly | unbuffered);
         return;
     }
     // Whether the file may be written is found by trying: the permission bits do not tell
-    // (an administrator, access lists, a read-only mount).
-    if (m_file.exists()) {
-        if (!gateOpen(m_fileName) || !m_file.open(QIODevice::ReadWrite))
-            m_readOnly = m_file.open(QIODevice::ReadOnly);
-        return;
-    }
-    if (!gateOpen(m_fileName) || !m_file.open(QIODevice::ReadWrite))
-        return;
-    const QByteArray empty(HeaderSize + BlockSize, '\0');
-    if (m_file.write(empty) != empty.size() || !m_file.flush()) {
-        m_file.close();
-        QFile::remove(m_fileName);
-    }
+    // (an administrator, access lists, a read-only mount). A new file is made here and
+    // given its empty index under the write lock.
+    const bool existed = m_file.exists();
+    if (!gateOpen(m_fileName) || !m_file.open(QIODevice::ReadWrite | unbuffered))
+        m_readOnly = existed && m_file.open(QIODevice::ReadOnly | unbuffered);
 }
 
 bool TFileSystem::readAt(qint64 pos, char *data, qint64 size)
@@ -235,10 +314,33 @@ void TFileSystem::readHeaderAndChain()
     m_loadedBlock = 0;
 }
 
-void TFileSystem::loadBlock(qint32 block)
+// Index blocks are read under a shared lock, so that no block is read while another
+// process is writing it. Under this store's own write lock that lock is had already.
+class TFileSystem::ReadLock {
+public:
+    explicit ReadLock(TFileSystem &store)
+        : m_file(store.m_file),
+          m_held(!store.m_locked && lockByte(m_file, kWriteLockByte, TLockKind::Shared))
+    {
+    }
+    ~ReadLock()
+    {
+        if (m_held)
+            UnlockFileByte(m_file, kWriteLockByte);
+    }
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+private:
+    QFile &m_file;
+    bool m_held;
+};
+
+void TFileSystem::loadBlock(qint32 block, bool fresh)
 {
-    if (block == m_loadedBlock && !m_entry->Shared)
+    if (block == m_loadedBlock && !m_entry->Shared && !fresh)
         return;
+    ReadLock lock(*this);
     if (m_entry->Shared)
         readHeaderAndChain();
     if (m_damaged || block < 1 || block > BlockCount())
@@ -273,7 +375,7 @@ void TFileSystem::writeHeader()
 // leaves an unused block at the end, never a link into nothing.
 bool TFileSystem::addBlock()
 {
-    loadBlock(BlockCount());
+    loadBlock(BlockCount(), true);
     const qint64 end = m_fileSize;
     const QByteArray zeros(BlockSize, '\0');
     if (!writeAt(end, zeros.constData(), BlockSize))
@@ -287,11 +389,38 @@ bool TFileSystem::addBlock()
     return true;
 }
 
-qint32 *TFileSystem::locate(qint32 recordNo)
+// Under the write lock: takes in what other processes wrote since this store last looked
+// (their records, deletions and blocks), so that a write goes on from what the file holds
+// now and not from what this store remembers.
+void TFileSystem::catchUp()
+{
+    qint32 header[2] = {};
+    if (m_file.size() == m_fileSize && readAt(0, reinterpret_cast<char *>(header), sizeof header) &&
+        qFromLittleEndian(header[0]) == m_recordCount &&
+        qFromLittleEndian(header[1]) == m_deletedCount)
+        return;
+    readHeaderAndChain();
+}
+
+bool TFileSystem::Refresh()
+{
+    if (!IsOpen() || m_damaged)
+        return false;
+    const qint32 before = m_recordCount;
+    {
+        ReadLock lock(*this);
+        catchUp();
+    }
+    if (!m_damaged && m_loadedBlock == 0)
+        loadBlock(1);
+    return !m_damaged && m_recordCount != before;
+}
+
+qint32 *TFileSystem::locate(qint32 recordNo, bool fresh)
 {
     if (m_damaged || recordNo < 1 || recordNo > m_recordCount)
         return nullptr;
-    loadBlock((recordNo - 1) / SlotsPerBlock + 1);
+    loadBlock((recordNo - 1) / SlotsPerBlock + 1, fresh);
     if (recordNo > m_recordCount) // re-read from a shared file
         return nullptr;
     return &m_block[2 * ((recordNo - 1) % SlotsPerBlock + 1)];
@@ -316,8 +445,13 @@ bool TFileSystem::Append(const SaveRecordProc &save)
     TRecordWriter writer;
     save(writer);
 
-    Lock lock(*m_entry);
-    loadBlock(BlockCount());
+    Lock lock(*this);
+    if (!lock.held())
+        return false;
+    catchUp();
+    if (m_damaged)
+        return false;
+    loadBlock(BlockCount(), true);
     qint32 slot = 1;
     while (slot <= SlotsPerBlock && m_block[2 * slot] != 0)
         ++slot;
@@ -332,7 +466,7 @@ bool TFileSystem::Append(const SaveRecordProc &save)
         !writeAt(position, bytes.constData(), bytes.size()))
         return false;
     // Record, slot, header: a kill after any of the three leaves a library that reads
-    // right (the opening repairs a header that lags behind its slots).
+    // right (the opening repairs a header that lags behind its recordSlots).
     m_fileSize = position + bytes.size();
     m_block[2 * slot] = qint32(position);
     m_block[2 * slot + 1] = qint32(bytes.size());
@@ -372,15 +506,16 @@ void TFileSystem::Delete(qint32 recordNo)
         Cursor = recordNo;
         return;
     }
-    qint32 *entry = locate(recordNo);
-    if (!entry)
-        return;
     Cursor = recordNo;
-    if (entry[0] == -1)
+    Lock lock(*this);
+    if (!lock.held())
+        return;
+    catchUp();
+    qint32 *entry = locate(recordNo, true);
+    if (!entry || entry[0] == -1)
         return;
     const qint32 offset = entry[0];
     entry[0] = -1;
-    Lock lock(*m_entry);
     if (!writeCurrentBlock()) {
         entry[0] = offset;
         return;
@@ -409,13 +544,67 @@ qint32 TFileSystem::Next(const LoadRecordProc &load)
     return -1;
 }
 
+// Every record was appended after the ones before it, so no two records, and no record
+// and an index block, share a byte. A slot that points into bytes already taken (a damaged
+// or crafted library, where thousands of recordSlots may point at one huge record) is not read:
+// the record or block first in the file keeps the bytes. Linear for the common case of
+// recordSlots in file order.
+std::vector<bool> TFileSystem::overlapping(const std::vector<Slot> &recordSlots) const
+{
+    struct Place {
+        qint64 offset;
+        qint64 end;
+        qsizetype slot; // -1: an index block
+    };
+    std::vector<Place> places;
+    places.reserve(recordSlots.size() + m_blockPositions.size());
+    for (const qint64 position : m_blockPositions)
+        places.push_back({position, position + BlockSize, -1});
+    for (std::size_t i = 0; i < recordSlots.size(); ++i) {
+        if (recordSlots[i].offset > 0)
+            places.push_back({recordSlots[i].offset,
+                              qint64(recordSlots[i].offset) + std::max(0, recordSlots[i].length),
+                              qsizetype(i)});
+    }
+    const auto byOffset = [](const Place &a, const Place &b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.slot < b.slot;
+    };
+    if (!std::is_sorted(places.begin(), places.end(), byOffset))
+        std::sort(places.begin(), places.end(), byOffset);
+
+    std::vector<bool> result(recordSlots.size(), false);
+    const Place *kept = nullptr;
+    for (const Place &place : places) {
+        if (!kept || place.offset >= kept->end) {
+            kept = &place;
+        } else if (place.slot >= 0) {
+            result[place.slot] = true;
+        } else { // an index block inside a record: the record is the damage
+            if (kept->slot >= 0)
+                result[kept->slot] = true;
+            kept = &place;
+        }
+    }
+    return result;
+}
+
 bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &load,
                            const std::function<void(qint32)> &unreadable)
 {
     if (m_damaged)
         return false;
     try {
+        std::vector<Slot> recordSlots(m_recordCount);
         for (qint32 n = 1; n <= m_recordCount; ++n) {
+            if (const qint32 *entry = locate(n))
+                recordSlots[n - 1] = Slot{entry[0], entry[1]};
+        }
+        const std::vector<bool> unsound = overlapping(recordSlots);
+        for (qint32 n = 1; n <= qint32(recordSlots.size()); ++n) {
+            if (unsound[n - 1]) {
+                unreadable(n);
+                continue;
+            }
             try {
                 Read(n, [&](TRecordReader &r) { load(n, r); });
             } catch (const TRecordUnreadable &) {
@@ -433,24 +622,31 @@ void TFileSystem::Salvage(const LoadRecordProc &load)
     if (!IsOpen())
         return;
     m_fileSize = m_file.size();
+    std::vector<Slot> recordSlots;
+    bool ended = false;
     for (const qint64 position : std::as_const(m_blockPositions)) {
         Block block;
-        if (position + BlockSize > m_fileSize ||
+        if (ended || position + BlockSize > m_fileSize ||
             !readAt(position, reinterpret_cast<char *>(block.data()), BlockSize))
-            return;
-        for (qint32 slot = 1; slot <= SlotsPerBlock; ++slot) {
+            break;
+        for (qint32 slot = 1; slot <= SlotsPerBlock && !ended; ++slot) {
             const qint32 offset = qFromLittleEndian(block[2 * slot]);
             const qint32 length = qFromLittleEndian(block[2 * slot + 1]);
-            if (offset == 0)
-                return; // slots are filled in order: nothing was written past here
-            if (offset < HeaderSize + BlockSize || length < 0 ||
-                qint64(offset) + length > m_fileSize)
-                continue; // deleted, or pointing outside the file
-            try {
-                TRecordReader reader(recordBytes(offset, length));
-                load(reader);
-            } catch (const TRecordUnreadable &) {
-            }
+            ended = offset == 0; // recordSlots are filled in order: nothing was written past here
+            // Deleted recordSlots and those pointing outside the file are left out.
+            if (!ended && offset >= HeaderSize + BlockSize && length >= 0 &&
+                qint64(offset) + length <= m_fileSize)
+                recordSlots.push_back(Slot{offset, length});
+        }
+    }
+    const std::vector<bool> unsound = overlapping(recordSlots);
+    for (std::size_t i = 0; i < recordSlots.size(); ++i) {
+        if (unsound[i])
+            continue;
+        try {
+            TRecordReader reader(recordBytes(recordSlots[i].offset, recordSlots[i].length));
+            load(reader);
+        } catch (const TRecordUnreadable &) {
         }
     }
 }
@@ -466,19 +662,32 @@ void TFileSystem::Compact()
     if (m_readOnly || !IsOpen() || m_damaged || m_recordCount <= 0 || m_deletedCount <= 0 ||
         m_entry->RefCount > 1 || !enoughSpaceToCompact())
         return;
-    Lock lock(*m_entry);
+    // Compaction renumbers the records: only a store alone on the file, in every process,
+    // may do it. Others that open the file meanwhile wait for it and then find the new one.
+    if (!TryLockFileByte(m_file, kOpenLockByte, TLockKind::Exclusive))
+        return;
+    Lock lock(*this);
+    if (!lock.held()) {
+        TryLockFileByte(m_file, kOpenLockByte, TLockKind::Shared);
+        return;
+    }
+    catchUp();
 
+    // A new file of a name nobody can have put there first (the folder may be shared),
+    // with the library's own rights.
     const QFileInfo info(m_fileName);
-    const QString tempName = info.path() + u'/' + info.completeBaseName() + u".TMP"_s;
-    if (QFile::exists(tempName) && !QFile::remove(tempName))
+    QTemporaryFile temp(info.path() + u'/' + info.completeBaseName() + u".TMP.XXXXXX"_s);
+    temp.setAutoRemove(false);
+    if (m_damaged || !temp.open()) {
+        TryLockFileByte(m_file, kOpenLockByte, TLockKind::Shared);
         return;
-
-    QFile temp(tempName);
-    if (!temp.open(QIODevice::WriteOnly))
-        return;
+    }
+    const QString tempName = temp.fileName();
+    temp.setPermissions(m_file.permissions());
     const auto abandon = [&]() {
         temp.close();
         QFile::remove(tempName);
+        TryLockFileByte(m_file, kOpenLockByte, TLockKind::Shared);
     };
     const auto put = [&](const char *data, qint64 size) {
         return gateOpen(tempName) && temp.write(data, size) == size;
@@ -534,18 +743,24 @@ void TFileSystem::Compact()
 
     if (!gateOpen(m_fileName))
         return abandon();
-    // The rename replaces the library in one step: a crash leaves either file whole.
+    // The rename replaces the library in one step: a crash leaves either file whole. It
+    // happens while the old file is still held, so that no other process can open the old
+    // file after it and write into a file that has no name any more; where an open file
+    // cannot be replaced, it is closed first.
+    const auto renameOver = [&] {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(tempName.toStdU16String()),
+                                std::filesystem::path(m_fileName.toStdU16String()), error);
+        return !error;
+    };
+    const bool renamed = renameOver();
     m_file.close(); // also unmaps
     m_map = nullptr;
     m_mapSize = 0;
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(tempName.toStdU16String()),
-                            std::filesystem::path(m_fileName.toStdU16String()), error);
-    if (error)
+    if (!renamed && !renameOver())
         QFile::remove(tempName);
     m_file.setFileName(m_fileName);
-    if (!m_file.open(QIODevice::ReadWrite))
-        m_readOnly = m_file.open(QIODevice::ReadOnly);
+    openLocked(Access::ReadWrite);
     readHeaderAndChain();
     mapFile();
     if (!m_damaged)

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One entry per file in the process-wide table of open stores, so that several store
 // objects on the same file stay consistent.
@@ -37,6 +38,10 @@ struct TRecordUnreadable : TStoreDamaged {
 //
 // The store knows nothing of the records' contents: the owner writes and reads each
 // record through a TRecordWriter or TRecordReader given to the callback of the call.
+//
+// Several processes may use one file: a store locks it while it writes and first takes in
+// what the others wrote since (see Refresh). Records never change once written, so reading
+// a record needs no lock.
 class TFileSystem {
 public:
     using SaveRecordProc = std::function<void(TRecordWriter &)>;
@@ -85,7 +90,11 @@ public:
     qint32 First(const LoadRecordProc &load);
     qint32 Next(const LoadRecordProc &load);
     // Removes deleted records by writing a new file beside this one and renaming it over.
+    // Only a store that no other store (of any process) has open compacts.
     void Compact();
+    // Takes in the records other processes appended and the deletions they made since this
+    // store last looked: true when the record count changed.
+    bool Refresh();
     // Reads every live record in number order, handing over its number. A record whose
     // bytes cannot be read goes to `unreadable` and the walk goes on. False (having read
     // what it could) when the index itself is damaged: then Salvage is what is left.
@@ -116,19 +125,24 @@ public:
 
 private:
     class Lock;
+    class ReadLock;
     using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
 
+    void openLocked(Access access);
     void openOrCreate(Access access);
+    bool initialize();
+    void catchUp();
     void readHeaderAndChain();
     void repairCounts();
-    void loadBlock(qint32 block);
+    void loadBlock(qint32 block, bool fresh = false);
     bool writeCurrentBlock();
     void writeHeader();
     bool addBlock();
-    qint32 *locate(qint32 recordNo);
+    qint32 *locate(qint32 recordNo, bool fresh = false);
     bool readAt(qint64 pos, char *data, qint64 size);
     bool writeAt(qint64 pos, const char *data, qint64 size);
     bool enoughSpaceToCompact() const;
+    std::vector<bool> overlapping(const std::vector<Slot> &recordSlots) const;
     void mapFile();
     QByteArrayView recordBytes(qint32 offset, qint32 length);
 
@@ -137,6 +151,7 @@ private:
     std::shared_ptr<TEntryRec> m_entry;
     bool m_readOnly = false;
     bool m_damaged = false;
+    bool m_locked = false; // this store holds the write lock
     qint32 m_recordCount = 0;
     qint32 m_deletedCount = 0;
     QList<qint64> m_blockPositions;

@@ -73,15 +73,29 @@ double TRecordReader::ReadDouble()
     return value;
 }
 
-QString TRecordReader::ReadString()
+QString TRecordReader::ReadString(qsizetype maxChars)
 {
     const qint32 length = ReadInt();
     if (length <= 0)
         return QString();
-    return TextCodec::decode(take(length).toByteArray());
+    QByteArrayView bytes = take(length);
+    if (maxChars <= 0)
+        return QString();
+    // No character takes more than four bytes: the first 4 × maxChars bytes hold every
+    // character kept. The cut backs off to the start of a UTF-8 sequence.
+    if (bytes.size() > 4 * maxChars) {
+        qsizetype cut = 4 * maxChars;
+        while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes = bytes.first(cut);
+    }
+    QString text = TextCodec::decode(bytes.toByteArray());
+    if (text.size() > maxChars)
+        text.truncate(maxChars - (text.at(maxChars - 1).isHighSurrogate() ? 1 : 0));
+    return text;
 }
 
-bool TRecordReader::ReadStrings(QStringList &lines)
+bool TRecordReader::ReadStrings(QStringList &lines, qsizetype maxChars)
 {
     const qint32 count = ReadInt();
     if (count <= 0)
@@ -90,9 +104,13 @@ bool TRecordReader::ReadStrings(QStringList &lines)
     if (count > remaining() / 4)
         throw TRecordError("line count beyond record");
     lines.clear();
-    lines.reserve(count);
-    for (qint32 i = 0; i < count; ++i)
-        lines.append(ReadString());
+    qsizetype left = maxChars;
+    for (qint32 i = 0; i < count; ++i) {
+        QString line = ReadString(left);
+        if (left > 0)
+            lines.append(line);
+        left -= line.size() + 1; // the line break counts as a character
+    }
     return true;
 }
 

@@ -16,6 +16,12 @@ struct TRecordError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The longest texts a reader gives back when asked to cut: a short string (a title, a
+// name) as the file formats define it, and any other text. A longer text (a damaged or
+// crafted file) costs no more than that.
+constexpr qsizetype MaxShortTextChars = 255;
+constexpr qsizetype MaxLongTextChars = 64 * 1024;
+
 class TRecordWriter {
 public:
     void WriteInt(qint32 value);
@@ -39,10 +45,12 @@ public:
     qint32 ReadInt();
     quint8 ReadByte();
     double ReadDouble();
-    // A length of 0 or less gives the empty string.
-    QString ReadString();
-    // A count of 0 or less leaves the list untouched and returns false.
-    bool ReadStrings(QStringList &lines);
+    // A length of 0 or less gives the empty string. Only the first maxChars characters
+    // are decoded and kept; the rest is skipped.
+    QString ReadString(qsizetype maxChars = MaxLongTextChars);
+    // A count of 0 or less leaves the list untouched and returns false. Lines beyond
+    // maxChars characters in all are skipped, and the last one kept is cut there.
+    bool ReadStrings(QStringList &lines, qsizetype maxChars = MaxLongTextChars);
     QByteArrayView ReadBuffer(qint32 count);
     void Skip(qint32 count) { ReadBuffer(count); }
 

@@ -228,6 +228,7 @@ void TThumbList::openStore(const QString &fileName)
 {
     m_store.reset();
     m_store = std::make_unique<TFileSystem>(fileName);
+    m_knownRecords = m_store->RecordCount();
 }
 
 void TThumbList::closeStore()
@@ -323,15 +324,61 @@ bool TThumbList::appendRecord(TThumb &thumb)
 {
     if (m_store && m_store->Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); })) {
         thumb.RecordNo = m_store->Cursor;
+        // Records of other processes that came in between are looked at before the next
+        // write; this list's own need not be.
+        if (thumb.RecordNo == m_knownRecords + 1)
+            m_knownRecords = thumb.RecordNo;
         return true;
     }
-    // Nothing could be stored (read-only library, or one whose index is full): the entry
+    // Nothing could be stored (read-only library, a full index, a full disk): the entry
     // owns no record, so it can never show another entry's thumbnail, and it keeps its
     // image in memory.
     thumb.RecordNo = -1;
-    if (m_store && m_store->Full())
+    if (m_store && m_store->IsOpen() && !m_store->ReadOnly())
         ++m_unstoredCount;
     return false;
+}
+
+// Another process (a second window, a scan from the command line) may have written the
+// library since this list read it. Before the list writes, it takes in their records: an
+// entry that another process wrote anew gets that record, so that this list's write goes
+// on from it and does not bring back what it replaced. The entry being written keeps its
+// texts (they are what is being stored) and takes the picture part only.
+void TThumbList::takeInForeignRecords(const TThumb *writing)
+{
+    if (!m_store || !m_store->IsOpen() || m_place == StorePlace::Temporary)
+        return;
+    try {
+        m_store->Refresh();
+        const qint32 count = m_store->RecordCount();
+        for (qint32 n = m_knownRecords + 1; n <= count; ++n) {
+            TThumb record;
+            if (!m_store->Read(n, [&](TRecordReader &r) { ReadThumbRecordInfo(r, record); }))
+                continue;
+            TThumb *entry = m_byName.value(record.FileName);
+            if (!entry || entry->RecordNo >= n)
+                continue; // unknown here, or this list's own newer record
+            entry->RecordNo = n;
+            entry->FileSize = record.FileSize;
+            entry->FileDate = record.FileDate;
+            entry->Width = record.Width;
+            entry->Height = record.Height;
+            entry->NoPicture = record.NoPicture;
+            entry->Image = QImage(); // read from the new record when needed
+            if (entry == writing)
+                continue;
+            entry->Title = record.Title;
+            entry->Description = record.Description;
+            entry->DateText = record.DateText;
+            entry->Country = record.Country;
+            entry->Notice = record.Notice;
+            entry->Comment = record.Comment;
+            entry->Category = record.Category;
+        }
+        m_knownRecords = std::max(m_knownRecords, count);
+    } catch (const TStoreDamaged &) {
+        // The next opening replaces the library; this list writes on as it can.
+    }
 }
 
 void TThumbList::deleteRecord(const TThumb &thumb)
@@ -594,10 +641,11 @@ void TThumbList::Insert(int index, std::unique_ptr<TThumb> thumb)
     insertEntry(std::clamp(index, 0, Count()), std::move(thumb));
 }
 
-void TThumbList::UpdateThumb(TThumb &thumb)
+bool TThumbList::UpdateThumb(TThumb &thumb)
 {
     if (IndexOfEntry(&thumb) < 0)
         throw std::logic_error("Update before Add :-(");
+    takeInForeignRecords(&thumb);
     if (thumb.Image.isNull() && !thumb.NoPicture && m_store && thumb.RecordNo > 0) {
         TThumb stored;
         m_store->Read(thumb.RecordNo, [&](TRecordReader &r) { ReadThumbRecord(r, stored); });
@@ -606,9 +654,11 @@ void TThumbList::UpdateThumb(TThumb &thumb)
     // The new record is complete before the old one is marked deleted: a kill in between
     // leaves both, and the next opening keeps the newer.
     const qint32 previous = thumb.RecordNo;
-    if (appendRecord(thumb) && previous > 0)
+    const bool stored = appendRecord(thumb);
+    if (stored && previous > 0)
         m_store->Delete(previous);
     releaseImage(thumb);
+    return stored;
 }
 
 void TThumbList::LoadThumbnail(TThumb &thumb)

@@ -121,8 +121,9 @@ public:
     void NormalizeOrder();
 
     void LoadThumbnail(TThumb &thumb);
-    // Rewrites an entry's record after its texts or order changed.
-    void UpdateThumb(TThumb &thumb);
+    // Rewrites an entry's record after its texts or order changed. False when the record
+    // could not be written (the entry keeps its texts in memory only).
+    bool UpdateThumb(TThumb &thumb);
     // Makes the entry's thumbnail anew from its file: the list's folder and the entry's
     // name, or `path` for a list of pictures from many folders. Its texts stay.
     void RefreshThumb(TThumb &thumb, bool readMetadata, const QString &path = QString());
@@ -136,8 +137,9 @@ public:
     };
     StorePlace Place() const { return m_place; }
     TFileSystem *Store() const { return m_store.get(); }
-    // Entries that the library could not take because its index is full (99,000
-    // records): they are listed but will not be there when the folder opens again.
+    // Entries that a writable library could not take, because its index is full (99,000
+    // records, see Store()->Full()) or the disk refused the write: they are listed but
+    // will not be there when the folder opens again.
     int UnstoredCount() const { return m_unstoredCount; }
     bool TempStore() const { return m_place == StorePlace::Temporary; }
 
@@ -158,6 +160,7 @@ private:
     void giveBackUserLibrary();
     void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
     bool appendRecord(TThumb &thumb);
+    void takeInForeignRecords(const TThumb *writing);
     void deleteRecord(const TThumb &thumb);
     void releaseImage(TThumb &thumb) const;
     void notify(TThumbNotifyType type, int index);
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_privateFolder; // holds a temporary library
     int m_addedCount = 0;
     int m_unstoredCount = 0;
+    qint32 m_knownRecords = 0; // the store's records this list has seen
 
     bool m_scanning = false;
     quint64 m_scanGeneration = 0;

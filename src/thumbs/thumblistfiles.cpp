@@ -122,6 +122,9 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
                                  const TThumbnailResult *prepared)
 {
     TThumb &thumb = *m_entries[index];
+    // Another process may have made this thumbnail anew already, or written texts that
+    // the new record must keep.
+    takeInForeignRecords(nullptr);
     if (thumb.FileName != entry.name) {
         // Found in another letter case: the entry takes the file's own name for good.
         renameEntry(thumb, entry.name);

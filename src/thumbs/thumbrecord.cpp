@@ -31,13 +31,13 @@ bool readRecord(TRecordReader &r, TThumb &t, QImage *image)
 {
     try {
         const qint32 version = r.ReadInt();
-        t.FileName = r.ReadString();
+        t.FileName = r.ReadString(MaxShortTextChars);
         t.FileSize = r.ReadInt();
         t.FileDate = r.ReadDouble();
         const quint8 kind = r.ReadByte();
         t.Kind = kind <= fkOther ? TFileKind(kind) : fkNone;
         t.Origin = r.ReadString();
-        t.Title = r.ReadString();
+        t.Title = r.ReadString(MaxShortTextChars);
         t.Width = r.ReadInt();
         t.Height = r.ReadInt();
         t.NoPicture = version > 100 ? r.ReadByte() != 0 : false;

@@ -1,6 +1,8 @@
+#include "platform/filelock.h"
 #include "testsupport.h"
 #include "thumbs/filesystem.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
@@ -145,7 +147,9 @@ private slots:
             QCOMPARE(readText(store, 6), u"8"_s);
             QCOMPARE(store.Cursor, 6);
         }
-        QVERIFY(!QFile::exists(m_dir->filePath(u"Thumbs.TMP"_s)));
+        // The new file replaced the library; nothing else is left.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Thumbs.Lib"_s});
         const QByteArray bytes = readAll(m_lib);
         QCOMPARE(intAt(bytes, 0), 8);
         QCOMPARE(intAt(bytes, 4), 0);
@@ -326,6 +330,70 @@ private slots:
         TFileSystem store(m_lib);
         QVERIFY(!store.Damaged());
         QVERIFY_THROWS_EXCEPTION(TStoreDamaged, readText(store, 1));
+    }
+
+    // Another process holding the library (as every open store does) keeps this one from
+    // renumbering the records under it or removing the file.
+    void anotherProcessKeepsTheFile()
+    {
+        const auto holdLikeAnotherProcess = [this](QFile &other) {
+            other.setFileName(m_lib);
+            return other.open(QIODevice::ReadOnly) &&
+                   TryLockFileByte(other, 0x7FFF'FFF1, TLockKind::Shared);
+        };
+        {
+            TFileSystem store(m_lib);
+            for (int i = 1; i <= 4; ++i)
+                store.Append(text(QString::number(i)));
+            store.Delete(1);
+            store.Delete(2);
+            QFile other;
+            QVERIFY(holdLikeAnotherProcess(other));
+            store.Compact();
+            QCOMPARE(store.DeletedCount(), 2);
+            QCOMPARE(readText(store, 4), u"4"_s);
+            other.close();
+            store.Compact();
+            QCOMPARE(store.DeletedCount(), 0);
+            QCOMPARE(readText(store, 2), u"4"_s);
+        }
+        QFile::remove(m_lib);
+        QFile other;
+        {
+            TFileSystem empty(m_lib);
+            QVERIFY(holdLikeAnotherProcess(other));
+        }
+        QVERIFY(QFile::exists(m_lib)); // empty, but still open elsewhere
+        other.close();
+        {
+            TFileSystem empty(m_lib);
+        }
+        QVERIFY(!QFile::exists(m_lib));
+    }
+
+    // Slots that point into bytes another record or an index block holds (a damaged or
+    // crafted library) are not read: the first record keeps the bytes.
+    void overlappingRecordsAreReadOnce()
+    {
+        {
+            TFileSystem store(m_lib);
+            for (const QString &value : {u"first"_s, u"second"_s, u"third"_s, u"fourth"_s})
+                store.Append(text(value));
+        }
+        QByteArray bytes = readAll(m_lib);
+        const qint32 first = intAt(bytes, 8 + 8);
+        qToLittleEndian<qint32>(first, bytes.data() + 8 + 16);     // slot 2: record 1 again
+        qToLittleEndian<qint32>(first + 2, bytes.data() + 8 + 24); // slot 3: inside record 1
+        qToLittleEndian<qint32>(100, bytes.data() + 8 + 32);       // slot 4: the index block
+        QVERIFY(writeAll(m_lib, bytes));
+
+        TFileSystem store(m_lib, TFileSystem::Access::ReadOnly);
+        QStringList read;
+        QList<qint32> refused;
+        QVERIFY(store.ReadEach([&](qint32, TRecordReader &r) { read << r.ReadString(); },
+                               [&](qint32 n) { refused << n; }));
+        QCOMPARE(read, QStringList{u"first"_s});
+        QCOMPARE(refused, (QList<qint32>{2, 3, 4}));
     }
 
     void absurdStringLengthEndsTheRecord()

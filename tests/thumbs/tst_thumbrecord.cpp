@@ -182,6 +182,27 @@ private slots:
         QCOMPARE(read.FileName, u"a.jpg"_s);
     }
 
+    // A crafted record with a megabyte of title and a quarter of a million description
+    // lines reads as a short title and 64 KB of description, with every later field.
+    void hugeTextsAreCut()
+    {
+        TThumb thumb;
+        thumb.FileName = u"a.jpg"_s;
+        thumb.Title = QString(1 << 20, u'\u00e4'); // two bytes each in UTF-8
+        thumb.Description = QStringList(250'000, u"Zeile"_s);
+        thumb.Category = u"Urlaub"_s;
+        TRecordWriter w;
+        WriteThumbRecord(w, thumb);
+        TThumb read;
+        TRecordReader reader(w.bytes());
+        QVERIFY(ReadThumbRecordInfo(reader, read));
+        QCOMPARE(read.Title, QString(255, u'\u00e4'));
+        QVERIFY(read.Description);
+        QCOMPARE(read.Description->size(), 64 * 1024 / 6 + 1);
+        QVERIFY(read.Description->join(u'\n').size() <= 64 * 1024);
+        QCOMPARE(read.Category, u"Urlaub"_s);
+    }
+
     // A damaged image block decodes to no image but the record reads on.
     void damagedImageBlock()
     {

@@ -1,0 +1,112 @@
+#include "platform/filelock.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+HANDLE nativeHandle(const QFile &file)
+{
+    return HANDLE(_get_osfhandle(file.handle()));
+}
+
+OVERLAPPED at(qint64 byte)
+{
+    OVERLAPPED place{};
+    place.Offset = DWORD(byte & 0xFFFFFFFF);
+    place.OffsetHigh = DWORD(byte >> 32);
+    return place;
+}
+
+} // namespace
+
+bool TryLockFileByte(QFile &file, qint64 byte, TLockKind kind)
+{
+    // Windows does not change a held lock: it is given up first. Between the two calls
+    // another process may take it; the caller then sees a failure and tries again.
+    UnlockFileByte(file, byte);
+    OVERLAPPED place = at(byte);
+    DWORD flags = LOCKFILE_FAIL_IMMEDIATELY;
+    if (kind == TLockKind::Exclusive)
+        flags |= LOCKFILE_EXCLUSIVE_LOCK;
+    return LockFileEx(nativeHandle(file), flags, 0, 1, 0, &place);
+}
+
+void UnlockFileByte(QFile &file, qint64 byte)
+{
+    OVERLAPPED place = at(byte);
+    UnlockFileEx(nativeHandle(file), 0, 1, 0, &place);
+}
+
+bool StillNamedBy(const QFile &file, const QString &fileName)
+{
+    BY_HANDLE_FILE_INFORMATION open{};
+    if (!GetFileInformationByHandle(nativeHandle(file), &open))
+        return false;
+    const HANDLE named = CreateFileW(reinterpret_cast<LPCWSTR>(fileName.utf16()), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION current{};
+    const bool read = GetFileInformationByHandle(named, &current);
+    CloseHandle(named);
+    return read && open.dwVolumeSerialNumber == current.dwVolumeSerialNumber &&
+           open.nFileIndexHigh == current.nFileIndexHigh &&
+           open.nFileIndexLow == current.nFileIndexLow;
+}
+
+#else
+
+namespace {
+
+// Open-file-description locks: unlike classic POSIX record locks they are not dropped
+// when the process closes some other descriptor of the same file.
+bool setLock(int fd, qint64 byte, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(byte);
+    lock.l_len = 1;
+    int result;
+    do {
+        result = fcntl(fd, F_OFD_SETLK, &lock);
+    } while (result == -1 && errno == EINTR);
+    return result == 0;
+}
+
+} // namespace
+
+bool TryLockFileByte(QFile &file, qint64 byte, TLockKind kind)
+{
+    return file.handle() >= 0 &&
+           setLock(file.handle(), byte, kind == TLockKind::Exclusive ? F_WRLCK : F_RDLCK);
+}
+
+void UnlockFileByte(QFile &file, qint64 byte)
+{
+    if (file.handle() >= 0)
+        setLock(file.handle(), byte, F_UNLCK);
+}
+
+bool StillNamedBy(const QFile &file, const QString &fileName)
+{
+    struct stat open {};
+    struct stat named {};
+    return file.handle() >= 0 && fstat(file.handle(), &open) == 0 &&
+           stat(QFile::encodeName(fileName).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+#endif
