@@ -1,5 +1,6 @@
 #include "app/exportcommand.h"
 
+#include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
 #include "i18n/babylon.h"
@@ -71,6 +72,20 @@ void reportMissing(const TJobReport &report, QTextStream &err)
             << Qt::endl;
 }
 
+// A picture whose name is not valid in the file system's encoding cannot be named by the
+// project: the folders of its motives are searched for such files, which are named.
+void reportUnreachablePictures(const QList<TMotive> &motives, QTextStream &err)
+{
+    QStringList folders;
+    for (const TMotive &motive : motives) {
+        const QString folder = QFileInfo(QDir::fromNativeSeparators(motive.path)).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString &folder : std::as_const(folders))
+        ReportUnreachableFiles(err, folder, UnreachablePictures(folder));
+}
+
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
@@ -104,6 +119,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     if (request.end)
         album.PeriodEnd = *request.end;
     QList<TMotive> motives = LoadMotives(album);
+    reportUnreachablePictures(motives, err);
     const QDate start = album.StartDate.date();
     const int pages = PageCount(int(motives.size()), start, album.PeriodEnd);
     if (pages <= 0 && !request.frontPage) {

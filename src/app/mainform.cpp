@@ -512,7 +512,7 @@ void TMainForm::createDialogs()
     m_assistForm = new TAssistForm(this);
     m_waitForm = new TWaitForm(this);
     m_adTextForm = new TFormAdText(this);
-    m_imgSelForm = new TImgSelForm(this);
+    m_imgSelForm = new TImgSelForm(m_dialogs, this);
     m_motiveForm = new TMotiveForm(this);
     m_printForm = new TPrintForm(m_dialogs, m_printer, this);
     m_helpWindow = std::make_unique<THelpWindow>();

@@ -1,5 +1,7 @@
 #include "app/scancommand.h"
 
+#include "app/unreadablenames.h"
+#include "i18n/babylon.h"
 #include "startup/startup.h"
 #include "thumbs/thumblist.h"
 
@@ -89,6 +91,11 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             << thumb.Width << 'x' << thumb.Height << '\t' << escapedField(thumb.Title) << '\n';
     }
     out.flush();
+    for (const TThumbList::ScanSkip &skip : list.ScanSkipped())
+        err << FormatMessage(Translate(u"ScanSkipped"_s, u"Nicht gelesen: %s (%s)"_s),
+                             {escapedField(skip.fileName), skip.reason})
+            << Qt::endl;
+    ReportUnreachableFiles(err, list.Folder(), list.UnreachableFiles());
     if (list.UnstoredCount() > 0 && list.Store()->Full())
         err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
                u"not stored."_s.arg(list.UnstoredCount())

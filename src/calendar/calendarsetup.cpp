@@ -2,13 +2,13 @@
 
 #include "common/regionalformat.h"
 #include "imaging/metadata.h"
+#include "imaging/picturefile.h"
 #include "project/album.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -54,11 +54,11 @@ void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
         }
         // Not in the library yet: the texts the picture itself carries, as a scan would
         // take them.
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        const TPictureBytes bytes = ReadPictureFile(info.filePath());
+        if (!bytes.ok())
             continue;
         TThumb seeded;
-        ApplyMetadata(seeded, ReadPictureMetadata(file.readAll()), true, true,
+        ApplyMetadata(seeded, ReadPictureMetadata(bytes.data), true, true,
                       RegionalFormat::startupLocale());
         motive.title = seeded.Title;
         motive.description = seeded.Description.value_or(QStringList());

@@ -1,10 +1,10 @@
 #include "calendar/motivefiles.h"
 
 #include "common/folderpath.h"
+#include "common/safewrite.h"
+#include "imaging/picturefile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -42,22 +42,13 @@ bool IsOnReadOnlyMedia(const QString &folder)
 
 namespace {
 
-QByteArray contentHash(const QString &path)
+// A copy made before holds the same bytes.
+bool holdsBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-bool sameContents(const QString &a, const QString &b)
-{
-    if (QFileInfo(a).size() != QFileInfo(b).size())
+    if (QFileInfo(path).size() != bytes.size())
         return false;
-    const QByteArray hash = contentHash(a);
-    return !hash.isEmpty() && hash == contentHash(b);
+    const TPictureBytes existing = ReadPictureFile(path);
+    return existing.ok() && existing.data == bytes;
 }
 
 } // namespace
@@ -70,23 +61,28 @@ QString CopyPictureInto(const QString &source, const QString &targetFolder, QStr
         *error = u"cannot create %1"_s.arg(QDir::toNativeSeparators(folder));
         return QString();
     }
+    // Read as every picture is: a FIFO or a device on the medium is refused, not waited on.
+    const TPictureBytes picture = ReadPictureFile(source);
+    if (!picture.ok()) {
+        *error = picture.error;
+        return QString();
+    }
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     for (int n = 1; n < 10000; ++n) {
         const QString target =
             folder + (n == 1 ? info.fileName() : u"%1 (%2)%3"_s.arg(base).arg(n).arg(suffix));
         if (QFileInfo::exists(target)) {
-            if (sameContents(source, target))
+            if (holdsBytes(target, picture.data))
                 return target;
             continue;
         }
-        QFile file(source);
-        if (!file.copy(target)) {
-            *error = file.errorString();
+        // A new file of ours, writable whatever the medium's file was.
+        const TWriteResult written = WriteFileSafely(target, picture.data);
+        if (!written.ok) {
+            *error = written.error;
             return QString();
         }
-        // A copy from a read-only medium keeps its read-only mark; ours must be writable.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
         return target;
     }
     *error = u"no free name"_s;

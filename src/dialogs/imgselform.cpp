@@ -6,6 +6,8 @@
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
 #include "widgets/thumblistview.h"
+#include "widgets/unreachablefiles.h"
+#include "widgets/userdialogs.h"
 
 #include <QDir>
 #include <QEvent>
@@ -38,8 +40,8 @@ bool isRemovableMount(const QStorageInfo &storage)
 
 } // namespace
 
-TImgSelForm::TImgSelForm(QWidget *parent)
-    : QDialog(parent), m_folders(new QFileSystemModel(this)),
+TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_folders(new QFileSystemModel(this)),
       m_sysTree(named(new QTreeView, u"SysTree"_s)), m_places(named(new QListWidget, u"Places"_s)),
       m_thumbView(named(new TThumbListView, u"ThumbView"_s)),
       m_progress(named(new QProgressBar, u"ProgressBar"_s))
@@ -88,6 +90,12 @@ TImgSelForm::TImgSelForm(QWidget *parent)
             accept();
     });
     connect(m_thumbView, &TThumbListView::progress, this, &TImgSelForm::ThumbViewProgress);
+    // Told once the scan has ended, outside the list's own notification.
+    connect(m_thumbView, &TThumbListView::listChanged, this, [this](TThumbNotifyType type) {
+        if (type == tnEndDirScan)
+            QMetaObject::invokeMethod(this, &TImgSelForm::tellUnreachableFiles,
+                                      Qt::QueuedConnection);
+    });
 
     auto *splitter = named(new QSplitter, u"Splitter1"_s);
     splitter->addWidget(left);
@@ -215,6 +223,15 @@ void TImgSelForm::hideEvent(QHideEvent *event)
     if (m_thumbView->Scanning())
         m_thumbView->ThumbList()->StopScan();
     QDialog::hideEvent(event);
+}
+
+void TImgSelForm::tellUnreachableFiles()
+{
+    const TThumbList *list = m_thumbView->ThumbList();
+    if (!list || list->UnreachableFiles().isEmpty())
+        return;
+    m_dialogs.Tell(this, QMessageBox::Warning, Translate(u"Info"_s, u"Hinweis"_s),
+                   UnreachableFilesMessage(list->Folder(), list->UnreachableFiles()));
 }
 
 void TImgSelForm::SysTreeChange()

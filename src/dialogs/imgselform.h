@@ -8,6 +8,7 @@ class QListWidget;
 class QProgressBar;
 class QTreeView;
 class TThumbListView;
+class TUserDialogs;
 
 // Lets the user pick pictures: a tree of folders on the left, the thumbnails of the chosen
 // folder on the right, appearing while the folder is scanned. After OK the caller reads
@@ -15,7 +16,8 @@ class TThumbListView;
 class TImgSelForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TImgSelForm(QWidget *parent = nullptr);
+    // `dialogs` tells of files the folder holds but cannot show.
+    explicit TImgSelForm(TUserDialogs &dialogs, QWidget *parent = nullptr);
 
     QString StartFolder; // set by the caller before showing: the folder shown first
 
@@ -40,7 +42,9 @@ protected:
 private:
     void showHint();
     void fillPlaces();
+    void tellUnreachableFiles();
 
+    TUserDialogs &m_dialogs;
     QFileSystemModel *m_folders;
     QTreeView *m_sysTree;
     QListWidget *m_places;

@@ -1,5 +1,7 @@
 #include "imaging/exifpreview.h"
 
+#include "imaging/decodebudget.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QTransform>
@@ -118,6 +120,11 @@ QImage UsableExifPreview(const TPictureMetadata &metadata, QSize uprightPictureS
     QImageReader reader(&buffer, "jpeg");
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.width() > 1024 || stored.height() > 1024)
+        return {};
+    // The decoded preview, its 32-bit copy and its upright copy.
+    const TDecodeReservation reservation(TDecodeBudget::Process(),
+                                         qint64(stored.width()) * stored.height() * 4 * 3);
+    if (!reservation.granted())
         return {};
     QImage preview;
     if (!reader.read(&preview))

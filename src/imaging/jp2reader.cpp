@@ -196,7 +196,8 @@ QSize Jpeg2000Size(QByteArrayView data)
     return session.open(data) ? session.size() : QSize();
 }
 
-QImage ReadJpeg2000(QByteArrayView data, int reduction, bool *tooLarge, qint64 budget)
+QImage ReadJpeg2000(QByteArrayView data, int reduction, bool *tooLarge, qint64 budget,
+                    TDecodeBudget *shared)
 {
     if (tooLarge)
         *tooLarge = false;
@@ -219,10 +220,18 @@ QImage ReadJpeg2000(QByteArrayView data, int reduction, bool *tooLarge, qint64 b
             remaining -= w * h * 4;
     }
     const QSize full = session.size();
-    if (remaining < 0 || !DecodeBytesAllowed(reduced(OPJ_UINT32(full.width())),
-                                             reduced(OPJ_UINT32(full.height())), 4, remaining)) {
+    const qint64 outWidth = reduced(OPJ_UINT32(full.width()));
+    const qint64 outHeight = reduced(OPJ_UINT32(full.height()));
+    if (remaining < 0 || !DecodeBytesAllowed(outWidth, outHeight, 4, remaining)) {
         if (tooLarge)
             *tooLarge = true;
+        return {};
+    }
+    const qint64 need = budget - remaining + outWidth * outHeight * 4;
+    const TDecodeReservation reservation(shared ? *shared : TDecodeBudget::Process(), need);
+    if (!reservation.granted()) {
+        if (tooLarge)
+            *tooLarge = reservation.outcome() == TDecodeBudget::Outcome::TooLarge;
         return {};
     }
     if (reduction > 0 &&

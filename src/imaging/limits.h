@@ -14,7 +14,14 @@ constexpr qint64 MaxJpeg2000TileComponents = 16384;
 // picture beyond it that cannot be decoded reduced is refused (a picture without a
 // thumbnail, an empty picture band).
 constexpr qint64 MaxDecodeBytes = 512LL * 1024 * 1024;
-constexpr int DecodeAllocationLimitMB = int(MaxDecodeBytes / (1024 * 1024));
+// What all decodes of the process may hold at once (scan workers, the window, printing):
+// one large picture at a time, or several small ones.
+constexpr qint64 ProcessDecodeBudget = MaxDecodeBytes;
+// The most of a picture file read into memory. A picture stored without compression
+// decodes to at least 4/3 of its bytes (3 bytes a pixel become 4), so a larger file of
+// any format that decodes whole could never decode within MaxDecodeBytes; only a JPEG or
+// JPEG 2000 of well over a gigapixel, decoded reduced, is refused for it alone.
+constexpr qint64 MaxPictureFileBytes = MaxDecodeBytes / 4 * 3; // 384 MB
 
 inline bool PictureSizeAllowed(QSize size)
 {

@@ -3,10 +3,13 @@
 #include "imaging/jp2reader.h"
 #include "imaging/limits.h"
 #include "imaging/pcxreader.h"
+#include "imaging/picturefile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +64,77 @@ int reductionKeeping(QSize full, QSize atLeast)
     return 1;
 }
 
+TDecodeBudget &budgetOf(const TLoadOptions &options)
+{
+    return options.budget ? *options.budget : TDecodeBudget::Process();
+}
+
+TLoadedPicture &refused(TLoadedPicture &result, const TDecodeReservation &reservation)
+{
+    result.tooLarge = reservation.outcome() == TDecodeBudget::Outcome::TooLarge;
+    result.error = result.tooLarge ? u"the picture is too large to decode"_s
+                                   : u"other pictures hold the memory for decoding"_s;
+    return result;
+}
+
+bool deeperThan8Bits(QImage::Format format)
+{
+    return QImage::toPixelFormat(format).bitsPerPixel() > 32;
+}
+
+// The format a decode hands out: the one asked for; else the decoder's, brought down to
+// 8 bits a channel. Invalid: the decoder's as it is.
+QImage::Format outputFormat(QImage::Format decoder, QImage::Format asked)
+{
+    if (asked != QImage::Format_Invalid)
+        return asked;
+    if (deeperThan8Bits(decoder))
+        return QImage::toPixelFormat(decoder).alphaUsage() == QPixelFormat::UsesAlpha
+                   ? QImage::Format_ARGB32
+                   : QImage::Format_RGB32;
+    return QImage::Format_Invalid;
+}
+
+qint64 bytesOf(QSize size, qint64 bytesPerPixel)
+{
+    return qint64(size.width()) * size.height() * bytesPerPixel;
+}
+
+// JPEG decodes at M/8 of its size, M the smallest that gives at least the size asked for;
+// Qt then scales that to the size asked for.
+QSize jpegDecodeSize(QSize stored, QSize asked)
+{
+    if (!asked.isValid() || asked.isEmpty())
+        return stored;
+    const double f =
+        std::min(double(stored.width()) / asked.width(), double(stored.height()) / asked.height());
+    const int m = std::clamp(int(std::ceil(8 / f)), 1, 8);
+    return QSize((stored.width() * m + 7) / 8, (stored.height() * m + 7) / 8);
+}
+
+// The most a decode through Qt holds at once, sizes at most MaxPictureSide a side: the
+// decoder's image (only JPEG decodes reduced; the other readers decode whole, 16-bit PNG
+// too), the scaled copy Qt makes of it, the copy that turns it upright, the copy in the
+// format handed out, and a progressive JPEG's coefficients (three components of 16 bits
+// for the whole picture).
+qint64 qtDecodePeak(TPictureFormat format, QSize stored, QSize asked, QImage::Format decoder,
+                    QImage::Format output, bool turned, bool progressive)
+{
+    const qint64 pixelBytes =
+        std::max<qint64>(4, QImage::toPixelFormat(decoder).bitsPerPixel() / 8);
+    const QSize decoded = format == TPictureFormat::Jpeg ? jpegDecodeSize(stored, asked) : stored;
+    qint64 peak = bytesOf(decoded, pixelBytes);
+    if (asked != decoded)
+        peak += bytesOf(asked, pixelBytes);
+    if (turned)
+        peak += bytesOf(asked, pixelBytes);
+    if (output != QImage::Format_Invalid && output != decoder)
+        peak += bytesOf(asked, 4);
+    if (progressive)
+        peak += bytesOf(stored, 6);
+    return peak;
+}
+
 TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
                              const TLoadOptions &options)
 {
@@ -69,7 +143,6 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, qtFormatName(format));
-    reader.setAllocationLimit(int(std::max<qint64>(1, options.maxDecodeBytes >> 20)));
     reader.setAutoTransform(true);
 
     const QSize stored = reader.size();
@@ -109,34 +182,31 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
             reader.setScaledSize(decoded);
         }
     }
-    // Only JPEG decodes reduced within Qt's allocation check: the other readers (PNG
-    // too, whose check counts the whole picture) are counted whole, and a progressive
-    // JPEG keeps its full-size coefficients. The memory is counted before decoding.
-    if (format != TPictureFormat::Jpeg)
-        decoded = stored;
+    const QImage::Format decoderFormat = reader.imageFormat();
+    const QImage::Format wanted = outputFormat(decoderFormat, options.format);
+    qint64 peak = options.maxDecodeBytes;
     if (stored.isValid()) {
-        const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        const qint64 bytesPerPixel = std::max(4, bits / 8);
-        qint64 budget = options.maxDecodeBytes;
-        if (format == TPictureFormat::Jpeg && IsProgressiveJpeg(data)) {
-            // Three components of 16-bit coefficients for the whole picture.
-            if (!DecodeBytesAllowed(stored.width(), stored.height(), 6, budget))
-                budget = -1;
-            else
-                budget -= qint64(stored.width()) * stored.height() * 6;
-        }
-        if (budget < 0 ||
-            !DecodeBytesAllowed(decoded.width(), decoded.height(), bytesPerPixel, budget)) {
+        peak = qtDecodePeak(format, stored, decoded, decoderFormat, wanted,
+                            reader.transformation() != QImageIOHandler::TransformationNone,
+                            format == TPictureFormat::Jpeg && IsProgressiveJpeg(data));
+        if (peak > options.maxDecodeBytes) {
             result.error = u"the picture is too large to decode"_s;
             result.tooLarge = true;
             return result;
         }
     }
+    const TDecodeReservation reservation(budgetOf(options), peak);
+    if (!reservation.granted())
+        return refused(result, reservation);
+    // Qt's own check counts only the image it allocates, which the peak includes.
+    reader.setAllocationLimit(int((peak + (1 << 20) - 1) >> 20));
     if (!reader.read(&result.image)) {
         result.error = reader.errorString();
         result.image = QImage();
         return result;
     }
+    if (wanted != QImage::Format_Invalid && result.image.format() != wanted)
+        result.image.convertTo(wanted);
     if (!result.fullSize.isValid())
         result.fullSize = result.image.size();
     return result;
@@ -153,14 +223,19 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
         result.error = u"unknown picture format"_s;
         return result;
     case TPictureFormat::Pcx: {
+        // A palette picture, and its copy in 32 bits.
         const QSize size = PcxSize(data);
         if (size.isValid() &&
-            !DecodeBytesAllowed(size.width(), size.height(), 4, options.maxDecodeBytes)) {
+            !DecodeBytesAllowed(size.width(), size.height(), 5, options.maxDecodeBytes)) {
             result.fullSize = size;
             result.tooLarge = true;
             result.error = u"the picture is too large to decode"_s;
             return result;
         }
+        const TDecodeReservation reservation(budgetOf(options),
+                                             size.isValid() ? bytesOf(size, 5) : 0);
+        if (!reservation.granted())
+            return refused(result, reservation);
         result.image = ReadPcx(data);
         result.fullSize = result.image.size();
         break;
@@ -173,7 +248,8 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
                  factor /= 2)
                 ++reduction;
         }
-        result.image = ReadJpeg2000(data, reduction, &result.tooLarge, options.maxDecodeBytes);
+        result.image = ReadJpeg2000(data, reduction, &result.tooLarge, options.maxDecodeBytes,
+                                    &budgetOf(options));
         if (result.tooLarge) {
             result.error = u"the picture is too large to decode"_s;
             return result;
@@ -185,19 +261,27 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
     }
     if (result.image.isNull())
         result.error = u"the picture cannot be decoded"_s;
+    else if (options.format != QImage::Format_Invalid && result.image.format() != options.format)
+        result.image.convertTo(options.format);
     return result;
 }
 
 TLoadedPicture LoadPictureFile(const QString &path, const TLoadOptions &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TPictureBytes bytes = ReadPictureFile(path);
+    if (!bytes.ok()) {
         TLoadedPicture result;
-        result.error = file.errorString();
+        result.error = bytes.error;
+        result.tooLarge = bytes.tooLarge;
         return result;
     }
-    const QByteArray data = file.readAll();
-    return LoadPicture(data, DetectPictureFormat(data), options);
+    return LoadPicture(bytes.data, bytes.format, options);
+}
+
+QSize PictureFileSize(const QString &path)
+{
+    const TPictureBytes head = ReadPictureFile(path, TPictureExtent::Header);
+    return head.ok() ? PictureSize(head.data, head.format) : QSize();
 }
 
 QSize PictureSize(const QByteArray &data, TPictureFormat format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/decodebudget.h"
 #include "imaging/limits.h"
 #include "imaging/pictureformat.h"
 
@@ -29,14 +30,22 @@ struct TLoadOptions {
     QSize scaledTo;
     // The most one decode may allocate.
     qint64 maxDecodeBytes = MaxDecodeBytes;
+    // Where the decode reserves its memory; null: the process's budget.
+    TDecodeBudget *budget = nullptr;
+    // The image's format; invalid: the decoder's, except that 16-bit pictures come in
+    // 8 bits a channel. Converting here counts the copy in the decode's memory.
+    QImage::Format format = QImage::Format_Invalid;
 };
 
 // Decodes bytes of the given format (the caller has checked the format matches).
 TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
                            const TLoadOptions &options = {});
 
-// Reads and decodes a picture file of any of the formats (told by its contents).
+// Reads (ReadPictureFile) and decodes a picture file of any of the formats (told by its
+// contents).
 TLoadedPicture LoadPictureFile(const QString &path, const TLoadOptions &options = {});
 
 // The upright size of a picture from its header alone, or an empty size.
 QSize PictureSize(const QByteArray &data, TPictureFormat format);
+// The same from a file, reading only as much of it as its format needs.
+QSize PictureFileSize(const QString &path);

@@ -3,7 +3,6 @@
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -198,8 +197,9 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
         options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
     else
         options.scaledTo = decodedSize;
+    options.format = QImage::Format_RGB32;
     const TLoadedPicture loaded = LoadPictureFile(fileName, options);
-    m_cache.image = loaded.image.convertToFormat(QImage::Format_RGB32);
+    m_cache.image = loaded.image;
     m_cache.fullSize = loaded.fullSize;
     return m_cache;
 }
@@ -217,17 +217,8 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
     // The layout needs the whole picture's size; the pixels are decoded no larger than
     // the target shows them.
     QSize full = (fileName == m_cache.fileName) ? m_cache.fullSize : QSize();
-    if (!full.isValid()) {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray head = file.read(1 << 20);
-            const TPictureFormat format = DetectPictureFormat(head);
-            full = PictureSize(format == TPictureFormat::Pcx || format == TPictureFormat::Jpeg2000
-                                   ? head + file.readAll()
-                                   : head,
-                               format);
-        }
-    }
+    if (!full.isValid())
+        full = PictureFileSize(fileName);
     m_pictureMissing = !full.isValid();
     const QRect dest = PictureRect(r, g.wref, full, t.dpi, g.scale, FitImage);
     if (dest.isEmpty())

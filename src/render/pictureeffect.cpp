@@ -1,10 +1,9 @@
 #include "render/pictureeffect.h"
 
-#include "imaging/limits.h"
+#include "imaging/pictureloader.h"
 #include "imaging/resample.h"
 
-#include <QFile>
-#include <QImageReader>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -25,7 +24,7 @@ QString TPictureEffect::MaskFile(const QString &name) const
         return {};
     for (const QString &extension : {u".JPG"_s, u".jpg"_s}) {
         const QString path = m_framesDir + name + extension;
-        if (QFile::exists(path))
+        if (QFileInfo::exists(path))
             return path;
     }
     return {};
@@ -35,9 +34,10 @@ const QImage &TPictureEffect::alphaFor(const QString &name, QSize size)
 {
     if (name != m_maskName) {
         m_maskName = name;
-        QImageReader reader(MaskFile(name));
-        reader.setAllocationLimit(DecodeAllocationLimitMB);
-        m_mask = PictureSizeAllowed(reader.size()) ? reader.read() : QImage();
+        const QString file = MaskFile(name);
+        TLoadOptions options;
+        options.format = QImage::Format_RGB32;
+        m_mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
         m_alphaSize = QSize();
     }
     if (size != m_alphaSize && !m_mask.isNull()) {

@@ -1,14 +1,89 @@
 #include "thumbs/scanthread.h"
 
+#include "platform/rawnames.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFile>
 #include <QFuture>
 #include <QSemaphore>
 #include <QtConcurrent>
 #include <QThreadPool>
 
 #include <deque>
+#include <vector>
+
+bool TScanMailbox::post(std::function<void(TThumbList *)> call)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_list)
+        return false;
+    TThumbList *list = m_list;
+    QMetaObject::invokeMethod(
+        list, [list, call = std::move(call)] { call(list); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TScanMailbox::close()
+{
+    const std::lock_guard lock(m_mutex);
+    m_list = nullptr;
+}
+
+namespace {
+
+// Threads left to end by themselves. Never destroyed: one may end after main() has.
+std::mutex &detachedMutex()
+{
+    static auto *mutex = new std::mutex;
+    return *mutex;
+}
+
+std::vector<TScanDirectoryThread *> &detachedThreads()
+{
+    static auto *threads = new std::vector<TScanDirectoryThread *>;
+    return *threads;
+}
+
+// At exit, a thread that is only finishing a picture gets a moment to end before the
+// program's statics go; one that waits on a hung file system is abandoned.
+constexpr int ExitWaitMs = 2000;
+
+void waitForDetachedAtExit()
+{
+    const QDeadlineTimer deadline(ExitWaitMs);
+    const std::lock_guard lock(detachedMutex());
+    for (TScanDirectoryThread *thread : detachedThreads())
+        thread->wait(deadline);
+}
+
+} // namespace
 
 TScanDirectoryThread::TScanDirectoryThread(Job job) : m_job(std::move(job)) {}
+
+void TScanDirectoryThread::Detach(TScanDirectoryThread *thread)
+{
+    ReapDetached();
+    const std::lock_guard lock(detachedMutex());
+    static bool waitsAtExit = false;
+    if (!std::exchange(waitsAtExit, true))
+        qAddPostRoutine(waitForDetachedAtExit);
+    detachedThreads().push_back(thread);
+}
+
+int TScanDirectoryThread::ReapDetached()
+{
+    const std::lock_guard lock(detachedMutex());
+    auto &threads = detachedThreads();
+    std::erase_if(threads, [](TScanDirectoryThread *thread) {
+        if (!thread->wait(QDeadlineTimer(0)))
+            return false;
+        delete thread;
+        return true;
+    });
+    return int(threads.size());
+}
 
 bool TScanDirectoryThread::takeHandOverSlot()
 {
@@ -23,11 +98,8 @@ bool TScanDirectoryThread::takeHandOverSlot()
 // list that stopped this scan drops the call (and, destroyed, drops its queued calls).
 void TScanDirectoryThread::handOver(std::function<void(TThumbList *)> call)
 {
-    if (!takeHandOverSlot())
-        return;
-    TThumbList *list = m_job.list;
-    QMetaObject::invokeMethod(
-        list, [list, call = std::move(call)] { call(list); }, Qt::QueuedConnection);
+    if (takeHandOverSlot() && !m_job.mailbox->post(std::move(call)))
+        requestStop();
 }
 
 bool TScanDirectoryThread::needsThumbnail(const TDirEntry &entry) const
@@ -46,6 +118,10 @@ void TScanDirectoryThread::run()
     while (!stopping() && it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
+        // A name Qt could not decode comes mangled and names no file; it is reported
+        // from the raw listing instead.
+        if (!info.exists())
+            continue;
         // The folder's own library is no file of the user's.
         if (info.fileName().compare(TThumbList::LibraryName, Qt::CaseInsensitive) == 0 ||
             info.fileName().compare(TThumbList::CompactionName, Qt::CaseInsensitive) == 0)
@@ -65,9 +141,8 @@ void TScanDirectoryThread::run()
             if (!needsThumbnail(entry))
                 continue;
             const QString path = m_job.folder + entry.name;
-            pending.emplace_back(nextToStart,
-                                 QtConcurrent::run(&workers, [path, options = m_job.options] {
-                                     return MakeThumbnail(path, options);
+            pending.emplace_back(nextToStart, QtConcurrent::run(&workers, [this, path] {
+                                     return m_job.makeThumbnail(path, m_job.options);
                                  }));
         }
     };
@@ -96,9 +171,16 @@ void TScanDirectoryThread::run()
     // Workers still decoding finish before the thread ends; queued ones are dropped.
     workers.clear();
     workers.waitForDone();
+    if (stopping())
+        return;
 
+    QList<QByteArray> unreachable;
+    for (const QByteArray &name : UnreachableNames(m_job.folder)) {
+        if (m_job.extensions.FileKind(QFile::decodeName(name)) != fkNone)
+            unreachable.append(name);
+    }
     const quint64 generation = m_job.generation;
-    TThumbList *list = m_job.list;
-    QMetaObject::invokeMethod(
-        list, [list, generation] { list->applyScanEnd(generation); }, Qt::QueuedConnection);
+    m_job.mailbox->post([generation, unreachable](TThumbList *list) {
+        list->applyScanEnd(generation, unreachable);
+    });
 }

@@ -8,6 +8,7 @@
 #include "thumbs/userlibrary.h"
 
 #include <QAbstractFileIconProvider>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +23,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long a list being destroyed waits for its stopped scan to end.
+constexpr int ScanJoinWaitMs = 100;
 
 // Compares the way file names sort here: case is ignored for A to Z only.
 int compareAsciiCaseInsensitive(const QString &a, const QString &b)
@@ -60,7 +64,8 @@ QImage fileTypeIcon(const QString &path)
 
 TThumbList::TThumbList(bool keepImages, QObject *parent)
     : QObject(parent), KeepImages(keepImages), Regional(RegionalFormat::startupLocale()),
-      m_handOverSlots(std::make_shared<QSemaphore>(TScanDirectoryThread::HandOverSlots))
+      m_handOverSlots(std::make_shared<QSemaphore>(TScanDirectoryThread::HandOverSlots)),
+      m_mailbox(std::make_shared<TScanMailbox>(this))
 {
 }
 
@@ -69,10 +74,15 @@ TThumbList::~TThumbList()
     OnListChange = nullptr;
     OnProgress = nullptr;
     Clear();
+    m_mailbox->close();
     // A stopped scan ends within one picture's decoding; it never waits for this thread.
+    // One whose worker hangs in the file system is not waited for.
+    const QDeadlineTimer deadline(ScanJoinWaitMs);
     for (TScanDirectoryThread *thread : m_scanThreads) {
-        thread->wait();
-        delete thread;
+        if (thread->wait(deadline))
+            delete thread;
+        else
+            TScanDirectoryThread::Detach(thread);
     }
 }
 

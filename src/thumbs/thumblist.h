@@ -18,6 +18,7 @@
 
 class QTemporaryDir;
 class TScanDirectoryThread;
+class TScanMailbox;
 class QSemaphore;
 
 enum TThumbNotifyType { tnNewFile, tnUpdateFile, tnStartDirScan, tnEndDirScan };
@@ -50,6 +51,9 @@ public:
     // Events: a file was added or updated, a scan started or ended (index -1).
     std::function<void(TThumbNotifyType, int index)> OnListChange;
     std::function<void(int percent)> OnProgress;
+    // Makes the thumbnails of a scan's new and changed pictures on its worker threads.
+    std::function<TThumbnailResult(const QString &path, const TThumbnailOptions &)>
+        ScanThumbnailMaker = MakeThumbnail;
 
     bool KeepImages = false;  // added or rewritten entries keep their decoded image
     bool FastResample = true; // false: Lanczos-3
@@ -83,8 +87,20 @@ public:
     void Clear();
 
     void StartScan(const QString &folder);
+    // Returns at once: a scan thread still busy (a picture being decoded, a file system
+    // that does not answer) ends by itself, and nothing of it reaches the list again.
     void StopScan();
     bool Scanning() const { return m_scanning; }
+
+    // A picture the last scan found but could not give a thumbnail, and why.
+    struct ScanSkip {
+        QString fileName;
+        QString reason;
+    };
+    const QList<ScanSkip> &ScanSkipped() const { return m_scanSkipped; }
+    // Files of the folder (of the kinds listed) whose names no path reaches, found by the
+    // last scan that ran to its end: the raw names (see UnreachableNames).
+    const QList<QByteArray> &UnreachableFiles() const { return m_unreachableFiles; }
 
     // Adds or refreshes the entry of one file of any folder, marked as added.
     int AddFile(const QString &path, const QString &origin, const QString &comment,
@@ -183,7 +199,7 @@ private:
                        bool readMetadata, const TThumbnailResult *prepared);
     void applyFound(quint64 generation, const FoundFile &found);
     void applyProgress(quint64 generation, int percent);
-    void applyScanEnd(quint64 generation);
+    void applyScanEnd(quint64 generation, const QList<QByteArray> &unreachable);
     void endScan();
     TThumbnailOptions thumbnailOptions(bool readMetadata, qint32 minWidth, qint32 minHeight) const;
 
@@ -206,4 +222,7 @@ private:
     quint64 m_scanGeneration = 0;
     std::vector<TScanDirectoryThread *> m_scanThreads; // running or finishing
     std::shared_ptr<QSemaphore> m_handOverSlots;
+    std::shared_ptr<TScanMailbox> m_mailbox;
+    QList<ScanSkip> m_scanSkipped;
+    QList<QByteArray> m_unreachableFiles;
 };

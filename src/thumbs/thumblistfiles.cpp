@@ -194,14 +194,18 @@ void TThumbList::RefreshThumb(TThumb &thumb, bool readMetadata, const QString &f
 void TThumbList::StartScan(const QString &folder)
 {
     StopScan();
+    TScanDirectoryThread::ReapDetached();
+    m_scanSkipped.clear();
+    m_unreachableFiles.clear();
     TScanDirectoryThread::Job job;
-    job.list = this;
+    job.mailbox = m_mailbox;
     job.generation = ++m_scanGeneration;
     job.folder = IncludeBackslash(QDir::fromNativeSeparators(folder));
     job.extensions = m_extensions;
     for (const auto &thumb : m_entries)
         job.knownSizes.insert(thumb->FileName, thumb->FileSize);
     job.options = thumbnailOptions(ReadIPTC || ReadEXIF, 0, 0);
+    job.makeThumbnail = ScanThumbnailMaker;
     job.workers = ScanWorkers;
     job.reportProgress = bool(OnProgress);
     job.handOverSlots = m_handOverSlots;
@@ -248,6 +252,8 @@ void TThumbList::applyFound(quint64 generation, const FoundFile &found)
     m_handOverSlots->release();
     if (generation != m_scanGeneration || !m_scanning)
         return;
+    if (found.thumbnail && !found.thumbnail->ok)
+        m_scanSkipped.append({found.entry.name, found.thumbnail->error});
     // An error while adding one file leaves the scan going with the next.
     try {
         addFoundFile(m_folder, found.entry, m_folder, QString(), 0, 0, true,
@@ -256,8 +262,10 @@ void TThumbList::applyFound(quint64 generation, const FoundFile &found)
     }
 }
 
-void TThumbList::applyScanEnd(quint64 generation)
+void TThumbList::applyScanEnd(quint64 generation, const QList<QByteArray> &unreachable)
 {
-    if (generation == m_scanGeneration && m_scanning)
-        endScan();
+    if (generation != m_scanGeneration || !m_scanning)
+        return;
+    m_unreachableFiles = unreachable;
+    endScan();
 }

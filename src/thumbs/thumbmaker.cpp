@@ -2,24 +2,26 @@
 
 #include "common/regionalformat.h"
 #include "imaging/exifpreview.h"
+#include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "imaging/resample.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 TThumbnailResult MakeThumbnail(const QString &path, const TThumbnailOptions &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TPictureBytes bytes = ReadPictureFile(path);
+    if (!bytes.ok()) {
         TThumbnailResult result;
-        result.error = file.errorString();
+        result.error = bytes.error;
+        // Listed as a picture, but one too large to read.
+        result.tooLarge = bytes.tooLarge;
         return result;
     }
-    return MakeThumbnailFromData(path, file.readAll(), options);
+    return MakeThumbnailFromData(path, bytes.data, options);
 }
 
 TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray &data,
@@ -58,6 +60,7 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
     }
     TLoadOptions load;
     load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
+    load.format = QImage::Format_RGB32; // what resampling takes, counted with the decode
     const TLoadedPicture picture = LoadPicture(data, expected, load);
     if (picture.image.isNull()) {
         result.error = picture.error;

@@ -27,10 +27,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -549,13 +552,34 @@ private slots:
         QCOMPARE(form.Document()->motive(1).title, u"Verschwunden"_s);
     }
 
+    // A picture whose name is not valid UTF-8 cannot be shown: once the folder's scan has
+    // ended, the picture selection names it in one message, its raw bytes escaped.
+    void pictureSelectionTellsOfUnreachableNames()
+    {
+        writePicture(m_work->filePath(u"a.jpg"_s));
+        writePicture(m_work->filePath(u"b.jpg"_s));
+        const QByteArray raw = QFile::encodeName(m_work->path()) + "/caf\xE9.jpg";
+        QCOMPARE(std::rename(QFile::encodeName(m_work->filePath(u"b.jpg"_s)).constData(),
+                             raw.constData()),
+                 0);
+        const auto removeRaw = qScopeGuard([&] { std::remove(raw.constData()); }); // QDir cannot
+        TImgSelForm dialog(m_dialogs);
+        dialog.StartFolder = m_work->path();
+        dialog.show();
+        QTRY_COMPARE(m_dialogs.told.size(), 1);
+        QVERIFY2(m_dialogs.told.first().contains(u"\ncaf\\xE9.jpg"_s),
+                 qPrintable(m_dialogs.told.first()));
+        QCOMPARE(dialog.ThumbView()->Count(), 1);
+        dialog.hide();
+    }
+
     // The picture selection shows its start folder each time it is shown, reports the
     // scan's progress and hides the progress bar at the end.
     void pictureSelection()
     {
         for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
             writePicture(m_work->filePath(name));
-        TImgSelForm dialog;
+        TImgSelForm dialog(m_dialogs);
         QSignalSpy progress(dialog.ThumbView(), &TThumbListView::progress);
         for (int showing = 0; showing < 2; ++showing) {
             QFile::remove(m_work->filePath(u"Thumbs.Lib"_s));

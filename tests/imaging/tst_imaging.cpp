@@ -1,5 +1,7 @@
+#include "imaging/decodebudget.h"
 #include "imaging/jp2reader.h"
 #include "imaging/pcxreader.h"
+#include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "imaging/resample.h"
@@ -9,12 +11,16 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtConcurrent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -254,6 +260,148 @@ private slots:
         QVERIFY(timer.elapsed() < 2000);
         // A small TIFF of the same kind still decodes.
         QVERIFY(!LoadPicture(PictureFactory::tiffClaiming(4, 4), TPictureFormat::Tiff).tooLarge);
+    }
+
+    // Every picture file is read through one reader: only a regular file (a link counts
+    // as its target), never waiting on a FIFO or reading a device, and never more than
+    // the format needs or the limit allows, so a sparse file costs its first bytes.
+    void boundedReader_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("headerOnly");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<qint64>("bytes"); // read; -1: the whole picture
+        QTest::newRow("picture") << u"picture"_s << false << true << false << -1LL;
+        QTest::newRow("link to a picture") << u"link"_s << false << true << false << -1LL;
+        QTest::newRow("fifo") << u"fifo"_s << false << false << false << 0LL;
+        QTest::newRow("link to a fifo") << u"fifo link"_s << false << false << false << 0LL;
+        QTest::newRow("link to a device") << u"device"_s << false << false << false << 0LL;
+        QTest::newRow("directory") << u"directory"_s << false << false << false << 0LL;
+        QTest::newRow("missing") << u"missing"_s << false << false << false << 0LL;
+        QTest::newRow("sparse 4 GB picture") << u"sparse"_s << false << false << true << 0LL;
+        QTest::newRow("sparse 4 GB picture, header")
+            << u"sparse"_s << true << true << false << 1024LL * 1024;
+        QTest::newRow("sparse 4 GB of nothing") << u"holes"_s << false << false << false << 0LL;
+        QTest::newRow("one byte over the limit") << u"over"_s << false << false << true << 0LL;
+    }
+    void boundedReader()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, headerOnly);
+        QFETCH(bool, ok);
+        QFETCH(bool, tooLarge);
+        QFETCH(qint64, bytes);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(u"picture.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(64, 48), picture, "jpeg"));
+        const QByteArray jpeg = TestSupport::readAll(picture);
+        const QString path = dir.filePath(u"tested.jpg"_s);
+        const QByteArray fifo = QFile::encodeName(dir.filePath(u"fifo"_s));
+        const auto sparse = [&](const QByteArray &head, qint64 size) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(head) == head.size() &&
+                   file.resize(size);
+        };
+        if (kind == u"picture"_s)
+            QVERIFY(QFile::copy(picture, path));
+        else if (kind == u"link"_s)
+            QVERIFY(QFile::link(picture, path));
+        else if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"fifo link"_s)
+            QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 &&
+                    QFile::link(dir.filePath(u"fifo"_s), path));
+        else if (kind == u"device"_s)
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        else if (kind == u"directory"_s)
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"sparse"_s)
+            QVERIFY(sparse(jpeg, 4LL << 30));
+        else if (kind == u"holes"_s)
+            QVERIFY(sparse(QByteArray(), 4LL << 30));
+        else if (kind == u"over"_s)
+            QVERIFY(sparse(jpeg, MaxPictureFileBytes + 1));
+
+        const TPictureBytes read =
+            ReadPictureFile(path, headerOnly ? TPictureExtent::Header : TPictureExtent::Whole);
+        QCOMPARE(read.ok(), ok);
+        QCOMPARE(read.tooLarge, tooLarge);
+        QCOMPARE(read.error.isEmpty(), ok);
+        if (bytes < 0)
+            QCOMPARE(read.data, jpeg);
+        else
+            QCOMPARE(read.data.size(), bytes);
+        if (ok)
+            QCOMPARE(read.format, TPictureFormat::Jpeg);
+        if (!headerOnly) { // the decoder's way in reads alike
+            const TLoadedPicture loaded = LoadPictureFile(path);
+            QCOMPARE(loaded.image.isNull(), !ok);
+            QCOMPARE(loaded.tooLarge, tooLarge);
+        }
+    }
+
+    // The gate of the decode budget: first come, first served; a request waits while the
+    // budget is taken; one larger than the whole is refused at once.
+    void decodeBudgetGate()
+    {
+        using namespace std::chrono_literals;
+        using Outcome = TDecodeBudget::Outcome;
+        TDecodeBudget budget(100);
+        QCOMPARE(budget.Reserve(60, 0ms), Outcome::Granted);
+        QCOMPARE(budget.Reserve(60, 20ms), Outcome::TimedOut);
+        QCOMPARE(budget.Reserve(101, 0ms), Outcome::TooLarge);
+        QCOMPARE(budget.Reserve(40, 0ms), Outcome::Granted);
+        QFuture<Outcome> waiting = QtConcurrent::run([&] { return budget.Reserve(50, 10s); });
+        budget.Release(60);
+        QCOMPARE(waiting.result(), Outcome::Granted);
+        QCOMPARE(budget.InUse(), 90);
+        QCOMPARE(budget.Peak(), 100);
+        budget.Release(90);
+        QCOMPARE(budget.InUse(), 0);
+    }
+
+    // A 16-bit PNG decodes at 8 bytes a pixel and is handed out in 8 bits a channel: both
+    // images count. Decodes that together would pass the budget take turns, and one that
+    // alone passes it is refused as too large.
+    void sixteenBitPngStaysWithinTheBudget()
+    {
+        QImage deep(300, 200, QImage::Format_RGBX64);
+        deep.fill(QColor(200, 120, 40));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && deep.save(&buffer, "png"));
+        buffer.close();
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(QImageReader(&buffer, "png").imageFormat(), QImage::Format_RGBX64);
+        const qint64 onePeak = 300 * 200 * (8 + 4);
+
+        TDecodeBudget::Process().ResetPeak();
+        const TLoadedPicture one = LoadPicture(png, TPictureFormat::Png);
+        QCOMPARE(one.image.format(), QImage::Format_RGB32);
+        QCOMPARE(one.image.pixelColor(10, 10), QColor(200, 120, 40));
+        QCOMPARE(TDecodeBudget::Process().Peak(), onePeak);
+        QCOMPARE(TDecodeBudget::Process().InUse(), 0);
+
+        TDecodeBudget forOne(onePeak * 3 / 2);
+        TLoadOptions options;
+        options.budget = &forOne;
+        QThreadPool pool;
+        pool.setMaxThreadCount(4);
+        QList<QFuture<TLoadedPicture>> decodes;
+        for (int i = 0; i < 4; ++i)
+            decodes.append(QtConcurrent::run(
+                &pool, [&] { return LoadPicture(png, TPictureFormat::Png, options); }));
+        for (QFuture<TLoadedPicture> &decode : decodes)
+            QCOMPARE(decode.result().image.size(), QSize(300, 200));
+        QCOMPARE(forOne.Peak(), onePeak);
+
+        TDecodeBudget tooSmall(onePeak - 1);
+        options.budget = &tooSmall;
+        const TLoadedPicture refused = LoadPicture(png, TPictureFormat::Png, options);
+        QVERIFY(refused.tooLarge);
+        QVERIFY(refused.image.isNull());
+        QCOMPARE(tooSmall.Peak(), 0);
     }
 
     // A progressive JPEG keeps its whole coefficients even when it decodes at 1/8; a

@@ -4,14 +4,23 @@
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/motivetexts.h"
+#include "thumbs/scanthread.h"
 #include "thumbs/thumblist.h"
 #include "thumbs/thumbrecord.h"
 #include "thumbs/userlibrary.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+
+#include <condition_variable>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -502,6 +511,68 @@ private slots:
             TThumbList shortLived;
             shortLived.OpenFolder(m_dir->path(), false);
         }
+    }
+
+    // Stopping or destroying a list never waits for a scan whose worker hangs in the file
+    // system (here: a blocking open of a FIFO without a writer). What the worker makes once
+    // it is free never reaches a list, and the scan's threads then end.
+    void blockedWorkerIsNeverWaitedFor()
+    {
+        QTemporaryDir other;
+        QVERIFY(PF::writeQt(PF::gradient(64, 48), m_dir->filePath(u"a.jpg"_s), "jpeg"));
+        QVERIFY(PF::writeQt(PF::gradient(64, 48), other.filePath(u"b.jpg"_s), "jpeg"));
+        const QByteArray fifo = QFile::encodeName(other.filePath(u"fifo"_s));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        auto blocked = std::make_shared<QSemaphore>();
+        auto made = std::make_shared<std::atomic<int>>(0);
+        const auto blockingMaker = [fifo, blocked, made](const QString &path,
+                                                         const TThumbnailOptions &options) {
+            blocked->release();
+            QFile pipe(QFile::decodeName(fifo));
+            pipe.open(QIODevice::ReadOnly); // waits for a writer
+            const TThumbnailResult result = MakeThumbnail(path, options);
+            ++*made;
+            return result;
+        };
+        // Only a writer frees the workers: one comes when the test is done, or after a
+        // while to a list that waits for them, which then shows as `released` too early.
+        std::atomic<bool> released = false;
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::thread writer([&] {
+            std::unique_lock lock(mutex);
+            finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
+            released = true;
+            const int fd = ::open(fifo.constData(), O_WRONLY);
+            if (fd >= 0)
+                ::close(fd);
+        });
+
+        TThumbList stopped;
+        stopped.ScanThumbnailMaker = blockingMaker;
+        stopped.OpenFolder(m_dir->path(), false);
+        QVERIFY(blocked->tryAcquire(1, 10000));
+        stopped.StopScan();
+        QVERIFY(!stopped.Scanning());
+        auto destroyed = std::make_unique<TThumbList>();
+        destroyed->ScanThumbnailMaker = blockingMaker;
+        destroyed->OpenFolder(other.path(), false);
+        QVERIFY(blocked->tryAcquire(1, 10000));
+        destroyed.reset();
+        const bool waitedForTheWorkers = released;
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        finished.notify_all();
+        writer.join();
+        QVERIFY(!waitedForTheWorkers);
+
+        QTRY_COMPARE(made->load(), 2);
+        QTRY_COMPARE(TScanDirectoryThread::ReapDetached(), 0);
+        QTest::qWait(50); // anything the stopped scan might still hand over is delivered
+        QCOMPARE(stopped.Count(), 0);
     }
 
     void damagedLibraryIsReplaced_data()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "imaging/pictureformat.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes of a picture file, or why there are none.
+struct TPictureBytes {
+    QByteArray data;
+    TPictureFormat format = TPictureFormat::Unknown;
+    QString error;
+    // A picture file larger than MaxPictureFileBytes: a picture, but not one to read.
+    bool tooLarge = false;
+    bool ok() const { return error.isEmpty(); }
+};
+
+enum class TPictureExtent {
+    Whole,  // all of the file
+    Header, // what telling the picture's size needs (all of it for TIFF, PCX, JPEG 2000)
+};
+
+// Every picture file's bytes are read here. Only a regular file is opened (a link counts
+// as its target), without ever waiting on a FIFO or a device. The first bytes come first:
+// a file that does not start as a picture of a known format is read no further, and a
+// picture file larger than MaxPictureFileBytes is refused before its body is read (a
+// sparse file claiming gigabytes costs its first bytes). A file that grows while it is
+// read stops at the limit.
+TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent = TPictureExtent::Whole);
