@@ -486,6 +486,31 @@ private slots:
         QFile::remove(ImagesDir + u"am-see.jpg"_s);
     }
 
+    // Texts that no library can take (a full disk refuses every write) stay in the grid for
+    // the session, and the user is told at once, not at the next start.
+    void textsThatCannotBeStoredAreReported()
+    {
+        const QString picture = writePicture(m_work->filePath(u"voll.jpg"_s));
+        TUserLibraries::Root = m_work->filePath(u"user-libraries"_s);
+        TMainForm form(m_dialogs);
+        openProject(form, {picture});
+        TFileSystem::WriteGate = [](const QString &) { return false; };
+        form.MotivesPage()->AlbView()->Select(0);
+        m_dialogs.run = [&](QDialog *) {
+            form.MotiveForm()->ShowMotive();
+            form.MotiveForm()->ETitle()->setText(u"Nicht gespeichert"_s);
+            form.MotiveForm()->accept();
+            return int(QDialog::Accepted);
+        };
+        form.MotivesPage()->describeSelected();
+        TFileSystem::WriteGate = nullptr;
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(picture)));
+        QCOMPARE(form.MotivesPage()->AlbView()->Thumbs(0)->Title, u"Nicht gespeichert"_s);
+        QVERIFY(ReadLibraryTexts(m_work->path()).value(u"voll.jpg"_s).title.isEmpty());
+        m_dialogs.told.clear();
+    }
+
     // A picture named like HTML shows its name as it is, never as markup or a link.
     void htmlInAFileNameStaysText()
     {
