@@ -2,13 +2,13 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for the given number of seconds, growing the saved corpus in fuzz/corpus.
 # Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]
-#        targets: store pcx project holidays language image metadata
+#        targets: store pcx project holidays language image metadata longtext
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(store pcx project holidays language image metadata)
+((${#TARGETS[@]})) || TARGETS=(store pcx project holidays language image metadata longtext)
 BUILD="$ROOT/build-fuzz"
 
 for pkg in clang libclang-rt-14-dev; do
@@ -32,10 +32,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
 for target in "${TARGETS[@]}"; do
     mkdir -p "$ROOT/fuzz/corpus/$target" "$BUILD/crashes/$target"
     echo "== $target: ${SECONDS_EACH}s"
-    # Language files are parsed line by line: 8 KB of lines reach every path, while longer
-    # inputs only make each run slower.
+    # 64 KB: room for a language file whose section header dwarfs its keys.
     max_len=65536
-    [[ "$target" == language ]] && max_len=8192
     QT_QPA_PLATFORM=offscreen "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" \
         -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$BUILD/crashes/$target/" "$ROOT/fuzz/corpus/$target" \

@@ -3,6 +3,7 @@
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
+#include "common/safewrite.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
@@ -44,8 +45,10 @@ public:
     {
         m_painter.reset();
         const QString name = m_folder + u"/page-%1.png"_s.arg(++m_pages, 2, 10, QChar(u'0'));
-        if (!m_image.save(name, "png")) {
-            error = u"cannot write %1"_s.arg(QDir::toNativeSeparators(name));
+        // Encoded in memory and written in one checked step: a full disk leaves no cut
+        // or empty picture behind.
+        if (const TWriteResult written = WriteImageSafely(name, m_image, "png"); !written.ok) {
+            error = u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(name), written.error);
             return false;
         }
         return true;

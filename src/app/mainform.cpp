@@ -434,7 +434,7 @@ void TMainForm::SwitchLanguage(const QString &file)
     SwitchGlobalBabylon(file);
     EnglishActive = GlobalBabylon->LanguageIndex() != 0;
     ApplyQtLanguage(EnglishActive);
-    SaveLanguageChoice(file);
+    TellIfSettingsNotSaved(m_dialogs, this, SaveLanguageChoice(file));
     // The texts the windows set themselves: told by a language change, or set here.
     QEvent change(QEvent::LanguageChange);
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -745,8 +745,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    SaveSettings();
-    SaveWindowPosition(this);
+    // One message is enough: both go to the same file.
+    const TWriteResult settings = SaveSettings();
+    const TWriteResult position = SaveWindowPosition(this);
+    TellIfSettingsNotSaved(m_dialogs, this, settings.ok ? position : settings);
     m_helpWindow->close();
     event->accept();
 }

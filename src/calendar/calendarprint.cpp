@@ -1,9 +1,11 @@
 #include "calendar/calendarprint.h"
 
+#include "common/safewrite.h"
 #include "i18n/babylon.h"
 #include "render/frontpage.h"
 #include "render/monthpage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -133,7 +135,12 @@ QString PrintJobTitle(const QString &calendarTitle)
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage)
 {
-    QPdfWriter writer(request.file);
+    // QPdfWriter does not notice a write that fails (a full disk leaves a cut file behind
+    // and reports success): the document is made in memory and written in one checked step.
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(request.dpi);
     writer.setPageLayout(request.layout);
     writer.setTitle(request.title);
@@ -148,5 +155,9 @@ TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
     report = PrintCalendarPages(sink, job, beforePage);
     if (!sink.finish() && report.error.isEmpty())
         report.error = u"the file cannot be written"_s;
+    if (report.error.isEmpty()) {
+        if (const TWriteResult written = WriteFileSafely(request.file, document); !written.ok)
+            report.error = written.error;
+    }
     return report;
 }

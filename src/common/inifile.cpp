@@ -21,10 +21,14 @@ QString keyOf(const QString &line)
 } // namespace
 
 IniReader::IniReader(const QString &text)
+    : IniReader(text.split(QRegularExpression(u"\r\n|\n|\r"_s)))
 {
-    static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
+}
+
+IniReader::IniReader(const QStringList &lines)
+{
     Section *current = nullptr;
-    for (const QString &line : text.split(lineBreak)) {
+    for (const QString &line : lines) {
         if (line.trimmed().isEmpty() || line == kEndOfFile)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
@@ -38,9 +42,12 @@ IniReader::IniReader(const QString &text)
     }
 }
 
-IniReader IniReader::fromBytes(const QByteArray &bytes)
+IniReader IniReader::fromBytes(const QByteArray &bytes, qsizetype maxLineLength)
 {
-    return IniReader(TextCodec::decode(bytes));
+    qsizetype cut = 0;
+    IniReader reader(TextCodec::decodeLines(bytes, maxLineLength, &cut));
+    reader.m_cutLines = cut;
+    return reader;
 }
 
 const IniReader::Section *IniReader::find(const QString &section) const

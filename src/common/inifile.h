@@ -14,7 +14,12 @@ class IniReader {
 public:
     IniReader() = default;
     explicit IniReader(const QString &text);
-    static IniReader fromBytes(const QByteArray &bytes);
+    explicit IniReader(const QStringList &lines);
+    // Lines longer than `maxLineLength` are cut as they are read (see TextCodec::decodeLines).
+    static IniReader fromBytes(const QByteArray &bytes, qsizetype maxLineLength = 1 << 30);
+
+    // How many lines were cut when read.
+    qsizetype cutLines() const { return m_cutLines; }
 
     bool hasSection(const QString &section) const;
     // Every non-empty line of the section, in file order, as it stands.
@@ -34,6 +39,7 @@ private:
     const Section *find(const QString &section) const;
 
     QList<Section> m_sections;
+    qsizetype m_cutLines = 0;
 };
 
 // Builds INI text in the order values are written. Writing to a section that already

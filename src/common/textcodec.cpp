@@ -83,4 +83,48 @@ QByteArray encode(const QString &text)
     return text.toUtf8();
 }
 
+QString cutText(QString text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    const bool splitsPair = maxLength > 0 && text.at(maxLength - 1).isHighSurrogate();
+    text.truncate(splitsPair ? maxLength - 1 : maxLength);
+    return text;
+}
+
+QStringList decodeLines(const QByteArray &bytes, qsizetype maxLength, qsizetype *cutLines)
+{
+    // The file's encoding is decided once for all of it, as decode() does.
+    const bool nonAscii = hasNonAscii(bytes);
+    const bool utf8 = nonAscii && bytes.isValidUtf8();
+    // A UTF-16 unit takes at most three bytes of UTF-8 (four bytes make two units): this
+    // many bytes decode to more units than are kept, even with a character cut in two.
+    const qsizetype maxBytes = utf8 ? 3 * maxLength + 4 : maxLength + 1;
+    QStringList lines;
+    qsizetype cut = 0;
+    qsizetype start = 0;
+    // A byte-order mark opens the text, not its first line.
+    if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        const QByteArrayView kept = line.first(std::min(line.size(), maxBytes));
+        QString text = utf8       ? QString::fromUtf8(kept)
+                       : nonAscii ? fromWindows1252(kept.toByteArray())
+                                  : QString::fromLatin1(kept);
+        if (text.size() > maxLength) {
+            text = cutText(std::move(text), maxLength);
+            ++cut;
+        }
+        lines.append(std::move(text));
+        start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
+    }
+    if (cutLines)
+        *cutLines = cut;
+    return lines;
+}
+
 } // namespace TextCodec

@@ -137,10 +137,12 @@ void TPrintForm::showPrinters()
 
 void TPrintForm::printerChosen(int index)
 {
-    if (!m_printer->SelectPrinter(m_printerChoice->itemText(index))) {
+    TWriteResult saved;
+    if (!m_printer->SelectPrinter(m_printerChoice->itemText(index), &saved)) {
         showPrinters();
         return;
     }
+    TellIfSettingsNotSaved(m_dialogs, this, saved);
     // The new printer's paper and orientation.
     const bool landscape =
         m_printer->Printer()->pageLayout().orientation() == QPageLayout::Landscape;

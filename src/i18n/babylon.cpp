@@ -3,6 +3,7 @@
 #include "common/textcodec.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -11,12 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qsizetype kMaxNameLength = 80;
-
-QStringView keyPart(const QString &entry)
-{
-    const qsizetype eq = entry.indexOf(u'=');
-    return eq < 0 ? QStringView() : QStringView(entry).left(eq);
-}
 
 bool isBlank(QStringView text)
 {
@@ -88,39 +83,54 @@ TBabylon::TBabylon(const QByteArray &content, const QString &fileName) : m_fileN
         m_languageIndex = 1;
     }
 
-    // Every key line is prefixed with the section header above it. Lines before the
-    // first header keep no prefix, so no lookup (which always starts with "[") finds them.
-    QStringView section;
-    struct Entry {
-        QString text;
-        qsizetype keyLength;
-    };
-    std::vector<Entry> entries;
+    // A key is found by its section header line and its key, each kept once however many
+    // keys a section holds. Lines before the first header belong to no section, so no
+    // lookup (which always starts with "[") finds them. Letter case does not count; the
+    // first of equal keys wins, as Windows reads INI files.
+    QStringView header;
+    qsizetype headerEq = -1;
+    QString headerKey; // for a header holding "=": the one key all its lines make
+    bool headerKeyTaken = false;
+    // The header's keys, found once per header line; m_sections grows only at a header,
+    // where this is found anew.
+    QHash<QString, QString> *keys = nullptr;
+    QSet<qsizetype> headerLengths;
     for (const QStringView line : lines) {
         if (isBlank(line))
             continue;
         if (line.startsWith(u'[')) {
-            section = line;
+            header = line;
+            // The key ends at the first "=" after the header's start: a header holding one
+            // makes its own text before it the key, the rest of it and the line the value.
+            headerEq = header.indexOf(u'=');
+            const QString section = headerEq < 0 ? header.toString().toCaseFolded() : QString();
+            const bool known = m_sections.contains(section);
+            keys = &m_sections[section];
+            if (!known) {
+                headerLengths.insert(section.size());
+                m_storedLength += section.size();
+            }
+            headerKey = headerEq < 0 ? QString() : header.left(headerEq).toString().toCaseFolded();
+            headerKeyTaken = headerEq >= 0 && keys->contains(headerKey);
             continue;
         }
-        if (!line.contains(u'='))
+        const qsizetype eq = line.indexOf(u'=');
+        if (!keys || eq < 0 || headerKeyTaken)
             continue;
-        QString text;
-        text.reserve(section.size() + line.size());
-        text.append(section).append(line);
-        // The key ends at the first "=", as lookups read it (a section name may hold one).
-        const qsizetype keyLength = text.indexOf(u'=');
-        entries.push_back({std::move(text), keyLength});
+        const QString key = headerEq < 0 ? line.left(eq).toString().toCaseFolded() : headerKey;
+        if (keys->contains(key))
+            continue;
+        headerKeyTaken = headerEq >= 0;
+        const QStringView valueHead = headerEq < 0 ? QStringView() : header.mid(headerEq + 1);
+        const QStringView valueTail = headerEq < 0 ? line.mid(eq + 1) : line;
+        QString value;
+        value.reserve(valueHead.size() + valueTail.size());
+        value.append(valueHead).append(valueTail);
+        m_storedLength += key.size() + value.size();
+        keys->insert(key, value);
     }
-    // Sorted by key once, with each key's length found once.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return QStringView(a.text)
-                   .left(a.keyLength)
-                   .compare(QStringView(b.text).left(b.keyLength), Qt::CaseInsensitive) < 0;
-    });
-    m_entries.reserve(qsizetype(entries.size()));
-    for (Entry &entry : entries)
-        m_entries.append(std::move(entry.text));
+    m_headerLengths = headerLengths.values();
+    std::sort(m_headerLengths.begin(), m_headerLengths.end());
 }
 
 QChar TBabylon::LanguageLetter() const
@@ -146,18 +156,17 @@ QString TBabylon::ConvertEscapes(QString text)
 
 QString TBabylon::FindEntry(const QString &name) const
 {
-    qsizetype low = 0;
-    qsizetype high = m_entries.size() - 1;
-    while (low <= high) {
-        const qsizetype middle = (low + high) / 2;
-        const QString &entry = m_entries.at(middle);
-        const int order = QStringView(name).compare(keyPart(entry), Qt::CaseInsensitive);
-        if (order == 0)
-            return entry.mid(entry.indexOf(u'=') + 1);
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
+    // The name is a header and a key: each length a header has in the file splits it.
+    const QString folded = name.toCaseFolded();
+    for (const qsizetype length : m_headerLengths) {
+        if (length > folded.size())
+            break;
+        const auto section = m_sections.constFind(folded.left(length));
+        if (section == m_sections.cend())
+            continue;
+        const auto value = section->constFind(folded.mid(length));
+        if (value != section->cend())
+            return *value;
     }
     return {};
 }

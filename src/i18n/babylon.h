@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,10 @@ public:
     // The value stored under "[section]key_letter", empty when there is none.
     QString FindEntry(const QString &name) const;
 
+    // The characters the lookup table holds (headers, keys and values): at most the file's
+    // own, as every header is kept once however many keys it holds.
+    qsizetype StoredLength() const { return m_storedLength; }
+
     int LanguageIndex() const { return m_languageIndex; }
     bool Switched() const { return m_switched; }
     QString LanguageName() const { return m_languageName; }
@@ -65,8 +70,11 @@ private:
     int m_languageIndex = 0;
     bool m_switched = false;
     QString m_languageName;
-    QStringList m_entries; // "[Section]Key_X=Value", sorted by the part before "="
-    QList<Form> m_forms;   // sorted by name
+    // Section header line (as it stands, letter case folded) -> key (folded) -> value.
+    QHash<QString, QHash<QString, QString>> m_sections;
+    QList<qsizetype> m_headerLengths; // of the headers above, each once, ascending
+    qsizetype m_storedLength = 0;
+    QList<Form> m_forms; // sorted by name
     FormTranslator m_formTranslator;
 };
 

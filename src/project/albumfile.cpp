@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
+#include "common/textcodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,39 @@ const QString kIndexTitle = u"IndexTitle"_s;
 const QString kIndexText = u"IndexText"_s;
 const QString kLineMarker = u"<BR>"_s;
 const QString kCrLf = u"\r\n"_s;
+
+// Names and titles are the file format's short strings; no other text of a project needs
+// more than this. A longer value (a damaged or hostile file) is cut while it is read, so
+// that it never reaches a window or a page whole.
+constexpr qsizetype kNameLength = 255;
+constexpr qsizetype kTextLength = 64 * 1024;
+constexpr qsizetype kLineLength = kTextLength + 256; // a key, "=" and the longest value
+
+// Reads values cut to their longest length, keeping the names of those that were cut.
+class CutReader {
+public:
+    explicit CutReader(const IniReader &ini) : m_ini(ini) {}
+    QString text(const QString &section, const QString &key, const QString &def,
+                 qsizetype maxLength = kTextLength)
+    {
+        return cut(m_ini.readString(section, key, def), section + u'/' + key, maxLength);
+    }
+    QString name(const QString &section, const QString &key, const QString &def)
+    {
+        return text(section, key, def, kNameLength);
+    }
+    QString cut(const QString &value, const QString &what, qsizetype maxLength = kTextLength)
+    {
+        if (value.size() <= maxLength)
+            return value;
+        cutValues.append(what);
+        return TextCodec::cutText(value, maxLength);
+    }
+    QStringList cutValues;
+
+private:
+    const IniReader &m_ini;
+};
 
 QString elementSection(int index)
 {
@@ -63,9 +97,9 @@ void writeFont(IniWriter &ini, const QString &section, const TFont &font)
     ini.writeBool(section, u"Style_Strike"_s, font.Font.strikeOut());
 }
 
-void readFont(const IniReader &ini, const QString &section, TFont &font)
+void readFont(const IniReader &ini, CutReader &values, const QString &section, TFont &font)
 {
-    const QString face = ini.readString(section, u"FontFace"_s, QString());
+    const QString face = values.name(section, u"FontFace"_s, QString());
     if (!face.isEmpty())
         font.SetFace(face);
     const qint32 size = ini.readInteger(section, u"FontSize"_s, 8);
@@ -97,10 +131,10 @@ double readDecimal(const IniReader &ini, const QString &key, double def, const Q
     return value;
 }
 
-QDateTime readStartDate(const IniReader &ini, const QLocale &regional, QStringList &unread)
+QDateTime readStartDate(CutReader &values, const QLocale &regional, QStringList &unread)
 {
     const QString key = u"StartDate"_s;
-    const QString text = ini.readString(kCalendar, key, QString());
+    const QString text = values.text(kCalendar, key, QString());
     const QDate start = RegionalFormat::parseDate(text, regional);
     if (start.isValid())
         return QDateTime(start, QTime(0, 0));
@@ -159,20 +193,21 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
 {
     TProjectFileResult result;
     Images.clear();
-    const IniReader ini = IniReader::fromBytes(bytes);
+    const IniReader ini = IniReader::fromBytes(bytes, kLineLength);
+    CutReader values(ini);
     for (const QString &section : {kAlbum, kImages, kCalendar, kIndexTitle, kIndexText})
         result.projectSections = result.projectSections || ini.hasSection(section);
     for (int n = 0; n < ElementCount; ++n)
         result.projectSections = result.projectSections || ini.hasSection(elementSection(n));
 
-    Name = ini.readString(kAlbum, u"Name"_s, u"unbenannt"_s);
+    Name = values.name(kAlbum, u"Name"_s, u"unbenannt"_s);
     for (const QString &line : ini.sectionLines(kImages))
-        Images.append(line.mid(line.indexOf(u'=') + 1));
+        Images.append(values.cut(line.mid(line.indexOf(u'=') + 1), kImages));
 
     FrameType = ini.readInteger(kCalendar, u"FrameType"_s, 0);
-    FrameNameImages = ini.readString(kCalendar, u"FrameNameImages"_s, QString());
+    FrameNameImages = values.name(kCalendar, u"FrameNameImages"_s, QString());
     UnreadValues.clear();
-    StartDate = readStartDate(ini, regional, UnreadValues);
+    StartDate = readStartDate(values, regional, UnreadValues);
     BorderTop = readDecimal(ini, u"BorderTop"_s, 10, regional, UnreadValues);
     BorderLeft = readDecimal(ini, u"BorderLeft"_s, 0.5, regional, UnreadValues);
     BorderRight = readDecimal(ini, u"BorderRight"_s, 0.5, regional, UnreadValues);
@@ -180,11 +215,11 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
     FitImages = ini.readBool(kCalendar, u"FitImages"_s, false);
     Weekday1Monday = ini.readBool(kCalendar, u"Weekday1Monday"_s, DefaultWeekday1Monday());
 
-    IndexTitle = ini.readString(kIndexTitle, u"Title"_s, Name);
-    readFont(ini, kIndexTitle, *IndexTitleFont);
-    IndexText = splitLines(ini.readString(kIndexTitle, u"Text"_s, QString()));
-    readFont(ini, kIndexText, *IndexTextFont);
-    AdText = ini.readString(kCalendar, u"Ad"_s, DefaultAdText());
+    IndexTitle = values.name(kIndexTitle, u"Title"_s, Name);
+    readFont(ini, values, kIndexTitle, *IndexTitleFont);
+    IndexText = splitLines(values.text(kIndexTitle, u"Text"_s, QString()));
+    readFont(ini, values, kIndexText, *IndexTextFont);
+    AdText = values.text(kCalendar, u"Ad"_s, DefaultAdText());
     Style = ini.readInteger(kCalendar, u"Style"_s, csClassic);
     UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
     // Files of earlier versions did not keep the end: they ended in December.
@@ -201,7 +236,7 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
             continue;
         TCalElement &el = Elements[n];
         read[n] = true;
-        el.Name = ini.readString(section, u"Name"_s, QString());
+        el.Name = values.name(section, u"Name"_s, QString());
         el.Checked = ini.readBool(section, u"Checked"_s, true);
         // A height beyond the whole page is out of range and takes the default.
         const qint32 space = ini.readInteger(section, u"Space"_s, 10);
@@ -212,7 +247,7 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
         }
         types[n] = ini.readInteger(section, u"Type"_s, 0);
         anyTypeZero = anyTypeZero || types[n] == 0;
-        readFont(ini, section, *el.Font);
+        readFont(ini, values, section, *el.Font);
     }
     // Earlier versions also kept heights in percent.
     for (int n = 0; n < ElementCount; ++n) {
@@ -232,6 +267,14 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
         spaceSum += el.Space;
     if (spaceSum != FullElementSpace)
         result.warning = kHeightsWarning;
+
+    if (!values.cutValues.isEmpty() || ini.cutLines() > 0) {
+        values.cutValues.removeDuplicates();
+        qWarning("%s: values longer than a project keeps were cut: %s",
+                 qPrintable(QDir::toNativeSeparators(FileName)),
+                 qPrintable(values.cutValues.isEmpty() ? u"unknown keys"_s
+                                                       : values.cutValues.join(u", "_s)));
+    }
 
     Modified = false;
     return result;

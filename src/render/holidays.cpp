@@ -3,6 +3,7 @@
 #include "common/regionalformat.h"
 #include "common/textcodec.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -23,27 +24,33 @@ QString HolidayField(const QString &line, int n, const QString &def)
     return line.mid(start, (end < 0 ? line.size() : end) - start);
 }
 
+QStringList HolidayLines(const QByteArray &content, const QString &fileName)
+{
+    qsizetype cut = 0;
+    QStringList lines = TextCodec::decodeLines(content, MaxHolidayLineLength, &cut);
+    if (cut > 0)
+        qWarning(
+            "%s: %lld lines longer than %lld characters were cut",
+            qPrintable(fileName.isEmpty() ? u"holidays"_s : QDir::toNativeSeparators(fileName)),
+            qlonglong(cut), qlonglong(MaxHolidayLineLength));
+    return lines;
+}
+
 bool LoadHolidays(const QString &fileName, const QLocale &regional, THolyArray &table)
 {
     QFile file(fileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
-    ParseHolidays(file.readAll(), regional, table);
+    ParseHolidays(file.readAll(), regional, table, fileName);
     return true;
 }
 
-void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArray &table)
+void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArray &table,
+                   const QString &fileName)
 {
-    const QString text = TextCodec::decode(content);
     table.clear();
     bool monthFirst = false;
-    // Lines end with CR LF, LF or CR.
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
-            ++end;
-        const QString line = text.mid(start, end - start);
-        start = end + (text.mid(end, 2) == u"\r\n"_s ? 2 : 1);
+    for (const QString &line : HolidayLines(content, fileName)) {
         if (line.isEmpty())
             continue;
         const QString dateText = HolidayField(line, 1, u"<invalid>"_s);
@@ -53,6 +60,7 @@ void ParseHolidays(const QByteArray &content, const QLocale &regional, THolyArra
                                       : RegionalFormat::parseDate(trimmed, regional);
         if (!date.isValid())
             continue;
-        table.append(THoliday{date, HolidayField(line, 2, u"./."_s).left(MaxHolidayNameLength)});
+        table.append(THoliday{
+            date, TextCodec::cutText(HolidayField(line, 2, u"./."_s), MaxHolidayNameLength)});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "i18n/babylon.h"
 #include "startup/settings.h"
+#include "startup/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,8 +67,9 @@ QString StartLanguageFile(const QString &programDir, const QLocale &regional)
     return {};
 }
 
-void SaveLanguageChoice(const QString &file)
+TWriteResult SaveLanguageChoice(const QString &file)
 {
-    QSettings store(SettingsOrganization, SettingsApplication);
-    store.setValue(kLanguageKey, file.isEmpty() ? kGermanChoice : file);
+    return ChangeSettings([&](QSettings::SettingsMap &settings) {
+        settings.insert(kLanguageKey, file.isEmpty() ? kGermanChoice : file);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safewrite.h"
+
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -21,5 +23,5 @@ QList<TLanguage> AvailableLanguages(const QString &programDir);
 // not set at all), the first English file elsewhere.
 QString StartLanguageFile(const QString &programDir, const QLocale &regional);
 
-// Remembers the user's choice (empty: German).
-void SaveLanguageChoice(const QString &file);
+// Remembers the user's choice (empty: German); a failed save leaves the file as it was.
+TWriteResult SaveLanguageChoice(const QString &file);

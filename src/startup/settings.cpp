@@ -1,6 +1,7 @@
 #include "startup/settings.h"
 
 #include "project/globals.h"
+#include "startup/settingsstore.h"
 #include "web/versioncheck.h"
 
 #include <QDir>
@@ -40,20 +41,21 @@ QString SavedPrinterName()
         .toString();
 }
 
-void SavePrinterName(const QString &name)
+TWriteResult SavePrinterName(const QString &name)
 {
-    QSettings(SettingsOrganization, SettingsApplication).setValue(u"Global/Printer"_s, name);
+    return ChangeSettings(
+        [&](QSettings::SettingsMap &settings) { settings.insert(u"Global/Printer"_s, name); });
 }
 
-void SaveSettings()
+TWriteResult SaveSettings()
 {
-    QSettings store(SettingsOrganization, SettingsApplication);
-    store.beginGroup(u"Global"_s);
-    store.setValue(u"LastDir"_s, LastDir);
-    store.setValue(u"LastImageDir"_s, LastImageDir);
-    if (!LastPdfDir.isEmpty())
-        store.setValue(u"LastPdfDir"_s, LastPdfDir);
-    store.setValue(u"Assistent"_s, ShowAssistantAtStart ? 1 : 0);
-    if (!VersionFileAddress.isEmpty())
-        store.setValue(u"VersionFileAddress"_s, VersionFileAddress);
+    return ChangeSettings([](QSettings::SettingsMap &settings) {
+        settings.insert(u"Global/LastDir"_s, LastDir);
+        settings.insert(u"Global/LastImageDir"_s, LastImageDir);
+        if (!LastPdfDir.isEmpty())
+            settings.insert(u"Global/LastPdfDir"_s, LastPdfDir);
+        settings.insert(u"Global/Assistent"_s, ShowAssistantAtStart ? 1 : 0);
+        if (!VersionFileAddress.isEmpty())
+            settings.insert(u"Global/VersionFileAddress"_s, VersionFileAddress);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safewrite.h"
+
 #include <QString>
 
 // The per-user settings store: QSettings("Nordwerk", "Kelvo Pictarium") with the groups
@@ -10,9 +12,9 @@ inline const QString SettingsApplication = QStringLiteral("Kelvo Pictarium");
 // Reads LastDir, LastImageDir and ShowAssistantAtStart; missing values give the user's
 // documents folder, pictures folder and true.
 void LoadSettings();
-// Writes them back; a store that cannot be written is ignored.
-void SaveSettings();
+// Writes them back; a store that cannot be written stays as it was, and the result says so.
+TWriteResult SaveSettings();
 
 // The printer the user chose last (empty: the system's default), and remembering it.
 QString SavedPrinterName();
-void SavePrinterName(const QString &name);
+TWriteResult SavePrinterName(const QString &name);

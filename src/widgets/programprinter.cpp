@@ -31,7 +31,7 @@ QString TProgramPrinter::PrinterName()
     return Printer()->printerName();
 }
 
-bool TProgramPrinter::SelectPrinter(const QString &name)
+bool TProgramPrinter::SelectPrinter(const QString &name, TWriteResult *saved)
 {
     if (name.isEmpty() || !AvailablePrinters().contains(name))
         return false;
@@ -43,7 +43,9 @@ bool TProgramPrinter::SelectPrinter(const QString &name)
             return false;
         PaperChanged();
     }
-    SavePrinterName(name);
+    const TWriteResult written = SavePrinterName(name);
+    if (saved)
+        *saved = written;
     return true;
 }
 

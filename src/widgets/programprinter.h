@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/safewrite.h"
 #include "widgets/papersize.h"
 
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     QString PrinterName();
     // Sends the jobs to another of the system's printers, whose paper and orientation
     // then count, and remembers it for the user. False (nothing changed) for a name the
-    // system does not know.
-    bool SelectPrinter(const QString &name);
+    // system does not know. `saved` tells whether remembering it worked.
+    bool SelectPrinter(const QString &name, TWriteResult *saved = nullptr);
 
 signals:
     void paperChanged();

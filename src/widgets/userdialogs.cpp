@@ -93,6 +93,17 @@ bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileN
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+void TellIfSettingsNotSaved(TUserDialogs &dialogs, QWidget *parent, const TWriteResult &saved)
+{
+    if (saved.ok)
+        return;
+    dialogs.Tell(parent, QMessageBox::Warning, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+                 Translate(u"SettingsNotSaved"_s,
+                           u"Die Einstellungen können nicht gespeichert werden; es gelten "
+                           u"weiter die bisherigen.\n(%s)"_s)
+                     .replace(u"%s"_s, saved.error));
+}
+
 void OpenLink(TUserDialogs &dialogs, QWidget *parent, const QUrl &url)
 {
     if (QDesktopServices::openUrl(url))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safewrite.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -58,6 +60,9 @@ QString QtFileFilter(const QString &pipeFilter);
 
 // Asks whether an existing file may be replaced (true when there is none).
 bool ConfirmReplace(TUserDialogs &dialogs, QWidget *parent, const QString &fileName);
+
+// Tells that the settings could not be saved, when `saved` failed (the old ones stay).
+void TellIfSettingsNotSaved(TUserDialogs &dialogs, QWidget *parent, const TWriteResult &saved);
 
 // Opens a web page in the user's browser; where none can be started, the address is shown
 // in a message to copy from.

@@ -1,6 +1,7 @@
 #include "widgets/windowposition.h"
 
 #include "startup/settings.h"
+#include "startup/settingsstore.h"
 #include "widgets/formtranslator.h"
 
 #include <QRect>
@@ -23,12 +24,12 @@ QRect readBounds(const QSettings &store, const QString &prefix, const QRect &cur
                  read(u"_W"_s, current.width()), read(u"_H"_s, current.height()));
 }
 
-void writeBounds(QSettings &store, const QString &prefix, const QRect &bounds)
+void writeBounds(QSettings::SettingsMap &settings, const QString &prefix, const QRect &bounds)
 {
-    store.setValue(prefix + u"_L"_s, bounds.x());
-    store.setValue(prefix + u"_T"_s, bounds.y());
-    store.setValue(prefix + u"_W"_s, bounds.width());
-    store.setValue(prefix + u"_H"_s, bounds.height());
+    settings.insert(prefix + u"_L"_s, bounds.x());
+    settings.insert(prefix + u"_T"_s, bounds.y());
+    settings.insert(prefix + u"_W"_s, bounds.width());
+    settings.insert(prefix + u"_H"_s, bounds.height());
 }
 
 // Visits the tagged components below a widget; untagged ones are searched in turn.
@@ -78,13 +79,13 @@ void RestoreWindowPosition(QWidget *window)
     });
 }
 
-void SaveWindowPosition(QWidget *window)
+TWriteResult SaveWindowPosition(QWidget *window)
 {
-    QSettings store(SettingsOrganization, SettingsApplication);
-    store.beginGroup(u"Positions"_s);
-    const QString name = window->objectName();
-    writeBounds(store, name, windowBounds(window));
-    forEachTaggedControl(window, [&](QWidget *control) {
-        writeBounds(store, name + u'_' + control->objectName(), control->geometry());
+    const QString name = u"Positions/"_s + window->objectName();
+    return ChangeSettings([&](QSettings::SettingsMap &settings) {
+        writeBounds(settings, name, windowBounds(window));
+        forEachTaggedControl(window, [&](QWidget *control) {
+            writeBounds(settings, name + u'_' + control->objectName(), control->geometry());
+        });
     });
 }

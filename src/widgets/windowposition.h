@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safewrite.h"
+
 class QWidget;
 
 // Window bounds in the settings store's "Positions" group, as "<window>_L", "_T", "_W" and
@@ -7,4 +9,5 @@ class QWidget;
 
 // Applies stored bounds; a window without any stored position is centred on its screen.
 void RestoreWindowPosition(QWidget *window);
-void SaveWindowPosition(QWidget *window);
+// Stores the bounds; a store that cannot be written stays as it was, and the result says so.
+TWriteResult SaveWindowPosition(QWidget *window);

@@ -5,6 +5,7 @@
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
 #include "app/pages/motivespage.h"
+#include "app/printcontroller.h"
 #include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
 #include "dialogs/dateentryform.h"
@@ -13,6 +14,8 @@
 #include "document/pagepreparation.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "render/holidays.h"
+#include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/fulldisk.h"
 #include "support/picturefactory.h"
@@ -35,9 +38,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -714,6 +720,19 @@ private slots:
                                                    "01/01/2027;Neujahr\r\n"));
     }
 
+    // The page reads a line of 1 MB cut, as the calendar does, and says so on standard error.
+    void longHolidayLineIsCut()
+    {
+        openForm(1);
+        const QString file = m_work->filePath(u"holidays.txt"_s);
+        QVERIFY(writeAll(file, "24.12.2027;" + QByteArray(1024 * 1024, 'X') + "\r\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"holidays\\.txt: 1 lines "_s));
+        m_form->HolidaysPage()->LoadHolidayList(file);
+        QTreeWidget *list = m_form->HolidaysPage()->Dates();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(1), QString(MaxHolidayNameLength, u'X'));
+    }
+
     // A list that cannot be saved says so; the page keeps the entry.
     void unwritableHolidayFile()
     {
@@ -732,23 +751,48 @@ private slots:
         QVERIFY(m_dialogs.told.first().contains(u"holidays.txt"_s));
     }
 
-    // On a full disk every save fails safely: the old bytes stay, the user is told, and
-    // a project stays modified.
+    // On a full disk every save fails safely: the old bytes stay, the user is told (the
+    // window by a message, the command line on standard error with exit status 1), and a
+    // project stays modified.
     void savesOnAFullDisk_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("project") << u"project"_s;
         QTest::newRow("holidays list") << u"holidays"_s;
         QTest::newRow("any file") << u"file"_s;
+        QTest::newRow("settings and window position on closing") << u"settings"_s;
+        QTest::newRow("language choice") << u"language"_s;
+        QTest::newRow("PDF from the window") << u"pdf window"_s;
+        QTest::newRow("PDF from the command line") << u"pdf"_s;
+        QTest::newRow("PNG from the command line") << u"png"_s;
     }
     void savesOnAFullDisk()
     {
         QFETCH(QString, kind);
+        const bool commandLine = kind == u"pdf"_s || kind == u"png"_s;
         TFullDisk disk(m_work->filePath(u"disk"_s));
-        const QString file = disk.path(u"saved"_s);
-        const QByteArray before = "24.12.2027;Heiligabend\r\n";
+        if (commandLine && !disk.mounted())
+            QSKIP("the command line runs in a process of its own, which the test's gate does "
+                  "not reach; it needs the small file system (root)");
+        // The settings store lies on the full disk for this test.
+        const auto restoreSettings = qScopeGuard([] {
+            QSettings::setPath(
+                QSettings::NativeFormat, QSettings::UserScope,
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        });
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, disk.path(u"config"_s));
+        QString file = disk.path(kind == u"png"_s ? u"page-01.png"_s : u"saved"_s);
+        QByteArray before = "24.12.2027;Heiligabend\r\n";
+        if (kind == u"settings"_s || kind == u"language"_s) {
+            file = QSettings(SettingsOrganization, SettingsApplication).fileName();
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            before = "[Global]\nAssistent=0\nLanguage=/nirgends/english.lng\n";
+        }
         QVERIFY(writeAll(file, before));
+        if (kind != u"project"_s && kind != u"file"_s)
+            openForm(1);
         disk.fill();
+
         if (kind == u"project"_s) {
             TAlbum album;
             album.Name = u"Voll"_s;
@@ -759,7 +803,6 @@ private slots:
             QVERIFY(!saved.error.isEmpty());
             QVERIFY(album.Modified);
         } else if (kind == u"holidays"_s) {
-            openForm(1);
             THolidaysPage *page = m_form->HolidaysPage();
             page->LoadHolidayList(file);
             m_dialogs.run = [](QDialog *dialog) {
@@ -770,14 +813,42 @@ private slots:
                 page->BtnAddClick();
             QCOMPARE(m_dialogs.told.size(), 1);
             QVERIFY(m_dialogs.told.first().contains(u"saved"_s));
-        } else {
+        } else if (kind == u"file"_s) {
             const TWriteResult written = WriteFileSafely(file, QByteArray(200 * 1024, 'y'));
             QVERIFY(!written.ok);
             QVERIFY(!written.error.isEmpty());
+        } else if (kind == u"settings"_s || kind == u"language"_s) {
+            if (kind == u"settings"_s)
+                QVERIFY(m_form->close());
+            else
+                m_form->SwitchLanguage(QString());
+            QCOMPARE(m_dialogs.told.size(), 1); // settings and position: one message
+            QVERIFY2(m_dialogs.told.first().contains(QFileInfo(file).fileName()),
+                     qPrintable(m_dialogs.told.first()));
+        } else if (kind == u"pdf window"_s) {
+            m_dialogs.run = [](QDialog *) { return int(QDialog::Accepted); }; // the print form
+            m_dialogs.fileNames = {file};
+            m_dialogs.answers = {QMessageBox::Yes}; // replace the file
+            m_form->PrintController()->saveCalendarAsPdf();
+            QCOMPARE(m_dialogs.told.size(), 1);
+            QVERIFY(m_dialogs.told.first().contains(u"saved"_s));
+        } else {
+            QProcess program;
+            program.start(QStringLiteral(KVP_PROGRAM),
+                          {kind == u"pdf"_s ? u"--export-pdf"_s : u"--export-png"_s,
+                           kind == u"pdf"_s ? file : disk.path(QString()), u"--dpi"_s, u"36"_s,
+                           m_form->Document()->album().FileName});
+            QVERIFY(program.waitForFinished(60000));
+            QCOMPARE(program.exitCode(), 1);
+            const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+            QVERIFY2(errors.contains(u"Cannot export"_s), qPrintable(errors));
         }
         QCOMPARE(readAll(file), before);
-        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
-                 disk.mounted() ? 2 : 1); // no temporary file left behind
+        // No temporary file is left behind.
+        QStringList left = QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QFileInfo(file).fileName());
+        left.removeAll(u"filler"_s);
+        QCOMPARE(left, QStringList());
     }
 
     // The switch belongs to the project.

@@ -92,6 +92,26 @@ private slots:
         QCOMPARE(babylon.TranslateEntry(section, key, germanDefault), expected);
     }
 
+    // A section header is kept once, not once for every key under it: a file with a 256 KB
+    // header over 10,000 keys holds no more text than the file itself, and every key of it
+    // and of the sections around it is found as before.
+    void hugeSectionHeaderIsKeptOnce()
+    {
+        const QString header = u'[' + QString(256 * 1024, u'S') + u']';
+        QByteArray content = "[Babylon]\r\nLanguage=English\r\n" + header.toLatin1() + "\r\n";
+        for (int i = 0; i < 10000; ++i)
+            content += u"%1_X=value %1\r\n"_s.arg(i, 4, 10, QChar(u'0')).toLatin1();
+        content += "[Babylon]\r\nSaveCaption_X=Save?\r\nSaveCaption_X=duplicate\r\n";
+        TBabylon babylon(content, u"huge.lng"_s);
+        babylon.SetLanguage(1);
+        QVERIFY(babylon.StoredLength() > 10000 * 6);
+        QVERIFY(babylon.StoredLength() <= content.size());
+        QCOMPARE(babylon.FindEntry(header + u"0000_X"_s), u"value 0000"_s);
+        QCOMPARE(babylon.FindEntry(header.toLower() + u"9999_x"_s), u"value 9999"_s);
+        QCOMPARE(babylon.FindEntry(header + u"10000_X"_s), QString());
+        QCOMPARE(babylon.Translate(u"SaveCaption"_s, u"Speichern?"_s), u"Save?"_s);
+    }
+
     void keysBeyondEightyCharactersAreCut()
     {
         QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "project/album.h"
 #include "testsupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -455,6 +456,37 @@ private slots:
         reread.LoadFromFile(german());
         QVERIFY(reread.Images.isEmpty());
         QCOMPARE(reread.Name, u"Ferien [Images] File0=/etc/passwd"_s);
+    }
+
+    // Values beyond what a project keeps are cut while the file is read, never inside a
+    // character, and standard error says so: names and titles at 255 characters, other
+    // texts at 64 KB.
+    void longValuesAreCut_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("expected");
+        const QByteArray mega(1024 * 1024, 'N');
+        QTest::newRow("name of 1 MB") << "Name=" + mega << QString(255, u'N');
+        // 254 letters and then characters of two UTF-16 units: the 255th unit would split one.
+        QTest::newRow("name split inside a surrogate pair")
+            << "Name=" + QByteArray(254, 'a') + QByteArray("\xF0\x9F\x98\x80").repeated(300000)
+            << QString(254, u'a');
+        QTest::newRow("Windows-1252 name")
+            << "Name=" + QByteArray(1024 * 1024, '\xE4') << QString(255, u'\u00e4');
+        QTest::newRow("advertising text of 1 MB") << "Ad=" + mega << QString(64 * 1024, u'N');
+    }
+    void longValuesAreCut()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, expected);
+        const QByteArray section = line.startsWith("Ad=") ? "[Calendar]" : "[Album]";
+        TAlbum album;
+        album.FileName = u"long.alx"_s;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"long\\.alx: values longer .* cut: "_s));
+        album.LoadFromBytes(section + "\r\n" + line + "\r\n[Images]\r\nFile0=/a.jpg\r\n", german());
+        QCOMPARE(line.startsWith("Ad=") ? album.AdText : album.Name, expected);
+        QCOMPARE(album.Images, QStringList{u"/a.jpg"_s}); // the lines after it read as ever
     }
 
     // Every kind stays on the page exactly once, whatever a damaged file says.

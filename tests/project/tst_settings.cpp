@@ -2,11 +2,15 @@
 #include "platform/filetypes.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/languages.h"
 #include "startup/settings.h"
+#include "startup/settingsini.h"
 #include "startup/startup.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QRect>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +95,80 @@ private slots:
             .setValue(u"Global/Assistent"_s, stored);
         LoadSettings();
         QCOMPARE(ShowAssistantAtStart, show);
+    }
+
+    // The store writes its file in the text Qt's own INI reader reads, value for value:
+    // the program reads its settings through QSettings.
+    void storeTextMatchesQt_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("folder") << u"Global/LastDir"_s << QVariant(u"/home/anna/Kalender/"_s);
+        QTest::newRow("comma") << u"Global/LastDir"_s << QVariant(u"/home/a, b/"_s);
+        QTest::newRow("quotes, backslash")
+            << u"Global/Printer"_s << QVariant(u"say \"hi\" C:\\Bilder\\"_s);
+        QTest::newRow("outer spaces") << u"Global/Printer"_s << QVariant(u"  Drucker  "_s);
+        QTest::newRow("semicolon, equals") << u"Global/Printer"_s << QVariant(u"a;b=c"_s);
+        QTest::newRow("umlauts, emoji")
+            << u"Global/LastDir"_s << QVariant(u"/home/jörg/Fotos \U0001F600/"_s);
+        QTest::newRow("at sign") << u"Global/Printer"_s << QVariant(u"@home"_s);
+        QTest::newRow("controls") << u"Global/Printer"_s << QVariant(u"a\nb\tc\u0001d\u0000"_s);
+        QTest::newRow("empty") << u"Global/Printer"_s << QVariant(QString());
+        QTest::newRow("number") << u"Positions/MainForm_L"_s << QVariant(-42);
+        QTest::newRow("no group") << u"Top"_s << QVariant(u"x"_s);
+        QTest::newRow("group named General") << u"General/x"_s << QVariant(u"y"_s);
+        QTest::newRow("key with space and slash")
+            << u"Positions/Main Form/Tab_L"_s << QVariant(u"7"_s);
+        QTest::newRow("list") << u"Global/List"_s << QVariant(QStringList{u"a"_s, u"b, c"_s});
+        QTest::newRow("rectangle") << u"Global/Rect"_s << QVariant(QRect(1, -2, 30, 40));
+    }
+    void storeTextMatchesQt()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        // Qt reads numbers back as text.
+        const QVariant expected = value.typeId() == QMetaType::Int ? value.toString() : value;
+        QTemporaryDir dir;
+        const QString ours = dir.filePath(u"ours.conf"_s);
+        QVERIFY(TestSupport::writeAll(ours, SettingsIni::Write({{key, value}})));
+        QCOMPARE(QSettings(ours, QSettings::IniFormat).value(key), expected);
+        // The other keys of the store come through a change of one of them.
+        QSettings(SettingsOrganization, SettingsApplication).setValue(key, value);
+        QVERIFY(SaveLanguageChoice(QString()).ok);
+        QCOMPARE(QSettings(SettingsOrganization, SettingsApplication).value(key), expected);
+    }
+
+    // A save that the disk refuses leaves the file as it was and says so; the next save that
+    // fits writes the settings.
+    void refusedSaveKeepsTheFile()
+    {
+        LastDir = m_home.filePath(u"Kalender/"_s);
+        QVERIFY(QDir().mkpath(LastDir));
+        QVERIFY(SaveSettings().ok);
+        const QString file = QSettings(SettingsOrganization, SettingsApplication).fileName();
+        const QByteArray before = TestSupport::readAll(file);
+        QVERIFY(before.contains("Kalender"));
+        SafeWriteGate = [file](const QString &name) { return name != file; };
+        const auto openGate = qScopeGuard([] { SafeWriteGate = nullptr; });
+        ShowAssistantAtStart = false;
+        const TWriteResult refused = SaveSettings();
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(u"Kelvo Pictarium"_s), qPrintable(refused.error));
+        QVERIFY(!SaveLanguageChoice(u"/x/english.lng"_s).ok);
+        QVERIFY(!SavePrinterName(u"PDF"_s).ok);
+        QCOMPARE(TestSupport::readAll(file), before);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(file).fileName()});
+
+        // Nothing refused is left pending for a later QSettings to write unchecked.
+        QCOMPARE(QSettings(SettingsOrganization, SettingsApplication).value(u"Global/Printer"_s),
+                 QVariant());
+        QCOMPARE(TestSupport::readAll(file), before);
+
+        SafeWriteGate = nullptr;
+        QVERIFY(SaveSettings().ok);
+        LoadSettings();
+        QVERIFY(!ShowAssistantAtStart);
     }
 
     void startUp_data()

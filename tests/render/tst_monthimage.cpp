@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -545,6 +546,23 @@ private slots:
         }
         QCOMPARE(readNames, names);
         QCOMPARE(readDates, dates);
+    }
+
+    // A line of 1 MB is cut while the file is read (standard error says so); its name keeps
+    // 255 characters and the lines after it read as ever.
+    void longHolidayLinesAreCut()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"holidays.txt"_s);
+        QVERIFY(writeAll(path, "24.12.2027;" + QByteArray(1024 * 1024, 'X') +
+                                   "\r\n01.01.2028;Neujahr\r\n"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"holidays\\.txt: 1 lines longer than 65536 "_s));
+        THolyArray table;
+        QVERIFY(LoadHolidays(path, german(), table));
+        QCOMPARE(table.size(), 2);
+        QCOMPARE(table.first().Name, QString(MaxHolidayNameLength, u'X'));
+        QCOMPARE(table.last().Name, u"Neujahr"_s);
     }
 
     void missingHolidaysFileKeepsTable()

@@ -155,17 +155,12 @@ void THolidaysPage::LoadHolidayList(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = TextCodec::decode(file.readAll());
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the break after the last line
-    for (QString line : std::as_const(lines)) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    for (const QString &line : HolidayLines(file.readAll(), fileName)) {
         const QString date = HolidayField(line, 1, u"<invalid>"_s);
         m_monthFirst = m_monthFirst || date.contains(u'/');
-        m_dates->addTopLevelItem(
-            new THolidayItem(date, HolidayField(line, 2, QString()), m_regional));
+        m_dates->addTopLevelItem(new THolidayItem(
+            date, TextCodec::cutText(HolidayField(line, 2, QString()), MaxHolidayNameLength),
+            m_regional));
     }
     m_dates->sortItems(0, Qt::AscendingOrder);
 }
