@@ -34,15 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QFile::remove(path);
             return 0;
         }
+        // As a folder's list reads it: records that cannot be read (outside the file, in
+        // bytes another record holds) are deleted.
         TThumb thumb;
-        const auto info = [&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); };
-        for (qint32 n = store.First(info); n != -1; n = store.Next(info)) {
-            TThumb full;
-            store.Read(n, [&](TRecordReader &r) { ReadThumbRecord(r, full); });
+        const bool whole = store.ReadEach(
+            [&](qint32 n, TRecordReader &r) {
+                ReadThumbRecordInfo(r, thumb);
+                TThumb full;
+                store.Read(n, [&](TRecordReader &again) { ReadThumbRecord(again, full); });
+            },
+            [&](qint32 n) { store.Delete(n); });
+        if (whole) {
+            store.Delete(1);
+            store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+            store.Compact();
         }
-        store.Delete(1);
-        store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
-        store.Compact();
     } catch (const TStoreDamaged &) {
     }
     QFile::remove(path);
