@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStorageInfo>
-#include <QtEndian>
-
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <chrono>
@@ -163,8 +162,8 @@ bool TFileSystem::initialize()
     return false;
 }
 
-// A program killed while writing leaves the recordSlots ahead of the header: every write puts
-// the record first, its slot next and the header last. The recordSlots tell the truth, so the
+// A program killed while writing leaves the slots ahead of the header: every write puts
+// the record first, its slot next and the header last. The slots tell the truth, so the
 // counts are taken from them.
 void TFileSystem::repairCounts()
 {
@@ -217,10 +216,9 @@ QByteArrayView TFileSystem::recordBytes(qint32 offset, qint32 length)
 
 TFileSystem::~TFileSystem()
 {
-    // Another store object may have written records since this one last looked: the
-    // header on disk decides whether the library is empty.
     // Another object on the file, in this process or another, would lose what it writes
-    // next: only a store alone on the file removes it.
+    // next: only a store alone on the file removes it. Another may have written records
+    // since this one last looked: the header on disk decides whether it is empty.
     const bool last = m_entry->RefCount <= 1;
     bool empty = last && IsOpen() && !m_damaged && !m_readOnly && m_recordCount == 0 &&
                  TryLockFileByte(m_file, kOpenLockByte, TLockKind::Exclusive);
@@ -466,7 +464,7 @@ bool TFileSystem::Append(const SaveRecordProc &save)
         !writeAt(position, bytes.constData(), bytes.size()))
         return false;
     // Record, slot, header: a kill after any of the three leaves a library that reads
-    // right (the opening repairs a header that lags behind its recordSlots).
+    // right (the opening repairs a header that lags behind its slots).
     m_fileSize = position + bytes.size();
     m_block[2 * slot] = qint32(position);
     m_block[2 * slot + 1] = qint32(bytes.size());
@@ -546,9 +544,9 @@ qint32 TFileSystem::Next(const LoadRecordProc &load)
 
 // Every record was appended after the ones before it, so no two records, and no record
 // and an index block, share a byte. A slot that points into bytes already taken (a damaged
-// or crafted library, where thousands of recordSlots may point at one huge record) is not read:
+// or crafted library, where thousands of slots may point at one huge record) is not read:
 // the record or block first in the file keeps the bytes. Linear for the common case of
-// recordSlots in file order.
+// slots in file order.
 std::vector<bool> TFileSystem::overlapping(const std::vector<Slot> &recordSlots) const
 {
     struct Place {
@@ -632,8 +630,9 @@ void TFileSystem::Salvage(const LoadRecordProc &load)
         for (qint32 slot = 1; slot <= SlotsPerBlock && !ended; ++slot) {
             const qint32 offset = qFromLittleEndian(block[2 * slot]);
             const qint32 length = qFromLittleEndian(block[2 * slot + 1]);
-            ended = offset == 0; // recordSlots are filled in order: nothing was written past here
-            // Deleted recordSlots and those pointing outside the file are left out.
+            // Slots are filled in order: nothing was written past an empty one.
+            ended = offset == 0;
+            // Deleted slots and those pointing outside the file are left out.
             if (!ended && offset >= HeaderSize + BlockSize && length >= 0 &&
                 qint64(offset) + length <= m_fileSize)
                 recordSlots.push_back(Slot{offset, length});
