@@ -77,6 +77,15 @@ TLoadedPicture &refused(TLoadedPicture &result, const TDecodeReservation &reserv
     return result;
 }
 
+// A decoder that could not read the header may report any number as its format (Qt's
+// JPEG reader on a truncated file): only the formats QImage knows are looked up.
+QImage::Format knownFormat(QImage::Format format)
+{
+    return format > QImage::Format_Invalid && format < QImage::NImageFormats
+               ? format
+               : QImage::Format_Invalid;
+}
+
 bool deeperThan8Bits(QImage::Format format)
 {
     return QImage::toPixelFormat(format).bitsPerPixel() > 32;
@@ -182,7 +191,7 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
             reader.setScaledSize(decoded);
         }
     }
-    const QImage::Format decoderFormat = reader.imageFormat();
+    const QImage::Format decoderFormat = knownFormat(reader.imageFormat());
     const QImage::Format wanted = outputFormat(decoderFormat, options.format);
     qint64 peak = options.maxDecodeBytes;
     if (stored.isValid()) {

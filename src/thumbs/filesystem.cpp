@@ -433,7 +433,7 @@ bool TFileSystem::SlotOf(qint32 recordNo, Slot *slot)
     return true;
 }
 
-bool TFileSystem::Append(const SaveRecordProc &save)
+bool TFileSystem::Append(const SaveRecordProc &save, qint32 expectedRecords, bool *stale)
 {
     if (m_readOnly || !IsOpen() || m_damaged)
         return false;
@@ -449,6 +449,11 @@ bool TFileSystem::Append(const SaveRecordProc &save)
     catchUp();
     if (m_damaged)
         return false;
+    if (expectedRecords >= 0 && m_recordCount != expectedRecords) {
+        if (stale)
+            *stale = true;
+        return false;
+    }
     loadBlock(BlockCount(), true);
     qint32 slot = 1;
     while (slot <= SlotsPerBlock && m_block[2 * slot] != 0)

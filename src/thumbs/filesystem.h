@@ -79,8 +79,10 @@ public:
     qint32 Cursor = 0;
 
     // Appends one record written by save. False on a read-only store or when the index
-    // is full; an exception from save leaves the store unchanged.
-    bool Append(const SaveRecordProc &save);
+    // is full; an exception from save leaves the store unchanged. With `expectedRecords`,
+    // appends only when the store still holds that many records (no other process appended
+    // since the caller last looked); otherwise sets *stale and writes nothing.
+    bool Append(const SaveRecordProc &save, qint32 expectedRecords = -1, bool *stale = nullptr);
     // False for a number outside 1..RecordCount or a deleted record. Throws
     // TRecordUnreadable when the record's place lies outside the file, TStoreDamaged when
     // its index block cannot be read.

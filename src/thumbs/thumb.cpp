@@ -42,3 +42,20 @@ int TThumb::IndexInOwner() const
 {
     return Owner ? Owner->IndexOfEntry(this) : -1;
 }
+
+TThumbTexts TThumb::Texts() const
+{
+    return {Title, Description, DateText, Country, Notice, Comment, Category, Order};
+}
+
+void TThumb::SetTexts(const TThumbTexts &texts)
+{
+    Title = texts.Title;
+    Description = texts.Description;
+    DateText = texts.DateText;
+    Country = texts.Country;
+    Notice = texts.Notice;
+    Comment = texts.Comment;
+    Category = texts.Category;
+    Order = texts.Order;
+}

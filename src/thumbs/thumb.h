@@ -11,6 +11,20 @@
 
 class TThumbList;
 
+// The texts of an entry: what the user, the metadata and the order gave the picture.
+struct TThumbTexts {
+    QString Title;
+    std::optional<QStringList> Description;
+    QString DateText;
+    QString Country;
+    QString Notice;
+    QString Comment;
+    QString Category;
+    qint32 Order = -1;
+
+    bool operator==(const TThumbTexts &) const = default;
+};
+
 // The entry of one file in a folder's thumbnail list.
 class TThumb {
 public:
@@ -39,6 +53,12 @@ public:
     bool NoPicture = false; // the image is an icon, not a picture thumbnail
     bool Added = false;     // added explicitly, not found by a scan
     bool Missing = false;   // a motive whose picture file is gone (never stored)
+
+    // The texts as the library last held them (read or written by the owner). A text that
+    // differs from them was changed here and is not stored yet.
+    TThumbTexts StoredTexts;
+    TThumbTexts Texts() const;
+    void SetTexts(const TThumbTexts &texts);
 
     // Copies the stored fields and the image; the copy has no record.
     void Assign(const TThumb &source);

@@ -330,15 +330,38 @@ void TThumbList::giveBackUserLibrary()
         QFile::remove(userPath);
 }
 
-bool TThumbList::appendRecord(TThumb &thumb)
+// Writes the entry's record anew and then deletes the one it replaces: a kill in between
+// leaves both, and the next opening keeps the newer. Another process may write the library
+// at the same time: the record is appended only when nothing was appended since this list
+// last looked; else the list takes in what was and tries again. So the newest record of an
+// entry always holds what both wrote.
+bool TThumbList::storeRecord(TThumb &thumb)
 {
-    if (m_store && m_store->Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); })) {
-        thumb.RecordNo = m_store->Cursor;
-        // Records of other processes that came in between are looked at before the next
-        // write; this list's own need not be.
-        if (thumb.RecordNo == m_knownRecords + 1)
-            m_knownRecords = thumb.RecordNo;
-        return true;
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts && m_store; ++attempt) {
+        takeInForeignRecords(&thumb);
+        const qint32 previous = thumb.RecordNo;
+        if (thumb.Image.isNull() && !thumb.NoPicture && previous > 0) {
+            try {
+                TThumb stored;
+                m_store->Read(previous, [&](TRecordReader &r) { ReadThumbRecord(r, stored); });
+                thumb.Image = stored.Image;
+            } catch (const TStoreDamaged &) {
+            }
+        }
+        bool stale = false;
+        const qint32 expected = m_place == StorePlace::Temporary ? -1 : m_knownRecords;
+        if (m_store->Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); }, expected,
+                            &stale)) {
+            thumb.RecordNo = m_store->Cursor;
+            thumb.StoredTexts = thumb.Texts();
+            m_knownRecords = std::max(m_knownRecords, thumb.RecordNo);
+            if (previous > 0)
+                m_store->Delete(previous);
+            return true;
+        }
+        if (!stale)
+            break;
     }
     // Nothing could be stored (read-only library, a full index, a full disk): the entry
     // owns no record, so it can never show another entry's thumbnail, and it keeps its
@@ -349,11 +372,37 @@ bool TThumbList::appendRecord(TThumb &thumb)
     return false;
 }
 
+namespace {
+
+// A text that this list has not changed since the library last held it takes the other
+// process's value; one changed here keeps this list's, to be stored.
+void mergeTexts(TThumb &entry, const TThumbTexts &theirs)
+{
+    TThumbTexts mine = entry.Texts();
+    const TThumbTexts &base = entry.StoredTexts;
+    const auto merge = [&](auto field) {
+        if (mine.*field == base.*field)
+            mine.*field = theirs.*field;
+    };
+    merge(&TThumbTexts::Title);
+    merge(&TThumbTexts::Description);
+    merge(&TThumbTexts::DateText);
+    merge(&TThumbTexts::Country);
+    merge(&TThumbTexts::Notice);
+    merge(&TThumbTexts::Comment);
+    merge(&TThumbTexts::Category);
+    merge(&TThumbTexts::Order);
+    entry.SetTexts(mine);
+    entry.StoredTexts = theirs;
+}
+
+} // namespace
+
 // Another process (a second window, a scan from the command line) may have written the
 // library since this list read it. Before the list writes, it takes in their records: an
-// entry that another process wrote anew gets that record, so that this list's write goes
-// on from it and does not bring back what it replaced. The entry being written keeps its
-// texts (they are what is being stored) and takes the picture part only.
+// entry that another process wrote anew gets that record, with the texts this list has
+// not changed meanwhile, so that this list's write goes on from it and does not bring back
+// what it replaced. The entry being written keeps a thumbnail it has just made.
 void TThumbList::takeInForeignRecords(const TThumb *writing)
 {
     if (!m_store || !m_store->IsOpen() || m_place == StorePlace::Temporary)
@@ -369,21 +418,15 @@ void TThumbList::takeInForeignRecords(const TThumb *writing)
             if (!entry || entry->RecordNo >= n)
                 continue; // unknown here, or this list's own newer record
             entry->RecordNo = n;
-            entry->FileSize = record.FileSize;
-            entry->FileDate = record.FileDate;
-            entry->Width = record.Width;
-            entry->Height = record.Height;
-            entry->NoPicture = record.NoPicture;
-            entry->Image = QImage(); // read from the new record when needed
-            if (entry == writing)
-                continue;
-            entry->Title = record.Title;
-            entry->Description = record.Description;
-            entry->DateText = record.DateText;
-            entry->Country = record.Country;
-            entry->Notice = record.Notice;
-            entry->Comment = record.Comment;
-            entry->Category = record.Category;
+            if (entry != writing || entry->Image.isNull()) {
+                entry->FileSize = record.FileSize;
+                entry->FileDate = record.FileDate;
+                entry->Width = record.Width;
+                entry->Height = record.Height;
+                entry->NoPicture = record.NoPicture;
+                entry->Image = QImage(); // read from the new record when needed
+            }
+            mergeTexts(*entry, record.Texts());
         }
         m_knownRecords = std::max(m_knownRecords, count);
     } catch (const TStoreDamaged &) {
@@ -444,6 +487,7 @@ void TThumbList::loadLibrary()
     // scan makes its thumbnail again and rewrites it.
     const auto take = [&](qint32 recordNo) {
         thumb->RecordNo = recordNo;
+        thumb->StoredTexts = thumb->Texts();
         // A library written on Windows may spell a name in another letter case.
         const bool exists = present.contains(thumb->FileName) ||
                             presentFolded.contains(thumb->FileName.toCaseFolded());
@@ -527,7 +571,7 @@ void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>
         thumb.FileSize = -1;
         if (m_sortOrder == soNone)
             thumb.Order = order;
-        appendRecord(thumb);
+        storeRecord(thumb);
     };
     for (int i = 0; i < Count(); ++i)
         store(*m_entries[i], i);
@@ -611,7 +655,7 @@ int TThumbList::AddThumb(std::unique_ptr<TThumb> &thumb)
             [this](const auto &entry, const auto &added) { return lessThan(*entry, *added); });
         index = int(at - m_entries.begin());
     }
-    appendRecord(*thumb);
+    storeRecord(*thumb);
     releaseImage(*thumb);
     insertEntry(index, std::move(thumb));
     return index;
@@ -655,18 +699,7 @@ bool TThumbList::UpdateThumb(TThumb &thumb)
 {
     if (IndexOfEntry(&thumb) < 0)
         throw std::logic_error("Update before Add :-(");
-    takeInForeignRecords(&thumb);
-    if (thumb.Image.isNull() && !thumb.NoPicture && m_store && thumb.RecordNo > 0) {
-        TThumb stored;
-        m_store->Read(thumb.RecordNo, [&](TRecordReader &r) { ReadThumbRecord(r, stored); });
-        thumb.Image = stored.Image;
-    }
-    // The new record is complete before the old one is marked deleted: a kill in between
-    // leaves both, and the next opening keeps the newer.
-    const qint32 previous = thumb.RecordNo;
-    const bool stored = appendRecord(thumb);
-    if (stored && previous > 0)
-        m_store->Delete(previous);
+    const bool stored = storeRecord(thumb);
     releaseImage(thumb);
     return stored;
 }

@@ -175,7 +175,7 @@ private:
     void takeInFolderLibrary();
     void giveBackUserLibrary();
     void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
-    bool appendRecord(TThumb &thumb);
+    bool storeRecord(TThumb &thumb);
     void takeInForeignRecords(const TThumb *writing);
     void deleteRecord(const TThumb &thumb);
     void releaseImage(TThumb &thumb) const;

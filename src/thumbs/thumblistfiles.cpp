@@ -140,7 +140,6 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
     thumb.FileDate = DateTimeToValue(entry.lastWrite);
     if (thumb.Kind == fkNone)
         return index; // keeps its place and its old record
-    const qint32 previous = thumb.RecordNo;
     if (!giveThumbnail(thumb, folder, 0, 0, false, prepared)) {
         if (thumb.Added && m_addedCount > 0)
             --m_addedCount;
@@ -148,9 +147,7 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
         eraseEntry(index);
         return -1;
     }
-    // The new record first, then the old one goes: a kill in between loses nothing.
-    if (appendRecord(thumb) && previous > 0)
-        m_store->Delete(previous);
+    storeRecord(thumb);
     releaseImage(thumb);
     notify(tnUpdateFile, index);
     return index;
