@@ -602,14 +602,24 @@ bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &l
             if (const qint32 *entry = locate(n))
                 recordSlots[n - 1] = Slot{entry[0], entry[1]};
         }
+        // The records are read from the slots as they were collected: another process may
+        // replace a record meanwhile (append the new one, then delete this one), and the
+        // reader must still see the entry; it takes in the new record later (Refresh).
+        // Records never change once written, so the old one reads whole.
         const std::vector<bool> unsound = overlapping(recordSlots);
         for (qint32 n = 1; n <= qint32(recordSlots.size()); ++n) {
-            if (unsound[n - 1]) {
+            const Slot &slot = recordSlots[n - 1];
+            if (slot.offset == 0 || slot.offset == -1)
+                continue; // deleted, or never filled
+            Cursor = n;
+            if (unsound[n - 1] || slot.offset < HeaderSize + BlockSize || slot.length < 0 ||
+                qint64(slot.offset) + slot.length > m_fileSize) {
                 unreadable(n);
                 continue;
             }
             try {
-                Read(n, [&](TRecordReader &r) { load(n, r); });
+                TRecordReader reader(recordBytes(slot.offset, slot.length));
+                load(n, reader);
             } catch (const TRecordUnreadable &) {
                 unreadable(n);
             }

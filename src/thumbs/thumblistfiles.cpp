@@ -135,17 +135,25 @@ int TThumbList::refreshIfChanged(int index, const QString &folder, const TDirEnt
     }
     if (thumb.FileSize == storedSize(entry.size))
         return index;
-    thumb.Kind = FileKind(entry.name);
+    const TFileKind kind = FileKind(entry.name);
+    if (kind == fkNone)
+        return index; // keeps its place and its old record
+    // A changed picture that cannot be decoded now (written at this moment, no memory left
+    // for decoding) keeps its entry, its texts and its old record: the next scan tries
+    // again. Dropping it would lose the texts for good.
+    TThumb changed;
+    changed.FileName = thumb.FileName;
+    changed.Kind = kind;
+    if (!giveThumbnail(changed, folder, 0, 0, false, prepared))
+        return index;
+    thumb.Kind = kind;
     thumb.FileSize = storedSize(entry.size);
     thumb.FileDate = DateTimeToValue(entry.lastWrite);
-    if (thumb.Kind == fkNone)
-        return index; // keeps its place and its old record
-    if (!giveThumbnail(thumb, folder, 0, 0, false, prepared)) {
-        if (thumb.Added && m_addedCount > 0)
-            --m_addedCount;
-        deleteRecord(thumb);
-        eraseEntry(index);
-        return -1;
+    thumb.Image = changed.Image;
+    thumb.NoPicture = changed.NoPicture;
+    if (!changed.NoPicture || changed.Width > 0) {
+        thumb.Width = changed.Width;
+        thumb.Height = changed.Height;
     }
     storeRecord(thumb);
     releaseImage(thumb);
