@@ -597,11 +597,23 @@ bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &l
     if (m_damaged)
         return false;
     try {
-        std::vector<Slot> recordSlots(m_recordCount);
-        for (qint32 n = 1; n <= m_recordCount; ++n) {
-            if (const qint32 *entry = locate(n))
-                recordSlots[n - 1] = Slot{entry[0], entry[1]};
+        // The count and the slots are taken together, under one shared lock: a count from
+        // before another process replaced a record, with slots from after it, would show
+        // the old record deleted and not reach the new one.
+        std::vector<Slot> recordSlots;
+        {
+            ReadLock lock(*this);
+            const bool locked = std::exchange(m_locked, true); // the blocks read under it
+            catchUp();
+            recordSlots.resize(m_damaged ? 0 : m_recordCount);
+            for (qint32 n = 1; n <= qint32(recordSlots.size()); ++n) {
+                if (const qint32 *entry = locate(n, (n - 1) % SlotsPerBlock == 0))
+                    recordSlots[n - 1] = Slot{entry[0], entry[1]};
+            }
+            m_locked = locked;
         }
+        if (m_damaged)
+            return false;
         // The records are read from the slots as they were collected: another process may
         // replace a record meanwhile (append the new one, then delete this one), and the
         // reader must still see the entry; it takes in the new record later (Refresh).

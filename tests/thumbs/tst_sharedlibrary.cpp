@@ -41,10 +41,6 @@ private slots:
     // copy of the entry, lost in a block it rewrote, or dropped by a compaction.
     void titlesSurviveARescanningProcess()
     {
-        // Under the sanitizers every process runs several times slower, and in about one
-        // run in four a title is still lost there: a race that remains open.
-        if (qEnvironmentVariableIsSet("KVP_SANITIZE"))
-            QSKIP("a race between the two processes remains under the sanitizers' timing");
         QProcess scanner;
         scanner.setProcessEnvironment(m_environment);
         int scans = 0;
