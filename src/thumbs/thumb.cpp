@@ -9,17 +9,10 @@ void TThumb::Assign(const TThumb &source)
     FileDate = source.FileDate;
     Kind = source.Kind;
     Origin = source.Origin;
-    Title = source.Title;
+    SetTexts(source.Texts());
     Width = source.Width;
     Height = source.Height;
     Image = source.Image.copy();
-    Description = source.Description;
-    DateText = source.DateText;
-    Country = source.Country;
-    Notice = source.Notice;
-    Comment = source.Comment;
-    Order = source.Order;
-    Category = source.Category;
     NoPicture = source.NoPicture;
     RecordNo = -1;
 }
