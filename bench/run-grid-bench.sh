@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs the thumbnail grid benchmark (offscreen).
+# Builds the program (Release, in build-release/) and runs the thumbnail grid
+# benchmark (offscreen).
 # Usage: bench/run-grid-bench.sh [WORK_FOLDER]
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-KVP_BUILD_TYPE=Release "$ROOT/scripts/setup.sh"
-QT_QPA_PLATFORM=offscreen exec "${KVP_BUILD_DIR:-$ROOT/build}/bench/kvp-gridbench" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
+QT_QPA_PLATFORM=offscreen exec "$BUILD/bench/kvp-gridbench" "$@"

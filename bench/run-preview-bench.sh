@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs the design preview benchmark (offscreen).
-# Usage: bench/run-grid-bench.sh [WORK_FOLDER]
+# Builds the program (Release, in build-release/) and runs the design preview
+# benchmark (offscreen).
+# Usage: bench/run-preview-bench.sh [WORK_FOLDER]
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-KVP_BUILD_TYPE=Release "$ROOT/scripts/setup.sh"
-QT_QPA_PLATFORM=offscreen exec "${KVP_BUILD_DIR:-$ROOT/build}/bench/kvp-previewbench" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/prelude.sh"
+QT_QPA_PLATFORM=offscreen exec "$BUILD/bench/kvp-previewbench" "$@"
