@@ -3,6 +3,7 @@
 // per record of opening a large thumbnail library.
 //
 // Usage: kvp-scanbench [WORK_FOLDER] [PICTURES]
+//        kvp-scanbench --library [WORK_FOLDER]   (only the library opening, e.g. to profile)
 
 #include "benchsupport.h"
 #include "support/picturefactory.h"
@@ -79,12 +80,37 @@ double meanAbsoluteDifference(const QImage &a, const QImage &b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// Median seconds of opening a library of `records` records, as the picture selection does.
+double libraryOpenSeconds(const QString &work, int records)
+{
+    const QString folder = work + u"/library"_s;
+    Bench::makeLibrary(folder, records);
+    return Bench::medianSeconds(5, [&] {
+        TThumbList list;
+        list.OpenFolder(folder, false);
+        list.StopScan();
+    });
+}
+
+constexpr int kLibraryRecords = 10000;
+
+void printLibraryRow(double seconds)
+{
+    printRow(u"opening 10,000 records, per record"_s, seconds / kLibraryRecords * 1e6, u"us"_s,
+             u"target <= 4"_s);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.value(1) == u"--library"_s) {
+        const QString work = args.value(2, QDir::tempPath() + u"/kvp-scanbench"_s);
+        printLibraryRow(libraryOpenSeconds(work, kLibraryRecords));
+        return 0;
+    }
     const QString work = args.value(1, QDir::tempPath() + u"/kvp-scanbench"_s);
     const int count = args.value(2, u"12"_s).toInt();
     QTextStream out(stdout);
@@ -140,14 +166,7 @@ int main(int argc, char *argv[])
                                                      MakeThumbnail(paths[i], options).image));
     }
 
-    const int records = 10000;
-    const QString libraryFolder = work + u"/library"_s;
-    Bench::makeLibrary(libraryFolder, records);
-    const double open = Bench::medianSeconds(5, [&] {
-        TThumbList list;
-        list.OpenFolder(libraryFolder, false);
-        list.StopScan();
-    });
+    const double open = libraryOpenSeconds(work, kLibraryRecords);
 
     out << "Scan (thumbnail, IPTC and EXIF, stored in Thumbs.Lib)" << Qt::endl;
     printRow(u"our scan, 1 worker, per picture"_s, ourPerPicture * 1000, u"ms"_s);
@@ -173,8 +192,7 @@ int main(int argc, char *argv[])
              u"target >= 10"_s);
     printRow(u"thumbnail difference, worst picture"_s, difference, u"of 255"_s, u"target <= 8"_s);
     out << Qt::endl << "Library" << Qt::endl;
-    printRow(u"opening 10,000 records, per record"_s, open / records * 1e6, u"us"_s,
-             u"target <= 5"_s);
+    printLibraryRow(open);
     if (floor < 0 || vipsPerPicture < 0)
         out << Qt::endl
             << "(djpeg or vipsthumbnail missing: run bench/run-scan-bench.sh)" << Qt::endl;

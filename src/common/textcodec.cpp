@@ -14,7 +14,7 @@ constexpr std::array<char16_t, 32> kHighControlRange = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool hasNonAscii(const QByteArray &bytes)
+bool hasNonAscii(QByteArrayView bytes)
 {
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -38,7 +38,7 @@ int windows1252Byte(char16_t unit)
 
 namespace TextCodec {
 
-QString fromWindows1252(const QByteArray &bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -63,7 +63,7 @@ bool toWindows1252(const QString &text, QByteArray *out)
     return true;
 }
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
     if (hasNonAscii(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8);

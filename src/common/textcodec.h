@@ -10,7 +10,7 @@
 namespace TextCodec {
 
 // Valid UTF-8 holding non-ASCII bytes is read as UTF-8, anything else as Windows-1252.
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 
 // The lines of a text (ending with CR LF, LF or CR; no line after a final break), decoded
 // by the rule of decode() and each cut to at most `maxLength` UTF-16 units, never inside
@@ -26,7 +26,7 @@ QString cutText(QString text, qsizetype maxLength);
 // Windows-1252 when every character fits, UTF-8 otherwise.
 QByteArray encode(const QString &text);
 
-QString fromWindows1252(const QByteArray &bytes);
+QString fromWindows1252(QByteArrayView bytes);
 
 // Returns false (and leaves *out unspecified) when a character has no Windows-1252 byte.
 bool toWindows1252(const QString &text, QByteArray *out);

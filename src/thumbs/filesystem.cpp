@@ -591,6 +591,49 @@ std::vector<bool> TFileSystem::overlapping(const std::vector<Slot> &recordSlots)
     return result;
 }
 
+// Records written one after another are read through one buffer, a large read at a
+// time: touching every page of a mapping of the file costs several times as much (a page
+// fault or a missed translation for every few kilobytes). Records out of file order, and
+// records larger than the buffer, are read one by one.
+class TFileSystem::SequentialReader {
+public:
+    SequentialReader(TFileSystem &store, const std::vector<Slot> &recordSlots) : m_store(store)
+    {
+        qint32 previous = 0;
+        for (const Slot &slot : recordSlots) {
+            if (slot.offset <= 0)
+                continue;
+            if (slot.offset < previous)
+                return; // out of order: one read per record
+            previous = slot.offset;
+        }
+        m_inOrder = true;
+    }
+
+    QByteArrayView bytes(qint32 offset, qint32 length)
+    {
+        if (!m_inOrder || length > kBufferSize)
+            return m_store.recordBytes(offset, length);
+        if (offset < m_start || qint64(offset) + length > m_start + m_buffer.size()) {
+            const qint64 size = std::min<qint64>(kBufferSize, m_store.m_fileSize - offset);
+            m_buffer.resize(qsizetype(std::max<qint64>(size, length)));
+            if (!m_store.readAt(offset, m_buffer.data(), m_buffer.size())) {
+                m_buffer.clear();
+                throw TRecordUnreadable("record cannot be read");
+            }
+            m_start = offset;
+        }
+        return QByteArrayView(m_buffer).sliced(offset - m_start, length);
+    }
+
+private:
+    static constexpr qint32 kBufferSize = 1 << 20;
+    TFileSystem &m_store;
+    bool m_inOrder = false;
+    QByteArray m_buffer;
+    qint64 m_start = 0;
+};
+
 bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &load,
                            const std::function<void(qint32)> &unreadable)
 {
@@ -619,6 +662,7 @@ bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &l
         // reader must still see the entry; it takes in the new record later (Refresh).
         // Records never change once written, so the old one reads whole.
         const std::vector<bool> unsound = overlapping(recordSlots);
+        SequentialReader records(*this, recordSlots);
         for (qint32 n = 1; n <= qint32(recordSlots.size()); ++n) {
             const Slot &slot = recordSlots[n - 1];
             if (slot.offset == 0 || slot.offset == -1)
@@ -630,7 +674,7 @@ bool TFileSystem::ReadEach(const std::function<void(qint32, TRecordReader &)> &l
                 continue;
             }
             try {
-                TRecordReader reader(recordBytes(slot.offset, slot.length));
+                TRecordReader reader(records.bytes(slot.offset, slot.length));
                 load(n, reader);
             } catch (const TRecordUnreadable &) {
                 unreadable(n);

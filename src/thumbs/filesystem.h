@@ -128,6 +128,7 @@ public:
 private:
     class Lock;
     class ReadLock;
+    class SequentialReader;
     using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
 
     void openLocked(Access access);

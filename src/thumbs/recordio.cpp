@@ -89,7 +89,7 @@ QString TRecordReader::ReadString(qsizetype maxChars)
             --cut;
         bytes = bytes.first(cut);
     }
-    QString text = TextCodec::decode(bytes.toByteArray());
+    QString text = TextCodec::decode(bytes);
     if (text.size() > maxChars)
         text.truncate(maxChars - (text.at(maxChars - 1).isHighSurrogate() ? 1 : 0));
     return text;

@@ -2,6 +2,7 @@
 
 #include "common/folderpath.h"
 #include "common/regionalformat.h"
+#include "platform/foldernames.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/scanthread.h"
 #include "thumbs/thumbrecord.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +142,7 @@ int TThumbList::IndexOf(const QString &fileName) const
     // on Windows, or on a FAT card, spells names the way that system chose.
     if (m_folder.isEmpty())
         return -1;
-    const auto candidates = m_byFoldedName.values(fileName.toCaseFolded());
+    const auto candidates = byFoldedName().values(fileName.toCaseFolded());
     if (candidates.isEmpty())
         return -1;
     const bool soughtExists = QFileInfo::exists(m_folder + fileName);
@@ -469,12 +471,18 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
 
 void TThumbList::loadLibrary()
 {
-    const QStringList names =
-        QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QStringList names = NonFolderNames(m_folder);
     const QSet<QString> present(names.cbegin(), names.cend());
-    QSet<QString> presentFolded;
-    for (const QString &name : names)
-        presentFolded.insert(name.toCaseFolded());
+    // Names in another letter case are rare: their set is made when first needed.
+    std::optional<QSet<QString>> presentFolded;
+    const auto existsFolded = [&](const QString &name) {
+        if (!presentFolded) {
+            presentFolded.emplace();
+            for (const QString &present : names)
+                presentFolded->insert(present.toCaseFolded());
+        }
+        return presentFolded->contains(name.toCaseFolded());
+    };
     const QString filter = u',' + Category.toLower() + u',';
     bool unordered = false;
 
@@ -489,8 +497,7 @@ void TThumbList::loadLibrary()
         thumb->RecordNo = recordNo;
         thumb->StoredTexts = thumb->Texts();
         // A library written on Windows may spell a name in another letter case.
-        const bool exists = present.contains(thumb->FileName) ||
-                            presentFolded.contains(thumb->FileName.toCaseFolded());
+        const bool exists = present.contains(thumb->FileName) || existsFolded(thumb->FileName);
         if (!IsPlainFileName(thumb->FileName) || !exists) {
             if (recordNo > 0 && DropVanished)
                 m_store->Delete(recordNo);
@@ -530,7 +537,7 @@ void TThumbList::loadLibrary()
         // a new library.
         m_entries.clear();
         m_byName.clear();
-        m_byFoldedName.clear();
+        m_byFoldedName.reset();
         salvaging = true;
         m_store->Salvage([&](TRecordReader &r) {
             load(r);
@@ -584,7 +591,7 @@ void TThumbList::Clear()
     StopScan();
     m_entries.clear();
     m_byName.clear();
-    m_byFoldedName.clear();
+    m_byFoldedName.reset();
     m_addedCount = 0;
     m_unstoredCount = 0;
     if (m_store && m_place != StorePlace::Temporary && m_compactOnClose &&
@@ -609,13 +616,25 @@ void TThumbList::indexName(TThumb *thumb)
 {
     if (!m_byName.contains(thumb->FileName))
         m_byName.insert(thumb->FileName, thumb);
-    m_byFoldedName.insert(thumb->FileName.toCaseFolded(), thumb);
+    if (m_byFoldedName)
+        m_byFoldedName->insert(thumb->FileName.toCaseFolded(), thumb);
+}
+
+const QMultiHash<QString, TThumb *> &TThumbList::byFoldedName() const
+{
+    if (!m_byFoldedName) {
+        m_byFoldedName.emplace();
+        for (const auto &entry : m_entries)
+            m_byFoldedName->insert(entry->FileName.toCaseFolded(), entry.get());
+    }
+    return *m_byFoldedName;
 }
 
 void TThumbList::unindexName(TThumb *thumb)
 {
     const QString name = thumb->FileName;
-    m_byFoldedName.remove(name.toCaseFolded(), thumb);
+    if (m_byFoldedName)
+        m_byFoldedName->remove(name.toCaseFolded(), thumb);
     if (m_byName.value(name) != thumb)
         return;
     m_byName.remove(name);

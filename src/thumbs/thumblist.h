@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTemporaryDir;
@@ -204,8 +205,10 @@ private:
     TThumbnailOptions thumbnailOptions(bool readMetadata, qint32 minWidth, qint32 minHeight) const;
 
     std::vector<std::unique_ptr<TThumb>> m_entries;
-    QHash<QString, TThumb *> m_byName;            // exact file name
-    QMultiHash<QString, TThumb *> m_byFoldedName; // case-folded file name
+    QHash<QString, TThumb *> m_byName; // exact file name
+    // Case-folded file name; made on the first lookup that needs it (most lists never do).
+    mutable std::optional<QMultiHash<QString, TThumb *>> m_byFoldedName;
+    const QMultiHash<QString, TThumb *> &byFoldedName() const;
     QString m_folder;
     QString m_libraryPath;
     bool m_compactOnClose = false;

@@ -396,6 +396,44 @@ private slots:
         QCOMPARE(refused, (QList<qint32>{2, 3, 4}));
     }
 
+    // Records are read through a buffer a large read at a time: records that cross its
+    // end, records larger than it and records out of file order all read whole.
+    void readEachReadsEveryRecordWhole_data()
+    {
+        QTest::addColumn<bool>("outOfFileOrder");
+        QTest::newRow("in file order") << false;
+        QTest::newRow("out of file order") << true;
+    }
+
+    void readEachReadsEveryRecordWhole()
+    {
+        QFETCH(bool, outOfFileOrder);
+        const QList<int> sizes = {10, 700'000, 400'000, 2'500'000, 30, 1 << 20, 5};
+        QList<QByteArray> records;
+        for (int i = 0; i < sizes.size(); ++i)
+            records << QByteArray(sizes[i], char('a' + i));
+        {
+            TFileSystem store(m_lib);
+            for (const QByteArray &record : records)
+                QVERIFY(store.Append([&](TRecordWriter &w) { w.WriteBuffer(record); }));
+        }
+        if (outOfFileOrder) { // slots 2 and 5 trade places
+            QByteArray bytes = readAll(m_lib);
+            for (int field = 0; field < 8; ++field)
+                std::swap(bytes[8 + 8 * 2 + field], bytes[8 + 8 * 5 + field]);
+            QVERIFY(writeAll(m_lib, bytes));
+            records.swapItemsAt(1, 4);
+        }
+        TFileSystem store(m_lib, TFileSystem::Access::ReadOnly);
+        QList<QByteArray> read;
+        QVERIFY(store.ReadEach(
+            [&](qint32, TRecordReader &r) { read << r.ReadBuffer(r.remaining()).toByteArray(); },
+            [](qint32 n) { QFAIL(qPrintable(u"record %1 unreadable"_s.arg(n))); }));
+        QCOMPARE(read.size(), records.size());
+        for (int i = 0; i < records.size(); ++i)
+            QVERIFY2(read[i] == records[i], qPrintable(u"record %1"_s.arg(i + 1)));
+    }
+
     void absurdStringLengthEndsTheRecord()
     {
         TFileSystem store(m_lib);
