@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    QDir(home.path()).mkdir(u"runtime"_s);
+    QFile::setPermissions(home.filePath(u"runtime"_s),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home.filePath(u"runtime"_s).toUtf8());
     qputenv("KVP_QUIT_AFTER_FIRST_PAINT", "1");
     qputenv("KVP_INSTANCE_NAME", ("kvp-startupbench-" + QByteArray::number(app.applicationPid())));
     {

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,8 +40,8 @@ bool isRemovableMount(const QStorageInfo &storage)
 } // namespace
 
 TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_dialogs(dialogs), m_folders(new QFileSystemModel(this)),
-      m_sysTree(named(new QTreeView, u"SysTree"_s)), m_places(named(new QListWidget, u"Places"_s)),
+    : QDialog(parent), m_dialogs(dialogs), m_sysTree(named(new QTreeView, u"SysTree"_s)),
+      m_places(named(new QListWidget, u"Places"_s)),
       m_thumbView(named(new TThumbListView, u"ThumbView"_s)),
       m_progress(named(new QProgressBar, u"ProgressBar"_s))
 {
@@ -52,20 +51,10 @@ TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
     setSizeGripEnabled(true);
     resize(715, 383);
 
-    // Folders only; the tree never renames anything.
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setReadOnly(true);
-    m_folders->setRootPath(u"/"_s);
-    m_sysTree->setModel(m_folders);
-    m_sysTree->setRootIndex(m_folders->index(u"/"_s));
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        m_sysTree->hideColumn(column);
     m_sysTree->header()->hide();
     m_sysTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sysTree->setIndentation(19);
     m_sysTree->setRootIsDecorated(true);
-    connect(m_sysTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TImgSelForm::SysTreeChange);
 
     m_places->setProperty("tag", 1); // names of folders
     m_places->setMaximumHeight(96);
@@ -141,6 +130,30 @@ TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
     showHint();
 }
 
+void TImgSelForm::ensureFolderTree()
+{
+    if (m_folders)
+        return;
+    m_icons.emplace();
+    m_folders = new QFileSystemModel(this);
+    // Folders only; the tree never renames anything.
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setReadOnly(true);
+    m_folders->setIconProvider(&*m_icons);
+    m_folders->setRootPath(u"/"_s);
+    m_sysTree->setModel(m_folders);
+    m_sysTree->setRootIndex(m_folders->index(u"/"_s));
+    for (int column = 1; column < m_folders->columnCount(); ++column)
+        m_sysTree->hideColumn(column);
+    connect(m_sysTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TImgSelForm::SysTreeChange);
+}
+
+TImgSelForm::~TImgSelForm()
+{
+    delete m_folders; // ends the model's thread while the icons it asks for still exist
+}
+
 void TImgSelForm::showHint()
 {
     m_panels[0]->setText(Translate(u"ImgSelInfo"_s,
@@ -158,12 +171,11 @@ void TImgSelForm::changeEvent(QEvent *event)
 void TImgSelForm::fillPlaces()
 {
     m_places->clear();
-    const QFileIconProvider icons;
     const auto add = [&](const QString &name, const QString &path,
                          QAbstractFileIconProvider::IconType icon) {
         if (path.isEmpty() || !QDir(path).exists())
             return;
-        auto *item = new QListWidgetItem(icons.icon(icon), name, m_places);
+        auto *item = new QListWidgetItem(m_icons->icon(icon), name, m_places);
         item->setData(Qt::UserRole, path);
         item->setToolTip(QDir::toNativeSeparators(path));
     };
@@ -192,6 +204,7 @@ bool TImgSelForm::SelectFolder(const QString &folder)
     const QString path = QDir(QDir::fromNativeSeparators(folder)).absolutePath();
     if (folder.isEmpty() || !QDir(path).exists())
         return false;
+    ensureFolderTree();
     const QModelIndex index = m_folders->index(path);
     if (!index.isValid())
         return false;
@@ -203,6 +216,7 @@ bool TImgSelForm::SelectFolder(const QString &folder)
 void TImgSelForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    ensureFolderTree();
     m_shown = true;
     m_progress->hide();
     m_thumbView->CloseFolder();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/foldericons.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QFileSystemModel;
 class QLabel;
@@ -18,6 +22,7 @@ class TImgSelForm : public QDialog {
 public:
     // `dialogs` tells of files the folder holds but cannot show.
     explicit TImgSelForm(TUserDialogs &dialogs, QWidget *parent = nullptr);
+    ~TImgSelForm() override;
 
     QString StartFolder; // set by the caller before showing: the folder shown first
 
@@ -45,7 +50,12 @@ private:
     void tellUnreachableFiles();
 
     TUserDialogs &m_dialogs;
-    QFileSystemModel *m_folders;
+    // Made when the dialog is first shown, not with the program's main window.
+    void ensureFolderTree();
+
+    // Outlive the folder model, which asks for icons from its thread.
+    std::optional<TFolderIcons> m_icons;
+    QFileSystemModel *m_folders = nullptr;
     QTreeView *m_sysTree;
     QListWidget *m_places;
     TThumbListView *m_thumbView;

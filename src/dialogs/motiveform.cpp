@@ -36,19 +36,14 @@ TMotiveForm::TMotiveForm(QWidget *parent)
 
     auto *toolBar = named(new QToolBar, u"ToolBar1"_s);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_prev = named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), u"Voriges"_s),
-                   u"AcPrev"_s);
-    m_next =
-        named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), u"Nächstes"_s),
-              u"AcNext"_s);
+    m_prev = named(toolBar->addAction(u"Voriges"_s), u"AcPrev"_s);
+    m_next = named(toolBar->addAction(u"Nächstes"_s), u"AcNext"_s);
     m_prev->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     m_next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     connect(m_prev, &QAction::triggered, this, [this] { Step(-1); });
     connect(m_next, &QAction::triggered, this, [this] { Step(1); });
     m_findPictureSeparator = toolBar->addSeparator();
-    m_findPicture = named(
-        toolBar->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), u"Bild suchen..."_s),
-        u"AcFindPicture"_s);
+    m_findPicture = named(toolBar->addAction(u"Bild suchen..."_s), u"AcFindPicture"_s);
     // Only for motives whose picture is gone.
     m_findPicture->setVisible(false);
     m_findPictureSeparator->setVisible(false);
@@ -120,6 +115,13 @@ TMotiveForm::TMotiveForm(QWidget *parent)
 
 void TMotiveForm::showEvent(QShowEvent *event)
 {
+    // The icons come from the icon theme, whose lookups cost milliseconds each: they are
+    // looked up when the dialog is first shown, not while the program starts.
+    if (m_prev->icon().isNull()) {
+        m_prev->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+        m_next->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+        m_findPicture->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    }
     QDialog::showEvent(event);
     ShowMotive();
     m_title->setFocus();
