@@ -33,6 +33,16 @@ TProjectCommands::TProjectCommands(TCalendarDocument &document, TUserDialogs &di
                                    QWidget *window, QObject *parent)
     : QObject(parent), m_document(document), m_dialogs(dialogs), m_window(window)
 {
+    // A large project's motives load while the window is in use: the status bar shows how far.
+    connect(&m_document, &TCalendarDocument::motivesLoading, this, [this](int done, int count) {
+        const bool loading = done < count;
+        emit progress(loading ? done : 0, loading ? count : 0);
+        emit statusText(
+            1, loading ? Translate(u"LoadingMotives"_s, u"Motive werden geladen: %1 von %2"_s)
+                             .arg(done)
+                             .arg(count)
+                       : QString());
+    });
 }
 
 bool TProjectCommands::querySaveChanges()
@@ -117,11 +127,7 @@ bool TProjectCommands::openProject(const QString &fileName)
     if (!read.warning.isEmpty())
         m_dialogs.Tell(m_window, QMessageBox::Warning, info, read.warning);
 
-    m_document.openProject(std::move(album), [this](int done, int count, const QString &file) {
-        emit progress(done, count);
-        emit statusText(1, QString::number(done) + u" - "_s + file);
-    });
-    emit progress(0, 0);
+    m_document.openProject(std::move(album));
     emit statusText(0, QString());
     // Missing pictures keep their months; the user learns which they are at once.
     const QStringList missing = m_document.missingPictures();

@@ -4,6 +4,7 @@
 #include "common/folderpath.h"
 #include "document/documentcommands.h"
 #include "document/motiveentries.h"
+#include "document/motiveloader.h"
 #include "i18n/babylon.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/motivetexts.h"
@@ -37,8 +38,15 @@ std::unique_ptr<TThumbList> newMotiveList()
 
 } // namespace
 
-TCalendarDocument::TCalendarDocument(QObject *parent) : QObject(parent), m_motives(newMotiveList())
+TCalendarDocument::TCalendarDocument(QObject *parent)
+    : QObject(parent), m_motives(newMotiveList()), m_loader(new TMotiveLoader(*m_motives, this))
 {
+    connect(m_loader, &TMotiveLoader::progress, this, [this](int done, int count) {
+        emit motivesLoading(done, count);
+        // Everything that shows thumbnails or texts of all motives looks again once.
+        if (done == count)
+            emit changed(TDocAspect::Motives);
+    });
     connect(&m_undo, &QUndoStack::cleanChanged, this, &TCalendarDocument::updateModified);
     connect(&m_undo, &QUndoStack::indexChanged, this, &TCalendarDocument::updateModified);
 }
@@ -85,6 +93,7 @@ void TCalendarDocument::replaceProject(TAlbum album, bool open)
     m_album.Modified = false;
     m_open = open;
     // The list stays the same object: the grid that shows it never holds a dead one.
+    m_loader->cancel();
     m_motives->Clear();
     m_current = -1;
     m_modified = false;
@@ -113,17 +122,22 @@ void TCalendarDocument::newProject(const QString &name)
     announceProject();
 }
 
-void TCalendarDocument::openProject(TAlbum album, const TProgress &progress)
+void TCalendarDocument::openProject(TAlbum album)
 {
-    const QList<TMotive> motives = LoadMotives(album);
+    const QStringList paths = album.Images;
     replaceProject(std::move(album), true);
-    TMotiveEntryMaker maker;
-    for (int i = 0; i < motives.size(); ++i) {
-        if (progress)
-            progress(i + 1, int(motives.size()), QFileInfo(motives.at(i).path).fileName());
-        m_motives->Insert(i, maker.make(motives.at(i).path));
-    }
+    m_loader->start(paths);
     announceProject();
+}
+
+bool TCalendarDocument::isLoadingMotives() const
+{
+    return m_loader->isLoading();
+}
+
+void TCalendarDocument::finishLoadingMotives()
+{
+    m_loader->finish();
 }
 
 void TCalendarDocument::closeProject()
@@ -169,6 +183,8 @@ QString TCalendarDocument::motivePath(int index) const
 
 TMotive TCalendarDocument::motive(int index) const
 {
+    // Making a pending entry changes nothing the document holds, only how soon it has it.
+    m_loader->ensureLoaded(index);
     const TThumb *thumb = m_motives->Thumbs(index);
     return TMotive{motivePath(index), thumb ? thumb->Title : QString(),
                    thumb ? thumb->Description.value_or(QStringList()) : QStringList()};
@@ -225,6 +241,7 @@ void TCalendarDocument::insertMotives(int at, const QStringList &paths,
 
 int TCalendarDocument::relinkMotives(int index, const QString &picture)
 {
+    m_loader->finish(); // every motive's entry is looked at
     const QFileInfo chosen(QDir::fromNativeSeparators(picture));
     if (!m_open || index < 0 || index >= motiveCount() || !chosen.isFile())
         return 0;
@@ -307,6 +324,7 @@ void TCalendarDocument::insertEntries(const QList<int> &positions,
                                       std::vector<std::unique_ptr<TThumb>> &entries,
                                       const QStringList &paths)
 {
+    m_loader->finish(); // pending entries are found by their places
     for (int k = 0; k < positions.size(); ++k) {
         m_motives->Insert(positions.at(k), std::move(entries[k]));
         m_album.Images.insert(positions.at(k), paths.at(k));
@@ -318,6 +336,7 @@ void TCalendarDocument::insertEntries(const QList<int> &positions,
 std::vector<std::unique_ptr<TThumb>> TCalendarDocument::takeEntries(const QList<int> &positions,
                                                                     QStringList *paths)
 {
+    m_loader->finish();
     std::vector<std::unique_ptr<TThumb>> taken(positions.size());
     paths->clear();
     for (int k = int(positions.size()) - 1; k >= 0; --k) {
@@ -330,6 +349,7 @@ std::vector<std::unique_ptr<TThumb>> TCalendarDocument::takeEntries(const QList<
 
 void TCalendarDocument::reorderEntries(const QList<int> &order)
 {
+    m_loader->finish();
     std::vector<std::unique_ptr<TThumb>> entries;
     while (m_motives->Count() > 0)
         entries.push_back(m_motives->Take(0));
@@ -345,6 +365,7 @@ void TCalendarDocument::swapEntries(const QList<int> &positions,
                                     std::vector<std::unique_ptr<TThumb>> &entries,
                                     QStringList &paths)
 {
+    m_loader->finish();
     for (int k = 0; k < positions.size(); ++k) {
         const int at = positions.at(k);
         std::unique_ptr<TThumb> replaced = m_motives->Take(at);
@@ -359,6 +380,7 @@ void TCalendarDocument::swapEntries(const QList<int> &positions,
 void TCalendarDocument::applyMotiveTexts(int index, const QString &title,
                                          const QStringList &description)
 {
+    m_loader->ensureLoaded(index); // the texts go to the motive's own entry
     TThumb *thumb = m_motives->Thumbs(index);
     if (!thumb)
         return;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TMotiveLoader;
 class TThumb;
 class TThumbList;
 
@@ -49,14 +50,16 @@ public:
     bool isModified() const;
     QUndoStack *undoStack() { return &m_undo; }
 
-    // Reports the motives loaded so far while a project opens.
-    using TProgress = std::function<void(int done, int count, const QString &fileName)>;
-
     // A new project of that name, with the values new calendars start with.
     void newProject(const QString &name);
-    // Takes a project read from its file and loads its motives with their thumbnails.
-    // Pictures that no longer exist keep their places, marked missing.
-    void openProject(TAlbum album, const TProgress &progress = {});
+    // Takes a project read from its file and loads its motives with their thumbnails: the
+    // first screen of them at once, the rest between the window's events (motivesLoading
+    // tells how far). Pictures that no longer exist keep their places, marked missing.
+    void openProject(TAlbum album);
+    // Motives of the project opened are still being loaded.
+    bool isLoadingMotives() const;
+    // Loads the rest at once (before work on every motive, such as printing).
+    void finishLoadingMotives();
     void closeProject();
     // Writes the project to its file, or under a new name (which it keeps on success).
     TProjectFileResult save(const QLocale &regional);
@@ -72,6 +75,7 @@ public:
     QString motivePath(int index) const;
     TMotive motive(int index) const;
     // The entries the motive grid shows, in page order; only the document changes them.
+    // While motives load, entries not loaded yet hold only the picture's name.
     TThumbList *motiveList() const { return m_motives.get(); }
     // The motive whose page the previews show; -1 without motives.
     int currentMotive() const { return m_current; }
@@ -130,6 +134,8 @@ signals:
     void currentMotiveChanged(int index);
     // See commitPendingEdits().
     void pendingEditsRequested();
+    // While a project's motives load: `done` of `count` are loaded (done == count: all).
+    void motivesLoading(int done, int count);
     // A motive's texts are set but could not be written into the picture's library (a full
     // disk, a folder that cannot hold one): they last only as long as this session.
     void motiveTextsNotStored(const QString &picturePath);
@@ -174,6 +180,7 @@ private:
     TAlbum m_album;
     bool m_open = false;
     const std::unique_ptr<TThumbList> m_motives; // one object for the document's life
+    TMotiveLoader *m_loader;                     // fills m_motives while a project opens
     int m_current = -1;
     QUndoStack m_undo;
     bool m_modified = false;

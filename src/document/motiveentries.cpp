@@ -5,12 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 // A motive whose picture cannot be decoded still takes its place in the grid.
-std::unique_ptr<TThumb> placeholderEntry(const QFileInfo &info)
+std::unique_ptr<TThumb> undecodedEntry(const QFileInfo &info)
 {
     auto thumb = std::make_unique<TThumb>();
     thumb->FileName = info.fileName();
@@ -20,6 +21,8 @@ std::unique_ptr<TThumb> placeholderEntry(const QFileInfo &info)
     return thumb;
 }
 
+constexpr std::size_t kOpenLibraries = 8;
+
 } // namespace
 
 TMotiveEntryMaker::TMotiveEntryMaker()
@@ -27,8 +30,35 @@ TMotiveEntryMaker::TMotiveEntryMaker()
     // Motives may repeat a name (one picture twice, or the same name in two folders).
     m_made.UniqueNames = false;
     m_made.FastResample = false;
+}
+
+std::unique_ptr<TThumb> TMotiveEntryMaker::placeholder(const QString &path)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    auto thumb = std::make_unique<TThumb>();
+    thumb->FileName = info.fileName();
+    thumb->Kind = fkPicture;
+    thumb->Missing = !info.isFile();
+    return thumb;
+}
+
+TThumbList &TMotiveEntryMaker::folderLibrary(const QString &folder)
+{
+    const auto open =
+        std::find_if(m_libraries.begin(), m_libraries.end(),
+                     [&](const auto &library) { return library->Folder() == folder; });
+    if (open != m_libraries.end()) {
+        std::rotate(m_libraries.begin(), open, open + 1);
+        return *m_libraries.front();
+    }
+    if (m_libraries.size() >= kOpenLibraries)
+        m_libraries.pop_back();
+    auto library = std::make_unique<TThumbList>();
     // A project may name pictures that are gone: their records keep their texts.
-    m_folderLibrary.DropVanished = false;
+    library->DropVanished = false;
+    library->OpenFolder(folder, false, nullptr, false);
+    m_libraries.insert(m_libraries.begin(), std::move(library));
+    return *m_libraries.front();
 }
 
 std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
@@ -37,7 +67,7 @@ std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
     const QString folder = IncludeBackslash(info.absolutePath());
     if (!info.isFile()) {
         // Gone: the motive keeps its place and the texts its folder still keeps for it.
-        auto missing = placeholderEntry(info);
+        auto missing = undecodedEntry(info);
         if (!m_missingTexts.contains(folder))
             m_missingTexts.insert(folder, ReadLibraryTexts(folder));
         if (const TLibraryTexts *texts =
@@ -49,9 +79,8 @@ std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
         missing->Missing = true;
         return missing;
     }
-    if (folder != m_folderLibrary.Folder())
-        m_folderLibrary.OpenFolder(folder, false, nullptr, false);
-    TThumb *stored = m_folderLibrary.Thumbs(m_folderLibrary.IndexOf(info.fileName()));
+    TThumbList &library = folderLibrary(folder);
+    TThumb *stored = library.Thumbs(library.IndexOf(info.fileName()));
     if (stored && stored->Kind == fkPicture) {
         stored->LoadThumbnail();
         auto copy = stored->Clone(nullptr);
@@ -61,5 +90,5 @@ std::unique_ptr<TThumb> TMotiveEntryMaker::make(const QString &path)
     const int made = m_made.AddFile(info.absoluteFilePath(), folder, QString());
     if (made >= 0)
         return m_made.Take(made);
-    return placeholderEntry(info);
+    return undecodedEntry(info);
 }

@@ -714,6 +714,20 @@ void TThumbList::Insert(int index, std::unique_ptr<TThumb> thumb)
     insertEntry(std::clamp(index, 0, Count()), std::move(thumb));
 }
 
+std::unique_ptr<TThumb> TThumbList::Replace(int index, std::unique_ptr<TThumb> thumb)
+{
+    if (!thumb || !Thumbs(index))
+        return nullptr;
+    thumb->Owner = this;
+    std::unique_ptr<TThumb> &place = m_entries[index];
+    unindexName(place.get());
+    m_addedCount += int(thumb->Added) - int(place->Added);
+    std::swap(place, thumb);
+    indexName(place.get());
+    notify(tnUpdateFile, index);
+    return thumb;
+}
+
 bool TThumbList::UpdateThumb(TThumb &thumb)
 {
     if (IndexOfEntry(&thumb) < 0)

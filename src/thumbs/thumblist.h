@@ -114,6 +114,9 @@ public:
     // out, whole, and puts one in at an index. Nothing is stored or renumbered.
     std::unique_ptr<TThumb> Take(int index);
     void Insert(int index, std::unique_ptr<TThumb> thumb);
+    // Puts `thumb` in the place of the entry at `index`, which it hands back, and tells the
+    // listener that the entry changed. Null (changing nothing) for an index out of range.
+    std::unique_ptr<TThumb> Replace(int index, std::unique_ptr<TThumb> thumb);
 
     // The entry of exactly that name; else one in another letter case when either that
     // entry's file or the sought file is missing from the folder (a library written where

@@ -8,8 +8,10 @@
 #include "support/picturefactory.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
+#include "thumbs/motivetexts.h"
 #include "thumbs/thumblist.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -217,6 +219,101 @@ private slots:
         QCOMPARE(album.PeriodEnd, TPeriodEnd::OneYear);
         QVERIFY(album.LoadFromBytes("[Album]\r\nName=Alt\r\n", german()).ok);
         QCOMPARE(album.PeriodEnd, TPeriodEnd::December);
+    }
+
+    // A project of many motives shows at once and loads the rest between events. Whatever
+    // the user does meanwhile ends as it would have on a project loaded whole.
+    void largeProjectLoadsBetweenEvents_data()
+    {
+        QTest::addColumn<Change>("whileLoading");
+        QTest::newRow("nothing") << Change([](TCalendarDocument &) {});
+        QTest::newRow("texts of a motive not loaded yet")
+            << Change([](TCalendarDocument &d) { d.setMotiveTexts(350, u"Spät"_s, {u"Zeile"_s}); });
+        QTest::newRow("motives removed") << Change([](TCalendarDocument &d) {
+            d.removeMotives({5, 390});
+        });
+        QTest::newRow("motives moved") << Change([](TCalendarDocument &d) {
+            QCOMPARE(d.moveMotives({300, 2}, 0), 0);
+        });
+        QTest::newRow("a motive asked for")
+            << Change([](TCalendarDocument &d) { QCOMPARE(d.motive(398).title, u"Hafen"_s); });
+        QTest::newRow("project closed") << Change([](TCalendarDocument &d) { d.closeProject(); });
+    }
+
+    void largeProjectLoadsBetweenEvents()
+    {
+        QFETCH(Change, whileLoading);
+        constexpr int kMotives = 400;
+        QTemporaryDir work;
+        // Each document has a folder of its own: texts set in one library do not reach
+        // the other.
+        const auto openLarge = [&](TCalendarDocument &document, const QString &name) {
+            const QString folder = work.filePath(name);
+            QVERIFY(QDir().mkpath(folder));
+            TAlbum album;
+            album.Name = name;
+            for (int i = 0; i < kMotives; ++i) {
+                const QString path = folder + u"/%1.jpg"_s.arg(i % 4);
+                if (i < 4)
+                    QVERIFY(PictureFactory::writeQt(
+                        PictureFactory::gradient(40, 30, QColor::fromHsv(i * 60, 200, 200)), path,
+                        "jpeg"));
+                album.Images << path;
+            }
+            QVERIFY(StoreMotiveTexts(album.Images.at(2), u"Hafen"_s, {u"Abends"_s}));
+            album.FileName = folder + u".alx"_s;
+            QVERIFY(album.SaveToFile(german(), true).ok);
+            TAlbum read;
+            read.FileName = album.FileName;
+            QVERIFY(read.LoadFromFile(german()).ok);
+            document.openProject(std::move(read));
+        };
+        // The motives in page order with their texts; the folders differ.
+        const auto motives = [](const TCalendarDocument &document) {
+            QStringList lines;
+            for (int i = 0; i < document.motiveCount(); ++i) {
+                const TMotive motive = document.motive(i);
+                lines << QFileInfo(motive.path).fileName() + u'|' +
+                             document.motiveList()->Thumbs(i)->FileName + u'|' + motive.title +
+                             u'|' + motive.description.join(u'/');
+            }
+            return lines;
+        };
+        const auto everyEntryHasItsPicture = [](const TCalendarDocument &document) {
+            for (int i = 0; i < document.motiveCount(); ++i) {
+                if (document.motiveList()->Thumbs(i)->Image.isNull())
+                    return false;
+            }
+            return true;
+        };
+
+        TCalendarDocument whole;
+        openLarge(whole, u"ganz"_s);
+        whole.finishLoadingMotives();
+        whileLoading(whole);
+
+        TCalendarDocument document;
+        QSignalSpy loading(&document, &TCalendarDocument::motivesLoading);
+        openLarge(document, u"stückweise"_s);
+        QCOMPARE(document.motiveCount(), kMotives);
+        QVERIFY(document.isLoadingMotives());
+        QVERIFY(!document.motiveList()->Thumbs(0)->Image.isNull());           // the first screen
+        QVERIFY(document.motiveList()->Thumbs(kMotives - 1)->Image.isNull()); // still to come
+        whileLoading(document);
+        QTRY_VERIFY(!document.isLoadingMotives());
+        if (document.isOpen()) {
+            QVERIFY(!loading.isEmpty());
+            QCOMPARE(loading.last(), (QVariantList{kMotives, kMotives}));
+        }
+        QCOMPARE(motives(document), motives(whole));
+        QCOMPARE(document.isModified(), whole.isModified());
+        QVERIFY(everyEntryHasItsPicture(whole));
+        QVERIFY(everyEntryHasItsPicture(document));
+        // Nothing of the first project lingers in the list of the next.
+        document.openProject(TAlbum());
+        QCOMPARE(document.motiveCount(), 0);
+        QTest::qWait(20);
+        QCOMPARE(document.motiveCount(), 0);
     }
 
     // Opening, closing and a new project start with an empty undo stack and no current

@@ -221,6 +221,9 @@ void TMotivesPage::describeSelected()
 {
     if (!m_document.isOpen() || m_albView->SelCount() == 0 || !m_motiveForm)
         return;
+    // The dialog steps through the motives' entries and shows their texts: they are all
+    // loaded first.
+    m_document.finishLoadingMotives();
     m_motiveForm->Document = &m_document;
     m_motiveForm->Dialogs = &m_dialogs;
     m_dialogs.Run(m_motiveForm);
