@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_document(context.document),
-      m_calendar(named(new QCalendarWidget, u"MonthCalendar"_s)),
       m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
       m_endAfterMotives(named(new QRadioButton(u"Nach %d Seiten"_s), u"RBEndN"_s)),
       m_endOneYear(named(new QRadioButton(u"Nach 1 Jahr ab Starttag (benötigt evtl. 13 Motive)"_s),
@@ -37,18 +36,12 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     setObjectName(u"TabData"_s);
     m_preview->setObjectName(u"IndexDisplay"_s);
     m_preview->SetPrinter(context.printer);
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    // Today is not marked: the calendar shows the start of the period.
-    QTextCharFormat plain;
-    m_calendar->setDateTextFormat(QDate::currentDate(), plain);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setMaximumSize(m_calendar->sizeHint());
     m_endAfterMotives->setProperty("tag", 1); // its caption is set with the motive count
     m_endDecember->setChecked(true);
     m_mondayFirst->setChecked(true);
 
-    auto *startBox = named(new QGroupBox(u"Startmonat"_s), u"GBStartMonth"_s);
-    (new QHBoxLayout(startBox))->addWidget(m_calendar, 0, Qt::AlignHCenter);
+    m_startBox = named(new QGroupBox(u"Startmonat"_s), u"GBStartMonth"_s);
+    new QHBoxLayout(m_startBox);
 
     auto *endBox = named(new QGroupBox(u"Ende"_s), u"GBEnd"_s);
     auto *endLayout = new QVBoxLayout(endBox);
@@ -67,7 +60,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     options->addWidget(endBox);
     options->addWidget(weekBox);
     auto *top = new QHBoxLayout;
-    top->addWidget(startBox);
+    top->addWidget(m_startBox);
     top->addLayout(options, 1);
 
     auto *frontBox = named(new QGroupBox(u"Deckblatt"_s), u"GBFrontPage"_s);
@@ -109,18 +102,6 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(frontBox, 1);
 
-    connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
-    connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
-        // Paging to another month picks the same day there, as a month calendar does.
-        const QDate selected = m_calendar->selectedDate();
-        const QDate paged(year, month,
-                          std::min(selected.day(), QDate(year, month, 1).daysInMonth()));
-        if (paged.isValid() && paged != selected) {
-            m_calendar->setSelectedDate(paged);
-            m_document->setStartDate(paged);
-        }
-    });
     for (const auto &[button, end] : periodEnds())
         connect(button, &QRadioButton::clicked, this,
                 [this, end = end] { m_document->setPeriodEnd(end); });
@@ -152,8 +133,51 @@ std::array<std::pair<QRadioButton *, TPeriodEnd>, 3> TDataPage::periodEnds() con
              {m_endOneYear, TPeriodEnd::OneYear}}};
 }
 
+// The month calendar is made when the page is first shown: its navigation icons come from
+// the icon theme, whose lookups cost the program's start a sixth of its time.
+void TDataPage::ensureCalendar()
+{
+    if (m_calendar)
+        return;
+    m_calendar = named(new QCalendarWidget, u"MonthCalendar"_s);
+    // Today is not marked: the calendar shows the start of the period.
+    QTextCharFormat plain;
+    m_calendar->setDateTextFormat(QDate::currentDate(), plain);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMaximumSize(m_calendar->sizeHint());
+    showCalendarValues();
+    m_startBox->layout()->addWidget(m_calendar);
+    m_startBox->layout()->setAlignment(m_calendar, Qt::AlignHCenter);
+
+    connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        // Paging to another month picks the same day there, as a month calendar does.
+        const QDate selected = m_calendar->selectedDate();
+        const QDate paged(year, month,
+                          std::min(selected.day(), QDate(year, month, 1).daysInMonth()));
+        if (paged.isValid() && paged != selected) {
+            m_calendar->setSelectedDate(paged);
+            m_document->setStartDate(paged);
+        }
+    });
+}
+
+void TDataPage::showCalendarValues()
+{
+    if (!m_calendar)
+        return;
+    const QSignalBlocker blocker(m_calendar);
+    const TAlbum &album = m_document->album();
+    m_calendar->setSelectedDate(m_document->isOpen() ? album.StartDate.date()
+                                                     : QDate::currentDate());
+    m_calendar->setFirstDayOfWeek(!m_document->isOpen() || album.Weekday1Monday ? Qt::Monday
+                                                                                : Qt::Sunday);
+}
+
 void TDataPage::showEvent(QShowEvent *event)
 {
+    ensureCalendar();
     QWidget::showEvent(event);
     m_calendar->showSelectedDate();
     UpdateFrontPage();
@@ -228,21 +252,19 @@ void TDataPage::BtnIndexTextFontClick()
 
 void TDataPage::showValues()
 {
-    const QSignalBlocker blockers[] = {QSignalBlocker(m_calendar), QSignalBlocker(m_indexTitle),
-                                       QSignalBlocker(m_indexText), QSignalBlocker(m_mondayFirst),
+    const QSignalBlocker blockers[] = {QSignalBlocker(m_indexTitle), QSignalBlocker(m_indexText),
+                                       QSignalBlocker(m_mondayFirst),
                                        QSignalBlocker(m_sundayFirst)};
+    showCalendarValues();
     m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
                                    .replace(u"%d"_s, QString::number(m_document->motiveCount())));
     if (!m_document->isOpen()) {
         m_indexTitle->clear();
         m_indexText->clear();
-        m_calendar->setSelectedDate(QDate::currentDate());
         UpdateFrontPage();
         return;
     }
     const TAlbum &album = m_document->album();
-    m_calendar->setSelectedDate(album.StartDate.date());
-    m_calendar->setFirstDayOfWeek(album.Weekday1Monday ? Qt::Monday : Qt::Sunday);
     (album.Weekday1Monday ? m_mondayFirst : m_sundayFirst)->setChecked(true);
     for (const auto &[button, end] : periodEnds())
         button->setChecked(end == album.PeriodEnd);

@@ -10,6 +10,7 @@
 #include <utility>
 
 class QCalendarWidget;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -53,13 +54,16 @@ protected:
 
 private:
     void showValues();
+    void ensureCalendar();
+    void showCalendarValues();
     // The end buttons and the end each one stands for.
     std::array<std::pair<QRadioButton *, TPeriodEnd>, 3> periodEnds() const;
     std::optional<TFont> editFont(const TFontRef &stored);
 
     TPageContext m_context;
     TCalendarDocument *m_document;
-    QCalendarWidget *m_calendar;
+    QCalendarWidget *m_calendar = nullptr; // made when the page is first shown
+    QGroupBox *m_startBox;
     QRadioButton *m_endDecember, *m_endAfterMotives, *m_endOneYear;
     QRadioButton *m_mondayFirst, *m_sundayFirst;
     QLineEdit *m_indexTitle;
