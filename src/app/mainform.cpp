@@ -73,9 +73,10 @@ TPageEnvironment programPageEnvironment()
 // What the pages are given: the document, the previews' printer, the dialogs and the
 // environment of their pages.
 TPageContext pageContext(TCalendarDocument *document, TProgramPrinter *printer,
-                         TUserDialogs *dialogs, TFontDlg *fontDialog)
+                         TUserDialogs *dialogs, std::function<TFontDlg *()> fontDialog)
 {
-    return TPageContext{document, printer, dialogs, fontDialog, programPageEnvironment()};
+    return TPageContext{document, printer, dialogs, std::move(fontDialog),
+                        programPageEnvironment()};
 }
 
 // The status bar's first panel names the page that is shown.
@@ -107,11 +108,12 @@ QWidget *focusedEdit()
 
 TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_document(std::make_unique<TCalendarDocument>()),
-      m_printer(new TProgramPrinter(this)), m_fontDlg(new TFontDlg(this)),
-      m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
-      m_dataPage(new TDataPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
-      m_designPage(
-          new TDesignPage(pageContext(m_document.get(), m_printer, &m_dialogs, m_fontDlg))),
+      m_printer(new TProgramPrinter(this)), m_pageControl(new QTabWidget),
+      m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
+      m_dataPage(new TDataPage(
+          pageContext(m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); }))),
+      m_designPage(new TDesignPage(
+          pageContext(m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); }))),
       m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, RegionalFormat::startupLocale())),
       m_projectCommands(new TProjectCommands(*m_document, m_dialogs, this, this))
 {
@@ -166,6 +168,14 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     documentChanged(TDocAspect::Project);
     createDialogs();
     RestoreWindowPosition(this);
+}
+
+// Made when first needed: the dialog's fonts cost the program's start time.
+TFontDlg *TMainForm::FontDlg() const
+{
+    if (!m_fontDlg)
+        m_fontDlg = new TFontDlg(const_cast<TMainForm *>(this));
+    return m_fontDlg;
 }
 
 TMainForm::~TMainForm()

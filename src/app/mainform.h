@@ -75,7 +75,7 @@ public:
     TDesignPage *DesignPage() const { return m_designPage; }
     TDataPage *DataPage() const { return m_dataPage; }
     THolidaysPage *HolidaysPage() const { return m_holidaysPage; }
-    TFontDlg *FontDlg() const { return m_fontDlg; }
+    TFontDlg *FontDlg() const;
     TPrintForm *PrintForm() const { return m_printForm; }
     TProgramPrinter *ProgramPrinter() const { return m_printer; }
 
@@ -123,7 +123,7 @@ private:
     TNavBarGroup *m_groupFunctions = nullptr;
     QLabel *m_infoText = nullptr;
     // Shared by the design page and the period page.
-    TFontDlg *m_fontDlg;
+    mutable TFontDlg *m_fontDlg = nullptr; // see FontDlg()
     QTabWidget *m_pageControl;
     TMotivesPage *m_motivesPage;
     TDataPage *m_dataPage;

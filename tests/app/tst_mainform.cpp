@@ -2,6 +2,7 @@
 #include "app/pages/motivespage.h"
 #include "app/projectcommands.h"
 #include "dialogs/assistform.h"
+#include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
 #include "dialogs/infoform.h"
 #include "dialogs/waitform.h"
@@ -598,8 +599,10 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, page);
         TMainForm form(m_dialogs);
-        QWidget *target =
-            window == u"HelpWindow"_s ? form.HelpWindow() : form.findChild<QWidget *>(window);
+        // The help window and the font dialog are made when first asked for.
+        QWidget *target = window == u"HelpWindow"_s ? form.HelpWindow()
+                          : window == u"FontDlg"_s  ? form.FontDlg()
+                                                    : form.findChild<QWidget *>(window);
         QVERIFY(target);
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(target, &f1);

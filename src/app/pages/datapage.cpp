@@ -229,7 +229,7 @@ void TDataPage::MIndexTextChange()
 std::optional<TFont> TDataPage::editFont(const TFontRef &stored)
 {
     TFontRef font = stored ? std::make_shared<TFont>(*stored) : nullptr;
-    if (!m_context.fontDialog->EditFont(font, *m_context.dialogs) || !font)
+    if (!m_context.fontDialog()->EditFont(font, *m_context.dialogs) || !font)
         return std::nullopt;
     return *font;
 }

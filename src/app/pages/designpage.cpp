@@ -392,7 +392,7 @@ void TDesignPage::BtnFontClick()
     // The dialog edits a copy: the document takes the result as one undoable step.
     const TFontRef &stored = m_document->album().Elements[row].Font;
     TFontRef font = stored ? std::make_shared<TFont>(*stored) : nullptr;
-    if (m_context.fontDialog->EditFont(font, *m_context.dialogs) && font)
+    if (m_context.fontDialog()->EditFont(font, *m_context.dialogs) && font)
         m_document->setElementFont(row, *font);
 }
 

@@ -2,6 +2,8 @@
 
 #include "calendar/calendarsetup.h"
 
+#include <functional>
+
 class TCalendarDocument;
 class TFontDlg;
 class TProgramPrinter;
@@ -14,6 +16,7 @@ struct TPageContext {
     TCalendarDocument *document = nullptr;
     TProgramPrinter *printer = nullptr;
     TUserDialogs *dialogs = nullptr;
-    TFontDlg *fontDialog = nullptr;
+    // The font dialog, made when first asked for.
+    std::function<TFontDlg *()> fontDialog;
     TPageEnvironment environment;
 };
