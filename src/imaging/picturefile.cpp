@@ -33,10 +33,13 @@ qint64 headerExtent(TPictureFormat format)
 }
 
 // Appends up to `count` bytes (fewer at the end of the file). False on a read error.
+// Reads no further than the room reserved while there is some: growing the array past it
+// would copy everything read so far into new memory just to learn that the file ended.
 bool readInto(QFile &file, QByteArray &data, qint64 count)
 {
     while (count > 0) {
-        const qint64 step = std::min(count, ChunkBytes);
+        const qint64 room = data.capacity() - data.size();
+        const qint64 step = std::min({count, ChunkBytes, room > 0 ? room : ChunkBytes});
         const qsizetype before = data.size();
         data.resize(before + qsizetype(step));
         const qint64 got = file.read(data.data() + before, step);
@@ -54,9 +57,11 @@ bool readInto(QFile &file, QByteArray &data, qint64 count)
 
 namespace {
 
-TPictureBytes readPictureFile(const QString &path, TPictureExtent extent)
+TPictureBytes readPictureFile(const QString &path, TPictureExtent extent, QByteArray memory)
 {
     TPictureBytes result;
+    result.data = std::move(memory);
+    result.data.resize(0); // keeps the capacity
     QFile file;
     if (OpenRegularFile(file, path, &result.error) != TOpenOutcome::Opened)
         return result;
@@ -94,9 +99,9 @@ TPictureBytes readPictureFile(const QString &path, TPictureExtent extent)
 
 } // namespace
 
-TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent)
+TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent, QByteArray memory)
 {
-    TPictureBytes result = readPictureFile(path, extent);
+    TPictureBytes result = readPictureFile(path, extent, std::move(memory));
     if (!result.ok())
         result.data = QByteArray(); // the memory goes with the failure
     return result;

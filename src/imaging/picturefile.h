@@ -25,5 +25,7 @@ enum class TPictureExtent {
 // a file that does not start as a picture of a known format is read no further, and a
 // picture file larger than MaxPictureFileBytes is refused before its body is read (a
 // sparse file claiming gigabytes costs its first bytes). A file that grows while it is
-// read stops at the limit.
-TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent = TPictureExtent::Whole);
+// read stops at the limit. The bytes go into `memory` when it has room for them (what it
+// held is dropped).
+TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent = TPictureExtent::Whole,
+                              QByteArray memory = {});
