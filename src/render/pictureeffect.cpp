@@ -5,12 +5,34 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// fade[k][v]: the channel value v taken k/255 of the way to white.
+using FadeTable = std::array<std::array<uchar, 256>, 256>;
+
+const FadeTable &fadeTable()
+{
+    static const FadeTable table = [] {
+        FadeTable t;
+        for (int k = 0; k < 256; ++k) {
+            for (int v = 0; v < 256; ++v)
+                t[k][v] = uchar(v + ((255 - v) * k + 127) / 255);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void TPictureEffect::setFramesDir(const QString &framesDir)
 {
+    std::lock_guard lock(m_mutex);
     if (framesDir == m_framesDir)
         return;
     m_framesDir = framesDir;
@@ -30,8 +52,9 @@ QString TPictureEffect::MaskFile(const QString &name) const
     return {};
 }
 
-const QImage &TPictureEffect::alphaFor(const QString &name, QSize size)
+QImage TPictureEffect::alphaFor(const QString &name, QSize size)
 {
+    std::lock_guard lock(m_mutex);
     if (name != m_maskName) {
         m_maskName = name;
         const QString file = MaskFile(name);
@@ -45,38 +68,49 @@ const QImage &TPictureEffect::alphaFor(const QString &name, QSize size)
         // picture columns, which keeps the filter's work small on printer-sized pictures.
         const int thirdWidth = std::max(1, int(std::nearbyint((size.width() + 1) / 3.0)));
         const QImage scaled = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
-        m_alpha = QImage(size, QImage::Format_Grayscale8);
+        m_alpha = QImage(thirdWidth, size.height(), QImage::Format_Grayscale8);
         for (int y = 0; y < size.height(); ++y) {
             const auto *in = reinterpret_cast<const QRgb *>(scaled.constScanLine(y));
             uchar *out = m_alpha.scanLine(y);
-            for (int x = 0; x < size.width(); ++x)
-                out[x] = uchar(qGray(in[std::min(x / 3, thirdWidth - 1)]));
+            for (int x = 0; x < thirdWidth; ++x)
+                out[x] = uchar(qGray(in[x]));
         }
         m_alphaSize = size;
     }
-    static const QImage none;
-    return m_mask.isNull() ? none : m_alpha;
+    return m_mask.isNull() ? QImage() : m_alpha;
 }
 
 void TPictureEffect::Apply(QImage &picture, const QString &name)
 {
     if (picture.isNull() || MaskFile(name).isEmpty())
         return;
-    const QImage &alpha = alphaFor(name, picture.size());
+    const QImage alpha = alphaFor(name, picture.size());
     if (alpha.isNull())
         return;
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
+    // The loop runs over every pixel of a printed picture: each mask value covers three
+    // picture columns (the last one the rest), and fades them through its row of a table.
+    const FadeTable &fade = fadeTable();
+    const int width = picture.width();
+    const int height = picture.height();
+    const int lastMaskColumn = alpha.width() - 1;
+    for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         const uchar *a = alpha.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            const int k = a[x];
-            if (k == 0)
+        for (int column = 0, x = 0; x < width; ++column) {
+            const int end = column < lastMaskColumn ? std::min(x + 3, width) : width;
+            const int k = a[std::min(column, lastMaskColumn)];
+            if (k == 0) {
+                x = end;
                 continue;
-            const auto towardsWhite = [k](int v) { return v + ((255 - v) * k + 127) / 255; };
-            const QRgb p = line[x];
-            line[x] = qRgb(towardsWhite(qRed(p)), towardsWhite(qGreen(p)), towardsWhite(qBlue(p)));
+            }
+            const uchar *towardsWhite = fade[k].data();
+            for (; x < end; ++x) {
+                const QRgb p = line[x];
+                line[x] =
+                    qRgb(towardsWhite[qRed(p)], towardsWhite[qGreen(p)], towardsWhite[qBlue(p)]);
+            }
         }
     }
 }
