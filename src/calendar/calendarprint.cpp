@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QScopeGuard>
 #include <QtConcurrent>
+#include <QThreadPool>
 
+#include <deque>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,15 @@ QSizeF TPagedDeviceSink::dpi() const
     return QSizeF(m_device->logicalDpiX(), m_device->logicalDpiY());
 }
 
+namespace {
+
+// Pages prepared ahead of the one painted, each on a thread of its own: decoding is most of
+// a page's work, so on two cores the next two pages decode while one is painted and
+// written. Each holds its decoded picture, which bounds the memory.
+constexpr int PagesAhead = 2;
+
+} // namespace
+
 TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
                               const std::function<bool(int index)> &beforePage)
 {
@@ -52,28 +62,38 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     if (job.first > job.last)
         return report;
     const auto effect = std::make_shared<TPictureEffect>(job.environment.framesDir);
+    const auto memory = std::make_shared<TPictureMemory>();
     const QSize paper = sink.paper();
     const QSizeF dpi = sink.dpi();
     const QDate start = job.album.StartDate.date();
     const auto preparePage = [&](int index) {
         auto page = std::make_shared<TMonthPage>();
         page->ShareEffect(effect);
+        page->ShareMemory(memory);
         PreparePage(*page, job.album, job.motives.at(index), index, start.addMonths(index),
                     job.environment);
-        page->PreparePicture(TPaintTarget{nullptr, false, {}, paper, dpi});
+        page->Prepare(TPaintTarget{nullptr, false, {}, paper, dpi});
         return page;
     };
-    // The worker uses this function's locals: it ends before they do, on every way out.
-    QFuture<std::shared_ptr<TMonthPage>> next = QtConcurrent::run(preparePage, job.first);
-    const auto joinWorker = qScopeGuard([&next] { next.waitForFinished(); });
+    // The workers use this function's locals: the pool, made after them, waits for the
+    // pages it prepares when it goes, on every way out.
+    QThreadPool workers;
+    workers.setMaxThreadCount(PagesAhead);
+    std::deque<QFuture<std::shared_ptr<TMonthPage>>> ahead;
+    int nextToPrepare = job.first;
+    const auto prepareAhead = [&] {
+        while (int(ahead.size()) < PagesAhead && nextToPrepare <= job.last)
+            ahead.push_back(QtConcurrent::run(&workers, preparePage, nextToPrepare++));
+    };
+    prepareAhead();
     for (int index = job.first; index <= job.last; ++index) {
         if (beforePage && !beforePage(index)) {
             report.stopped = true;
             break;
         }
-        const std::shared_ptr<TMonthPage> page = next.result();
-        if (index < job.last)
-            next = QtConcurrent::run(preparePage, index + 1);
+        const std::shared_ptr<TMonthPage> page = ahead.front().result();
+        ahead.pop_front();
+        prepareAhead();
         QPainter *painter = sink.beginPage();
         if (!painter) {
             report.error = sink.error;
