@@ -5,7 +5,6 @@
 #include "render/frontpage.h"
 #include "render/monthpage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -155,18 +154,21 @@ QString PrintJobTitle(const QString &calendarTitle)
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage)
 {
-    // QPdfWriter does not notice a write that fails (a full disk leaves a cut file behind
-    // and reports success): the document is made in memory and written in one checked step.
-    QByteArray document;
-    QBuffer buffer(&document);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    // QPdfWriter does not notice a write that fails (a full disk would leave a cut file
+    // behind and report success): the document goes out as it is made through a stream
+    // that keeps the first failure, and replaces the file only when all of it went out.
+    TJobReport report;
+    TSafeFileStream output(request.file);
+    if (!output.open(QIODevice::WriteOnly)) {
+        report.error = output.failure().error;
+        return report;
+    }
+    QPdfWriter writer(&output);
     writer.setResolution(request.dpi);
     writer.setPageLayout(request.layout);
     writer.setTitle(request.title);
     writer.setCreator(u"Kelvo Pictarium"_s);
     TPagedDeviceSink sink(&writer);
-    TJobReport report;
     if (request.frontPage &&
         !PrintFrontPage(sink, job.album, job.album.Images, request.pageCount)) {
         report.error = sink.error;
@@ -176,7 +178,7 @@ TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
     if (!sink.finish() && report.error.isEmpty())
         report.error = u"the file cannot be written"_s;
     if (report.error.isEmpty()) {
-        if (const TWriteResult written = WriteFileSafely(request.file, document); !written.ok)
+        if (const TWriteResult written = output.commit(); !written.ok)
             report.error = written.error;
     }
     return report;
