@@ -5,6 +5,7 @@
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "platform/memoryadvice.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "startup/startup.h"
@@ -93,6 +94,9 @@ void reportUnreachablePictures(const QList<TMotive> &motives, QTextStream &err)
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
 {
+    // Every page decodes a picture and encodes it again for the PDF, in blocks of a few
+    // megabytes that a page frees and the next asks for anew.
+    KeepFreedMemory();
     const QLocale regional = RegionalFormat::startupLocale();
     InitProgramFolders(StartupFromApplication());
 
