@@ -5,27 +5,33 @@
 
 #include <QFileInfo>
 
-#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// fade[k][v]: the channel value v taken k/255 of the way to white.
-using FadeTable = std::array<std::array<uchar, 256>, 256>;
-
-const FadeTable &fadeTable()
+// A byte v faded by k: v + ((255 - v) * k + 127) / 255, the division done as shifts
+// (exact for these values).
+inline uchar fadedTowardsWhite(uchar v, uchar k)
 {
-    static const FadeTable table = [] {
-        FadeTable t;
-        for (int k = 0; k < 256; ++k) {
-            for (int v = 0; v < 256; ++v)
-                t[k][v] = uchar(v + ((255 - v) * k + 127) / 255);
-        }
-        return t;
-    }();
-    return table;
+    const unsigned t = (255u - v) * k + 127u;
+    return uchar(v + ((t + (t >> 8) + 1) >> 8));
+}
+
+// Fades `count` bytes by the mask's bytes. The arrays never overlap, and the bytes go in
+// blocks of a fixed size: the compiler does a block at once.
+void fadeTowardsWhite(uchar *__restrict bytes, const uchar *__restrict mask, int count)
+{
+    constexpr int Block = 16;
+    int i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (int j = 0; j < Block; ++j)
+            bytes[i + j] = fadedTowardsWhite(bytes[i + j], mask[i + j]);
+    }
+    for (; i < count; ++i)
+        bytes[i] = fadedTowardsWhite(bytes[i], mask[i]);
 }
 
 } // namespace
@@ -60,21 +66,22 @@ QImage TPictureEffect::alphaFor(const QString &name, QSize size)
         const QString file = MaskFile(name);
         TLoadOptions options;
         options.format = QImage::Format_RGB32;
-        m_mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
+        const QImage mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
+        // Only the mask's grey counts: it is scaled as one channel.
+        m_mask = QImage(mask.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < mask.height(); ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+            uchar *out = m_mask.scanLine(y);
+            for (int x = 0; x < mask.width(); ++x)
+                out[x] = uchar(qGray(in[x]));
+        }
         m_alphaSize = QSize();
     }
     if (size != m_alphaSize && !m_mask.isNull()) {
         // The mask is scaled to a third of the width, each mask column covering three
         // picture columns, which keeps the filter's work small on printer-sized pictures.
         const int thirdWidth = std::max(1, int(std::nearbyint((size.width() + 1) / 3.0)));
-        const QImage scaled = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
-        m_alpha = QImage(thirdWidth, size.height(), QImage::Format_Grayscale8);
-        for (int y = 0; y < size.height(); ++y) {
-            const auto *in = reinterpret_cast<const QRgb *>(scaled.constScanLine(y));
-            uchar *out = m_alpha.scanLine(y);
-            for (int x = 0; x < thirdWidth; ++x)
-                out[x] = uchar(qGray(in[x]));
-        }
+        m_alpha = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
         m_alphaSize = size;
     }
     return m_mask.isNull() ? QImage() : m_alpha;
@@ -89,29 +96,24 @@ void TPictureEffect::Apply(QImage &picture, const QString &name)
         return;
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    // The loop runs over every pixel of a printed picture: each mask value covers three
-    // picture columns (the last one the rest), and fades them through its row of a table.
-    const FadeTable &fade = fadeTable();
+    // Every byte of a printed picture passes here: each line first gets the mask value of
+    // every byte (a mask column covers three picture columns, the last one the rest), then
+    // fades in one plain loop. The alpha byte of RGB32 is 255 and stays so.
     const int width = picture.width();
     const int height = picture.height();
     const int lastMaskColumn = alpha.width() - 1;
+    const int wholeColumns = std::min(lastMaskColumn, width / 3); // each covering three
+    std::vector<quint32> lineMask(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         const uchar *a = alpha.constScanLine(y);
-        for (int column = 0, x = 0; x < width; ++column) {
-            const int end = column < lastMaskColumn ? std::min(x + 3, width) : width;
-            const int k = a[std::min(column, lastMaskColumn)];
-            if (k == 0) {
-                x = end;
-                continue;
-            }
-            const uchar *towardsWhite = fade[k].data();
-            for (; x < end; ++x) {
-                const QRgb p = line[x];
-                line[x] =
-                    qRgb(towardsWhite[qRed(p)], towardsWhite[qGreen(p)], towardsWhite[qBlue(p)]);
-            }
-        }
+        quint32 *k = lineMask.data();
+        for (int column = 0; column < wholeColumns; ++column)
+            k[3 * column] = k[3 * column + 1] = k[3 * column + 2] = 0x01010101u * a[column];
+        const quint32 rest = 0x01010101u * a[std::min(wholeColumns, lastMaskColumn)];
+        for (int x = 3 * wholeColumns; x < width; ++x)
+            k[x] = rest;
+        fadeTowardsWhite(picture.scanLine(y), reinterpret_cast<const uchar *>(lineMask.data()),
+                         4 * width);
     }
 }
 

@@ -28,7 +28,7 @@ private:
     std::mutex m_mutex; // the mask and its scaled form
     QString m_framesDir;
     QString m_maskName;
-    QImage m_mask;
+    QImage m_mask; // Grayscale8
     QSize m_alphaSize;
     QImage m_alpha; // Grayscale8, the picture's height and a third of its width
 };
