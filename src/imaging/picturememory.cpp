@@ -79,7 +79,9 @@ QByteArray TPictureMemory::takeBytes(qint64 capacity)
     }
     QByteArray bytes;
     if (capacity > 0 && capacity <= MaxPictureFileBytes + 1) {
-        bytes.reserve(qsizetype(capacity));
+        // In whole megabytes: the next file, a little larger, still fits.
+        constexpr qint64 Step = 1024 * 1024;
+        bytes.reserve(qsizetype((capacity + Step - 1) / Step * Step));
         AdviseLargePages(bytes.data(), bytes.capacity());
     }
     return bytes;
