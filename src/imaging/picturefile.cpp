@@ -12,7 +12,8 @@ namespace {
 // Enough to tell every format, and the whole header of most.
 constexpr qint64 HeadBytes = 64 * 1024;
 // A JPEG's frame header follows its metadata segments (EXIF with its preview, colour
-// profiles), which cameras keep well below this.
+// profiles), which cameras keep well below this; its header is read no further than its
+// first start of scan.
 constexpr qint64 JpegHeaderBytes = 1024 * 1024;
 constexpr qint64 ChunkBytes = 1024 * 1024;
 
@@ -75,6 +76,19 @@ TPictureBytes readPictureFile(const QString &path, TPictureExtent extent, QByteA
         return result;
     }
     const qint64 needed = extent == TPictureExtent::Header ? headerExtent(result.format) : -1;
+    if (needed >= 0 && result.format == TPictureFormat::Jpeg) {
+        // What comes before the compressed pixels, up to the extent.
+        while (JpegHeaderSize(result.data) < 0 && result.data.size() < needed) {
+            const qsizetype before = result.data.size();
+            if (!readInto(file, result.data, std::min(HeadBytes, needed - before))) {
+                result.error = file.errorString();
+                return result;
+            }
+            if (result.data.size() == before)
+                break; // the file ends
+        }
+        return result;
+    }
     if (needed >= 0) {
         if (!readInto(file, result.data, needed - result.data.size()))
             result.error = file.errorString();

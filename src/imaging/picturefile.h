@@ -17,7 +17,8 @@ struct TPictureBytes {
 
 enum class TPictureExtent {
     Whole,  // all of the file
-    Header, // what telling the picture's size needs (all of it for TIFF, PCX, JPEG 2000)
+    Header, // what telling the picture's size needs: a JPEG's segments before its pixels
+            // (its texts too), all of a TIFF, PCX or JPEG 2000
 };
 
 // Every picture file's bytes are read here. Only a regular file is opened (a link counts

@@ -88,6 +88,14 @@ QByteArray pcxHeader(int width, int height, int bpp, int planes, int bytesPerLin
     return h;
 }
 
+// A JPEG comment segment with `length` bytes of text.
+QByteArray comment(int length)
+{
+    const int segment = length + 2;
+    return QByteArray("\xFF\xFE", 2) + char(segment >> 8) + char(segment & 0xFF) +
+           QByteArray(length, 'c');
+}
+
 QByteArray jpegBytes(const QImage &image, bool progressive)
 {
     QByteArray jpeg;
@@ -280,8 +288,11 @@ private slots:
         QTest::newRow("directory") << u"directory"_s << false << false << false << 0LL;
         QTest::newRow("missing") << u"missing"_s << false << false << false << 0LL;
         QTest::newRow("sparse 4 GB picture") << u"sparse"_s << false << false << true << 0LL;
+        // A header is read in steps of 64 KB until its segments end (at the start of scan).
         QTest::newRow("sparse 4 GB picture, header")
-            << u"sparse"_s << true << true << false << 1024LL * 1024;
+            << u"sparse"_s << true << true << false << 64LL * 1024;
+        QTest::newRow("sparse 4 GB picture, long header")
+            << u"long header"_s << true << true << false << 3 * 64LL * 1024;
         QTest::newRow("sparse 4 GB of nothing") << u"holes"_s << false << false << false << 0LL;
         QTest::newRow("one byte over the limit") << u"over"_s << false << false << true << 0LL;
     }
@@ -318,6 +329,9 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else if (kind == u"sparse"_s)
             QVERIFY(sparse(jpeg, 4LL << 30));
+        else if (kind == u"long header"_s) // two comments of 64 KB before the frame
+            QVERIFY(
+                sparse(jpeg.left(2) + comment(65533) + comment(65533) + jpeg.mid(2), 4LL << 30));
         else if (kind == u"holes"_s)
             QVERIFY(sparse(QByteArray(), 4LL << 30));
         else if (kind == u"over"_s)
