@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -234,8 +235,11 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     const TDecodeReservation reservation(budgetOf(options), peak);
     if (!reservation.granted())
         return refused(result, reservation);
-    // Qt's own check counts only the image it allocates, which the peak includes.
-    reader.setAllocationLimit(int((peak + (1 << 20) - 1) >> 20));
+    // Qt's allocation limit is one for the whole process: set for each decode, it would
+    // let a decode on another thread refuse a picture that this one allowed. Each decode's
+    // peak is checked against its own limit above; Qt's check is the cap of any decode.
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(int(MaxDecodeBytes >> 20)); });
     // Qt decodes into an image of the size and format it needs when it is given one.
     if (options.memory)
         result.image = options.memory->takeImage(decoded, decoderFormat);
