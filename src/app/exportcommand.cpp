@@ -30,14 +30,17 @@ public:
     }
     QPainter *beginPage() override
     {
-        m_image = QImage(m_paper, QImage::Format_RGB32);
+        // One picture serves every page: a fresh one would be memory touched anew.
         if (m_image.isNull()) {
-            error = u"the page is too large for memory"_s;
-            return nullptr;
+            m_image = QImage(m_paper, QImage::Format_RGB32);
+            if (m_image.isNull()) {
+                error = u"the page is too large for memory"_s;
+                return nullptr;
+            }
+            const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
+            m_image.setDotsPerMeterX(dotsPerMeter);
+            m_image.setDotsPerMeterY(dotsPerMeter);
         }
-        const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
-        m_image.setDotsPerMeterX(dotsPerMeter);
-        m_image.setDotsPerMeterY(dotsPerMeter);
         m_image.fill(Qt::white);
         m_painter = std::make_unique<QPainter>(&m_image);
         return m_painter.get();
