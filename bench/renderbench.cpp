@@ -1,6 +1,6 @@
 // Measures repainting the page preview with a cached picture (with and without a picture
-// effect) and exporting a 12-page A4 calendar at 300 dpi, against libjpeg-turbo's djpeg
-// decoding the same twelve photos at full size in the same run.
+// effect) and exporting a 12-page A4 calendar at 300 and at 150 dpi, against libjpeg-turbo's
+// djpeg decoding the same twelve photos at full size in the same run.
 //
 // Usage: kvp-renderbench PROGRAM [WORK_FOLDER]
 
@@ -77,9 +77,14 @@ int main(int argc, char *argv[])
 
     const QString pdf = work + u"/calendar.pdf"_s;
     qputenv("LC_ALL", "de_DE.UTF-8");
-    const double exportSeconds = Bench::medianSeconds(3, [&] {
-        Bench::runProgram(program, {u"--export-pdf"_s, pdf, u"--dpi"_s, u"300"_s, album.FileName});
-    });
+    const auto exportSeconds = [&](int dpi) {
+        return Bench::medianSeconds(3, [&] {
+            Bench::runProgram(program, {u"--export-pdf"_s, pdf, u"--dpi"_s, QString::number(dpi),
+                                        album.FileName});
+        });
+    };
+    const double export300 = exportSeconds(300);
+    const double export150 = exportSeconds(150);
     const QString djpeg = Bench::findProgram(u"djpeg"_s);
     const QString tiny = work + u"/tiny.jpg"_s;
     PictureFactory::writeQt(Bench::photoLike(8, 8, 1), tiny, "jpeg");
@@ -96,12 +101,15 @@ int main(int argc, char *argv[])
     out << Qt::endl << "Preview, 800 x 600, picture cached (median of 41)" << Qt::endl;
     printRow(u"repaint without effect"_s, plain, u"ms"_s, u"target <= 8"_s);
     printRow(u"repaint with effect \"Weicher Rand\""_s, effect, u"ms"_s, u"target <= 8"_s);
-    out << Qt::endl << "Export, 12 pages A4 at 300 dpi" << Qt::endl;
-    printRow(u"kelvo-pictarium --export-pdf (whole program)"_s, exportSeconds, u"s"_s);
+    out << Qt::endl << "Export, 12 pages A4 (median of 3)" << Qt::endl;
+    printRow(u"--export-pdf at 300 dpi (whole program)"_s, export300, u"s"_s);
+    printRow(u"--export-pdf at 150 dpi (whole program)"_s, export150, u"s"_s);
     if (decodeAll > 0) {
         printRow(u"djpeg, the twelve photos at full size"_s, decodeAll, u"s"_s);
-        printRow(u"export / full-size decoding floor"_s, exportSeconds / decodeAll, u"x"_s,
-                 u"target <= 3"_s);
+        printRow(u"export at 300 dpi / full-size decoding floor"_s, export300 / decodeAll, u"x"_s,
+                 u"target <= 1.0"_s);
+        printRow(u"export at 150 dpi / full-size decoding floor"_s, export150 / decodeAll, u"x"_s,
+                 u"target <= 0.5"_s);
     } else {
         out << "(djpeg missing: run bench/run-render-bench.sh)" << Qt::endl;
     }

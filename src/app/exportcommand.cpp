@@ -5,6 +5,7 @@
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "platform/memoryadvice.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "startup/startup.h"
@@ -29,14 +30,17 @@ public:
     }
     QPainter *beginPage() override
     {
-        m_image = QImage(m_paper, QImage::Format_RGB32);
+        // One picture serves every page: a fresh one would be memory touched anew.
         if (m_image.isNull()) {
-            error = u"the page is too large for memory"_s;
-            return nullptr;
+            m_image = QImage(m_paper, QImage::Format_RGB32);
+            if (m_image.isNull()) {
+                error = u"the page is too large for memory"_s;
+                return nullptr;
+            }
+            const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
+            m_image.setDotsPerMeterX(dotsPerMeter);
+            m_image.setDotsPerMeterY(dotsPerMeter);
         }
-        const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
-        m_image.setDotsPerMeterX(dotsPerMeter);
-        m_image.setDotsPerMeterY(dotsPerMeter);
         m_image.fill(Qt::white);
         m_painter = std::make_unique<QPainter>(&m_image);
         return m_painter.get();
@@ -93,6 +97,9 @@ void reportUnreachablePictures(const QList<TMotive> &motives, QTextStream &err)
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
 {
+    // Every page decodes a picture and encodes it again for the PDF, in blocks of a few
+    // megabytes that a page frees and the next asks for anew.
+    KeepFreedMemory();
     const QLocale regional = RegionalFormat::startupLocale();
     InitProgramFolders(StartupFromApplication());
 

@@ -5,13 +5,13 @@
 #include "render/frontpage.h"
 #include "render/monthpage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QScopeGuard>
 #include <QtConcurrent>
+#include <QThreadPool>
 
+#include <deque>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +45,15 @@ QSizeF TPagedDeviceSink::dpi() const
     return QSizeF(m_device->logicalDpiX(), m_device->logicalDpiY());
 }
 
+namespace {
+
+// Pages prepared ahead of the one painted, each on a thread of its own: decoding is most of
+// a page's work, so on two cores the next two pages decode while one is painted and
+// written. Each holds its decoded picture, which bounds the memory.
+constexpr int PagesAhead = 2;
+
+} // namespace
+
 TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
                               const std::function<bool(int index)> &beforePage)
 {
@@ -52,28 +61,38 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     if (job.first > job.last)
         return report;
     const auto effect = std::make_shared<TPictureEffect>(job.environment.framesDir);
+    const auto memory = std::make_shared<TPictureMemory>();
     const QSize paper = sink.paper();
     const QSizeF dpi = sink.dpi();
     const QDate start = job.album.StartDate.date();
     const auto preparePage = [&](int index) {
         auto page = std::make_shared<TMonthPage>();
         page->ShareEffect(effect);
+        page->ShareMemory(memory);
         PreparePage(*page, job.album, job.motives.at(index), index, start.addMonths(index),
                     job.environment);
-        page->PreparePicture(TPaintTarget{nullptr, false, {}, paper, dpi});
+        page->Prepare(TPaintTarget{nullptr, false, {}, paper, dpi});
         return page;
     };
-    // The worker uses this function's locals: it ends before they do, on every way out.
-    QFuture<std::shared_ptr<TMonthPage>> next = QtConcurrent::run(preparePage, job.first);
-    const auto joinWorker = qScopeGuard([&next] { next.waitForFinished(); });
+    // The workers use this function's locals: the pool, made after them, waits for the
+    // pages it prepares when it goes, on every way out.
+    QThreadPool workers;
+    workers.setMaxThreadCount(PagesAhead);
+    std::deque<QFuture<std::shared_ptr<TMonthPage>>> ahead;
+    int nextToPrepare = job.first;
+    const auto prepareAhead = [&] {
+        while (int(ahead.size()) < PagesAhead && nextToPrepare <= job.last)
+            ahead.push_back(QtConcurrent::run(&workers, preparePage, nextToPrepare++));
+    };
+    prepareAhead();
     for (int index = job.first; index <= job.last; ++index) {
         if (beforePage && !beforePage(index)) {
             report.stopped = true;
             break;
         }
-        const std::shared_ptr<TMonthPage> page = next.result();
-        if (index < job.last)
-            next = QtConcurrent::run(preparePage, index + 1);
+        const std::shared_ptr<TMonthPage> page = ahead.front().result();
+        ahead.pop_front();
+        prepareAhead();
         QPainter *painter = sink.beginPage();
         if (!painter) {
             report.error = sink.error;
@@ -135,18 +154,21 @@ QString PrintJobTitle(const QString &calendarTitle)
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage)
 {
-    // QPdfWriter does not notice a write that fails (a full disk leaves a cut file behind
-    // and reports success): the document is made in memory and written in one checked step.
-    QByteArray document;
-    QBuffer buffer(&document);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    // QPdfWriter does not notice a write that fails (a full disk would leave a cut file
+    // behind and report success): the document goes out as it is made through a stream
+    // that keeps the first failure, and replaces the file only when all of it went out.
+    TJobReport report;
+    TSafeFileStream output(request.file);
+    if (!output.open(QIODevice::WriteOnly)) {
+        report.error = output.failure().error;
+        return report;
+    }
+    QPdfWriter writer(&output);
     writer.setResolution(request.dpi);
     writer.setPageLayout(request.layout);
     writer.setTitle(request.title);
     writer.setCreator(u"Kelvo Pictarium"_s);
     TPagedDeviceSink sink(&writer);
-    TJobReport report;
     if (request.frontPage &&
         !PrintFrontPage(sink, job.album, job.album.Images, request.pageCount)) {
         report.error = sink.error;
@@ -156,7 +178,7 @@ TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
     if (!sink.finish() && report.error.isEmpty())
         report.error = u"the file cannot be written"_s;
     if (report.error.isEmpty()) {
-        if (const TWriteResult written = WriteFileSafely(request.file, document); !written.ok)
+        if (const TWriteResult written = output.commit(); !written.ok)
             report.error = written.error;
     }
     return report;

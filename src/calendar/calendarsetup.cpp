@@ -53,8 +53,11 @@ void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
             continue;
         }
         // Not in the library yet: the texts the picture itself carries, as a scan would
-        // take them.
-        const TPictureBytes bytes = ReadPictureFile(info.filePath());
+        // take them. A JPEG keeps them in the segments before its pixels, all within what
+        // telling its size reads; other formats are read whole.
+        TPictureBytes bytes = ReadPictureFile(info.filePath(), TPictureExtent::Header);
+        if (bytes.ok() && bytes.format != TPictureFormat::Jpeg)
+            bytes = ReadPictureFile(info.filePath());
         if (!bytes.ok())
             continue;
         TThumb seeded;

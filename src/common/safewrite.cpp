@@ -31,6 +31,52 @@ TWriteResult WriteFileSafely(const QString &fileName, const QByteArray &bytes)
     return {};
 }
 
+TSafeFileStream::TSafeFileStream(const QString &fileName) : m_file(fileName) {}
+
+TSafeFileStream::~TSafeFileStream() = default; // QSaveFile drops a file not committed
+
+bool TSafeFileStream::open(OpenMode mode)
+{
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        fail(m_file.errorString());
+        return false;
+    }
+    return QIODevice::open(mode | QIODevice::Unbuffered);
+}
+
+void TSafeFileStream::fail(const QString &why)
+{
+    if (m_result.ok)
+        m_result = TWriteResult{false, why};
+}
+
+qint64 TSafeFileStream::writeData(const char *data, qint64 size)
+{
+    // The file buffers small writes and checks them when it writes them out: flush()
+    // in commit() sees a failure of the last ones.
+    if (m_result.ok && SafeWriteGate && !SafeWriteGate(m_file.fileName()))
+        fail(u"No space left on device"_s);
+    if (m_result.ok && m_file.write(data, size) != size)
+        fail(m_file.errorString());
+    return m_result.ok ? size : -1;
+}
+
+TWriteResult TSafeFileStream::commit()
+{
+    if (!m_file.isOpen())
+        return m_result;
+    if (m_result.ok && !m_file.flush())
+        fail(m_file.errorString());
+    if (!m_result.ok) {
+        m_file.cancelWriting();
+        m_file.commit(); // closes it; a cancelled file is never renamed into place
+        return m_result;
+    }
+    if (!m_file.commit())
+        fail(m_file.errorString());
+    return m_result;
+}
+
 TWriteResult WriteImageSafely(const QString &fileName, const QImage &image, const char *format)
 {
     QByteArray encoded;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QSaveFile>
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,34 @@ TWriteResult WriteFileSafely(const QString &fileName, const QByteArray &bytes);
 // that does not fit fails here and not unseen later. For writers that own the file (a
 // QSaveFile handed over by Qt); the caller cancels the file when this fails.
 TWriteResult WriteCompletely(QFileDevice &file, const QByteArray &bytes);
+
+// A file replaced in one step as WriteFileSafely replaces it, written as it is made by a
+// writer that does not look at what its writes return (QPdfWriter carries on after a full
+// disk): the first write that fails is kept, every later one fails too, and commit() then
+// leaves the old file as it was. No copy of the whole file is held in memory. Going
+// without commit() leaves the old file too.
+class TSafeFileStream : public QIODevice {
+public:
+    explicit TSafeFileStream(const QString &fileName);
+    ~TSafeFileStream() override;
+    // Opens the temporary file beside the file (write only); false, with failure() set,
+    // when it cannot be made.
+    bool open(OpenMode mode) override;
+    // Everything written so far goes in place of the file, or why not.
+    TWriteResult commit();
+    // The first failure, or ok.
+    const TWriteResult &failure() const { return m_result; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    void fail(const QString &why);
+
+    QSaveFile m_file;
+    TWriteResult m_result;
+};
 
 // A picture encoded in memory (`format` as QImageWriter names it) and then written as
 // WriteFileSafely writes: an encoder or disk failure leaves the old file.

@@ -12,7 +12,8 @@ namespace {
 // Enough to tell every format, and the whole header of most.
 constexpr qint64 HeadBytes = 64 * 1024;
 // A JPEG's frame header follows its metadata segments (EXIF with its preview, colour
-// profiles), which cameras keep well below this.
+// profiles), which cameras keep well below this; its header is read no further than its
+// first start of scan.
 constexpr qint64 JpegHeaderBytes = 1024 * 1024;
 constexpr qint64 ChunkBytes = 1024 * 1024;
 
@@ -33,10 +34,13 @@ qint64 headerExtent(TPictureFormat format)
 }
 
 // Appends up to `count` bytes (fewer at the end of the file). False on a read error.
+// Reads no further than the room reserved while there is some: growing the array past it
+// would copy everything read so far into new memory just to learn that the file ended.
 bool readInto(QFile &file, QByteArray &data, qint64 count)
 {
     while (count > 0) {
-        const qint64 step = std::min(count, ChunkBytes);
+        const qint64 room = data.capacity() - data.size();
+        const qint64 step = std::min({count, ChunkBytes, room > 0 ? room : ChunkBytes});
         const qsizetype before = data.size();
         data.resize(before + qsizetype(step));
         const qint64 got = file.read(data.data() + before, step);
@@ -54,9 +58,11 @@ bool readInto(QFile &file, QByteArray &data, qint64 count)
 
 namespace {
 
-TPictureBytes readPictureFile(const QString &path, TPictureExtent extent)
+TPictureBytes readPictureFile(const QString &path, TPictureExtent extent, QByteArray memory)
 {
     TPictureBytes result;
+    result.data = std::move(memory);
+    result.data.resize(0); // keeps the capacity
     QFile file;
     if (OpenRegularFile(file, path, &result.error) != TOpenOutcome::Opened)
         return result;
@@ -70,6 +76,19 @@ TPictureBytes readPictureFile(const QString &path, TPictureExtent extent)
         return result;
     }
     const qint64 needed = extent == TPictureExtent::Header ? headerExtent(result.format) : -1;
+    if (needed >= 0 && result.format == TPictureFormat::Jpeg) {
+        // What comes before the compressed pixels, up to the extent.
+        while (JpegHeaderSize(result.data) < 0 && result.data.size() < needed) {
+            const qsizetype before = result.data.size();
+            if (!readInto(file, result.data, std::min(HeadBytes, needed - before))) {
+                result.error = file.errorString();
+                return result;
+            }
+            if (result.data.size() == before)
+                break; // the file ends
+        }
+        return result;
+    }
     if (needed >= 0) {
         if (!readInto(file, result.data, needed - result.data.size()))
             result.error = file.errorString();
@@ -94,9 +113,9 @@ TPictureBytes readPictureFile(const QString &path, TPictureExtent extent)
 
 } // namespace
 
-TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent)
+TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent, QByteArray memory)
 {
-    TPictureBytes result = readPictureFile(path, extent);
+    TPictureBytes result = readPictureFile(path, extent, std::move(memory));
     if (!result.ok())
         result.data = QByteArray(); // the memory goes with the failure
     return result;

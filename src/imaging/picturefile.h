@@ -17,7 +17,8 @@ struct TPictureBytes {
 
 enum class TPictureExtent {
     Whole,  // all of the file
-    Header, // what telling the picture's size needs (all of it for TIFF, PCX, JPEG 2000)
+    Header, // what telling the picture's size needs: a JPEG's segments before its pixels
+            // (its texts too), all of a TIFF, PCX or JPEG 2000
 };
 
 // Every picture file's bytes are read here. Only a regular file is opened (a link counts
@@ -25,5 +26,7 @@ enum class TPictureExtent {
 // a file that does not start as a picture of a known format is read no further, and a
 // picture file larger than MaxPictureFileBytes is refused before its body is read (a
 // sparse file claiming gigabytes costs its first bytes). A file that grows while it is
-// read stops at the limit.
-TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent = TPictureExtent::Whole);
+// read stops at the limit. The bytes go into `memory` when it has room for them (what it
+// held is dropped).
+TPictureBytes ReadPictureFile(const QString &path, TPictureExtent extent = TPictureExtent::Whole,
+                              QByteArray memory = {});

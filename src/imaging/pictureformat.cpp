@@ -35,30 +35,58 @@ TPictureFormat DetectPictureFormat(QByteArrayView h)
     return TPictureFormat::Unknown;
 }
 
-bool IsProgressiveJpeg(QByteArrayView data)
+namespace {
+
+// Walks a JPEG's marker segments from the start: `stop(marker)` says at which to stop.
+// The position of that marker, or -1 when the data ends first or holds no segments there.
+template<typename Stop> qsizetype findJpegMarker(QByteArrayView data, Stop stop)
 {
-    // Walk the marker segments up to the first frame header.
     qsizetype pos = 2; // after SOI
     while (pos + 4 <= data.size()) {
         if (quint8(data[pos]) != 0xFF)
-            return false;
+            return -1;
         const quint8 marker = quint8(data[pos + 1]);
         if (marker == 0xFF) { // fill byte
             ++pos;
             continue;
         }
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (stop(marker))
+            return pos;
         if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
             pos += 2;
             continue;
         }
         const int length = (quint8(data[pos + 2]) << 8) | quint8(data[pos + 3]);
         if (length < 2)
-            return false;
+            return -1;
         pos += 2 + length;
     }
-    return false;
+    return -1;
+}
+
+bool isFrameHeader(quint8 marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+} // namespace
+
+bool IsProgressiveJpeg(QByteArrayView data)
+{
+    const qsizetype frame = findJpegMarker(data, isFrameHeader);
+    if (frame < 0)
+        return false;
+    const quint8 marker = quint8(data[frame + 1]);
+    return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+qsizetype JpegHeaderSize(QByteArrayView data)
+{
+    const qsizetype scan = findJpegMarker(data, [](quint8 marker) { return marker == 0xDA; });
+    if (scan < 0 || scan + 4 > data.size())
+        return -1;
+    const qsizetype end = scan + 2 + ((quint8(data[scan + 2]) << 8) | quint8(data[scan + 3]));
+    return end <= data.size() ? end : -1;
 }
 
 QString LowerExtension(const QString &fileName)

@@ -6,10 +6,12 @@
 #include "imaging/picturefile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,27 @@ int reductionKeeping(QSize full, QSize atLeast)
             return factor;
     }
     return 1;
+}
+
+// The size to ask Qt's JPEG reader for to decode at the smallest scale of M/8 whose size
+// keeps both sides at least `covering`; the stored size when none does. Qt takes
+// M = ceil(8 / f), f the smaller ratio of stored to asked size: asking for the rounded-down
+// size of M/8 gives exactly M (the rounded-up size can make f fall just below 8/M and
+// decode at (M + 1)/8). libjpeg rounds its size up, so where a side is no multiple of 8
+// (camera pictures' sides are) Qt scales that one pixel away. A 1/8 decode that is still
+// twice as large as needed is scaled to `covering`: the painter would otherwise draw far
+// more pixels than it shows.
+QSize jpegCoveringSize(QSize stored, QSize covering)
+{
+    for (int m = 1; m < 8; ++m) {
+        const QSize size(stored.width() * m / 8, stored.height() * m / 8);
+        if (size.width() < covering.width() || size.height() < covering.height())
+            continue;
+        const bool farTooLarge =
+            size.width() >= 2 * covering.width() || size.height() >= 2 * covering.height();
+        return m == 1 && farTooLarge ? covering : size;
+    }
+    return stored;
 }
 
 TDecodeBudget &budgetOf(const TLoadOptions &options)
@@ -171,6 +194,11 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     if (options.scaledTo.isValid() && stored.isValid()) {
         decoded = swap ? options.scaledTo.transposed() : options.scaledTo;
         reader.setScaledSize(decoded);
+    } else if (options.covering.isValid() && stored.isValid()) {
+        const QSize covering = swap ? options.covering.transposed() : options.covering;
+        decoded = format == TPictureFormat::Jpeg ? jpegCoveringSize(stored, covering) : covering;
+        if (decoded != stored)
+            reader.setScaledSize(decoded);
     } else if (format == TPictureFormat::Jpeg && stored.isValid()) {
         int factor = 1;
         if (options.reduceFor.isValid())
@@ -207,8 +235,14 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     const TDecodeReservation reservation(budgetOf(options), peak);
     if (!reservation.granted())
         return refused(result, reservation);
-    // Qt's own check counts only the image it allocates, which the peak includes.
-    reader.setAllocationLimit(int((peak + (1 << 20) - 1) >> 20));
+    // Qt's allocation limit is one for the whole process: set for each decode, it would
+    // let a decode on another thread refuse a picture that this one allowed. Each decode's
+    // peak is checked against its own limit above; Qt's check is the cap of any decode.
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(int(MaxDecodeBytes >> 20)); });
+    // Qt decodes into an image of the size and format it needs when it is given one.
+    if (options.memory)
+        result.image = options.memory->takeImage(decoded, decoderFormat);
     if (!reader.read(&result.image)) {
         result.error = reader.errorString();
         result.image = QImage();
@@ -252,9 +286,13 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
     case TPictureFormat::Jpeg2000: {
         result.fullSize = Jpeg2000Size(data);
         int reduction = 0;
-        if (options.reduceFor.isValid() && result.fullSize.isValid()) {
-            for (int factor = reductionFor(result.fullSize, options.reduceFor); factor > 1;
-                 factor /= 2)
+        if (result.fullSize.isValid()) {
+            int factor = 1;
+            if (options.reduceFor.isValid())
+                factor = reductionFor(result.fullSize, options.reduceFor);
+            else if (options.covering.isValid())
+                factor = reductionKeeping(result.fullSize, options.covering);
+            for (; factor > 1; factor /= 2)
                 ++reduction;
         }
         result.image = ReadJpeg2000(data, reduction, &result.tooLarge, options.maxDecodeBytes,
@@ -277,14 +315,19 @@ TLoadedPicture LoadPicture(const QByteArray &data, TPictureFormat format,
 
 TLoadedPicture LoadPictureFile(const QString &path, const TLoadOptions &options)
 {
-    const TPictureBytes bytes = ReadPictureFile(path);
+    TPictureBytes bytes = ReadPictureFile(
+        path, TPictureExtent::Whole,
+        options.memory ? options.memory->takeBytes(QFileInfo(path).size() + 1) : QByteArray());
     if (!bytes.ok()) {
         TLoadedPicture result;
         result.error = bytes.error;
         result.tooLarge = bytes.tooLarge;
         return result;
     }
-    return LoadPicture(bytes.data, bytes.format, options);
+    TLoadedPicture loaded = LoadPicture(bytes.data, bytes.format, options);
+    if (options.memory)
+        options.memory->giveBack(std::move(bytes.data));
+    return loaded;
 }
 
 QSize PictureFileSize(const QString &path)

@@ -3,6 +3,7 @@
 #include "imaging/decodebudget.h"
 #include "imaging/limits.h"
 #include "imaging/pictureformat.h"
+#include "imaging/picturememory.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -28,10 +29,21 @@ struct TLoadOptions {
     // When valid, the picture is decoded straight to this (upright) size: JPEG decoders
     // then do only the work the smaller picture needs.
     QSize scaledTo;
+    // When valid, the picture is decoded for showing at this (upright) size by a painter
+    // that scales it once more anyway (a printer, a PDF): JPEG decodes at the smallest
+    // scale of M/8 (M = 1 to 8) that keeps both sides at least this large and stays at the
+    // size the decoder gives, without a second pass over the pixels (unless even 1/8 is
+    // twice as large: it is then scaled to this size); JPEG 2000 at the lowest resolution
+    // level that keeps both sides at least this large; the other formats are decoded to
+    // this size.
+    QSize covering = QSize();
     // The most one decode may allocate.
     qint64 maxDecodeBytes = MaxDecodeBytes;
     // Where the decode reserves its memory; null: the process's budget.
     TDecodeBudget *budget = nullptr;
+    // Where the decode takes its memory from, and LoadPictureFile gives the file's bytes
+    // back to; null: fresh memory.
+    TPictureMemory *memory = nullptr;
     // The image's format; invalid: the decoder's, except that 16-bit pictures come in
     // 8 bits a channel. Converting here counts the copy in the decode's memory.
     QImage::Format format = QImage::Format_Invalid;

@@ -1,5 +1,6 @@
 #include "imaging/resample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -55,7 +56,61 @@ Contributions contributions(int sourceSize, int targetSize)
 
 uchar clampToByte(float value)
 {
-    return uchar(std::clamp(int(std::lround(value)), 0, 255));
+    // Rounds half away from zero, as lround does, without a library call per value.
+    return uchar(int(std::clamp(value, 0.0f, 255.0f) + 0.5f));
+}
+
+// One channel (Grayscale8) or three (RGB32).
+template<int Channels> QImage resampleLanczos3(const QImage &src, QSize size)
+{
+    const int sw = src.width();
+    const int sh = src.height();
+    const int tw = size.width();
+    const int th = size.height();
+    const auto channel = [](const uchar *line, int x, int c) -> float {
+        if constexpr (Channels == 1)
+            return line[x];
+        const QRgb p = reinterpret_cast<const QRgb *>(line)[x];
+        return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+    };
+
+    // Horizontal pass into floating point rows, then the vertical pass.
+    const Contributions horizontal = contributions(sw, tw);
+    std::vector<float> rows(std::size_t(sh) * tw * Channels);
+    for (int y = 0; y < sh; ++y) {
+        const uchar *in = src.constScanLine(y);
+        float *row = &rows[std::size_t(y) * tw * Channels];
+        for (int x = 0; x < tw; ++x) {
+            const float *w = &horizontal.weights[std::size_t(x) * horizontal.stride];
+            for (int c = 0; c < Channels; ++c) {
+                float sum = 0;
+                for (int i = 0; i < horizontal.count[x]; ++i)
+                    sum += w[i] * channel(in, horizontal.first[x] + i, c);
+                row[Channels * x + c] = sum;
+            }
+        }
+    }
+
+    const Contributions vertical = contributions(sh, th);
+    QImage out(size, Channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    for (int y = 0; y < th; ++y) {
+        uchar *line = out.scanLine(y);
+        const float *w = &vertical.weights[std::size_t(y) * vertical.stride];
+        for (int x = 0; x < tw; ++x) {
+            float sum[Channels] = {};
+            for (int i = 0; i < vertical.count[y]; ++i) {
+                const float *p = &rows[(std::size_t(vertical.first[y] + i) * tw + x) * Channels];
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += w[i] * p[c];
+            }
+            if constexpr (Channels == 1)
+                line[x] = clampToByte(sum[0]);
+            else
+                reinterpret_cast<QRgb *>(line)[x] =
+                    qRgb(clampToByte(sum[0]), clampToByte(sum[1]), clampToByte(sum[2]));
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -97,48 +152,7 @@ QImage ResampleLanczos3(const QImage &source, QSize size)
 {
     if (source.isNull() || size.isEmpty())
         return {};
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
-    const int sw = src.width();
-    const int sh = src.height();
-    const int tw = size.width();
-    const int th = size.height();
-
-    // Horizontal pass into floating point rows, then the vertical pass.
-    const Contributions horizontal = contributions(sw, tw);
-    std::vector<float> rows(std::size_t(sh) * tw * 3);
-    for (int y = 0; y < sh; ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        float *row = &rows[std::size_t(y) * tw * 3];
-        for (int x = 0; x < tw; ++x) {
-            float r = 0, g = 0, b = 0;
-            const float *w = &horizontal.weights[std::size_t(x) * horizontal.stride];
-            for (int i = 0; i < horizontal.count[x]; ++i) {
-                const QRgb p = in[horizontal.first[x] + i];
-                r += w[i] * qRed(p);
-                g += w[i] * qGreen(p);
-                b += w[i] * qBlue(p);
-            }
-            row[3 * x] = r;
-            row[3 * x + 1] = g;
-            row[3 * x + 2] = b;
-        }
-    }
-
-    const Contributions vertical = contributions(sh, th);
-    QImage out(size, QImage::Format_RGB32);
-    for (int y = 0; y < th; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        const float *w = &vertical.weights[std::size_t(y) * vertical.stride];
-        for (int x = 0; x < tw; ++x) {
-            float r = 0, g = 0, b = 0;
-            for (int i = 0; i < vertical.count[y]; ++i) {
-                const float *p = &rows[(std::size_t(vertical.first[y] + i) * tw + x) * 3];
-                r += w[i] * p[0];
-                g += w[i] * p[1];
-                b += w[i] * p[2];
-            }
-            line[x] = qRgb(clampToByte(r), clampToByte(g), clampToByte(b));
-        }
-    }
-    return out;
+    if (source.format() == QImage::Format_Grayscale8)
+        return resampleLanczos3<1>(source, size);
+    return resampleLanczos3<3>(source.convertToFormat(QImage::Format_RGB32), size);
 }

@@ -113,13 +113,23 @@ TMonthImage::TMonthImage(int width, int height)
     m_image.fill(Qt::white);
 }
 
+TMonthImage::~TMonthImage()
+{
+    if (m_memory)
+        m_memory->giveBack(std::move(m_image));
+}
+
 void TMonthImage::SetSize(int width, int height)
 {
     width = std::max(1, width);
     height = std::max(1, height);
     if (m_image.size() == QSize(width, height))
         return;
-    m_image = QImage(width, height, QImage::Format_RGB32);
+    QImage reused =
+        m_memory ? m_memory->takeImage(QSize(width, height), QImage::Format_RGB32) : QImage();
+    if (m_memory)
+        m_memory->giveBack(std::move(m_image));
+    m_image = reused.isNull() ? QImage(width, height, QImage::Format_RGB32) : std::move(reused);
     m_image.fill(Qt::white);
 }
 

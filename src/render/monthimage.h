@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/picturememory.h"
 #include "project/calfont.h"
 #include "project/elements.h"
 #include "render/holidays.h"
@@ -10,6 +11,7 @@
 #include <QLocale>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -36,6 +38,9 @@ struct TGridLayout {
 class TMonthImage {
 public:
     TMonthImage(int width, int height);
+    ~TMonthImage();
+    TMonthImage(const TMonthImage &) = default;
+    TMonthImage &operator=(const TMonthImage &) = default;
 
     int FirstDayOfWeek = 1; // first column: 0 Sunday, 1 Monday
     QDateTime StartDate;    // only its year and month count
@@ -50,6 +55,9 @@ public:
     QLocale Locale;                       // day and month names
 
     void SetSize(int width, int height);
+    // Bitmaps of a new size come from this memory when it holds one of that size (a page
+    // printed before gave it back), and the bitmap goes back to it when this one goes.
+    void ShareMemory(std::shared_ptr<TPictureMemory> memory) { m_memory = std::move(memory); }
     // The sizes and places DrawMonth uses. Text sizes are fitted to the bitmap and then
     // made smaller until a month of six weeks lies inside it.
     TGridLayout Layout();
@@ -69,4 +77,5 @@ private:
     TGridLayout layoutFor(int fontSize, int boxCellHeight);
 
     QImage m_image;
+    std::shared_ptr<TPictureMemory> m_memory;
 };

@@ -1,11 +1,15 @@
 #include "render/monthpage.h"
 
+#include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +53,18 @@ QString TMonthPage::DescriptionText(QString text)
 TMonthPage::TMonthPage() : MonthImage(1, 1)
 {
     MonthImage.IncludeMonthName = false;
+}
+
+TMonthPage::~TMonthPage()
+{
+    if (m_memory)
+        m_memory->giveBack(std::move(m_cache.image));
+}
+
+void TMonthPage::ShareMemory(std::shared_ptr<TPictureMemory> memory)
+{
+    m_memory = memory;
+    MonthImage.ShareMemory(std::move(memory));
 }
 
 void TMonthPage::SetFilenameHolidays(const QString &fileName, const QLocale &regional)
@@ -185,22 +201,34 @@ void TMonthPage::drawDescription(QPainter &p, TRectL r, int wref, const QString 
     p.drawText(r.rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
-const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QSize decodedSize,
-                                                     bool screenReduced)
+const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QSize shownSize,
+                                                     bool screenReduced, const QString &effect,
+                                                     TPictureBytes bytes)
 {
-    if (fileName == m_cache.fileName && decodedSize == m_cache.decodedSize)
+    const auto giveBytesBack = qScopeGuard([&] {
+        if (m_memory)
+            m_memory->giveBack(std::move(bytes.data));
+    });
+    if (fileName == m_cache.fileName && shownSize == m_cache.shownSize && effect == m_cache.effect)
         return m_cache;
-    m_cache = CachedPicture{fileName, decodedSize, {}, {}};
+    if (m_memory)
+        m_memory->giveBack(std::move(m_cache.image));
+    m_cache = CachedPicture{fileName, shownSize, effect, {}, {}};
     TLoadOptions options;
     const bool jpeg = FormatForExtension(LowerExtension(fileName)) == TPictureFormat::Jpeg;
     if (screenReduced && jpeg)
         options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
     else
-        options.scaledTo = decodedSize;
+        options.covering = shownSize;
     options.format = QImage::Format_RGB32;
-    const TLoadedPicture loaded = LoadPictureFile(fileName, options);
-    m_cache.image = loaded.image;
+    options.memory = m_memory.get();
+    TLoadedPicture loaded = bytes.ok() && !bytes.data.isEmpty()
+                                ? LoadPicture(bytes.data, bytes.format, options)
+                                : LoadPictureFile(fileName, options);
+    m_cache.image = std::move(loaded.image);
     m_cache.fullSize = loaded.fullSize;
+    if (!effect.isEmpty())
+        m_effect->Apply(m_cache.image, effect);
     return m_cache;
 }
 
@@ -211,33 +239,51 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
     if (fileName.isEmpty()) {
         if (SamplePicture.isNull())
             return {};
-        m_cache = CachedPicture{QString(), QSize(), SamplePicture, SamplePicture.size()};
+        m_cache = CachedPicture{QString(), QSize(), QString(), SamplePicture, SamplePicture.size()};
         return PictureRect(r, g.wref, SamplePicture.size(), t.dpi, g.scale, FitImage);
     }
     // The layout needs the whole picture's size; the pixels are decoded no larger than
-    // the target shows them.
+    // the target shows them. A picture not loaded before is read once for both.
     QSize full = (fileName == m_cache.fileName) ? m_cache.fullSize : QSize();
-    if (!full.isValid())
-        full = PictureFileSize(fileName);
+    TPictureBytes bytes;
+    if (!full.isValid()) {
+        bytes = ReadPictureFile(fileName, TPictureExtent::Whole,
+                                m_memory ? m_memory->takeBytes(QFileInfo(fileName).size() + 1)
+                                         : QByteArray());
+        if (bytes.ok())
+            full = PictureSize(bytes.data, bytes.format);
+    }
     m_pictureMissing = !full.isValid();
     const QRect dest = PictureRect(r, g.wref, full, t.dpi, g.scale, FitImage);
     if (dest.isEmpty())
         return {};
-    // On paper the picture is decoded at the device's own resolution where that is
-    // smaller than the picture: the sheet cannot show more, and the decoder does less.
+    // On paper the picture is decoded no larger than the device shows it where it is
+    // smaller than the picture (the sheet cannot show more, and the decoder does less),
+    // and its effect is applied once, where it is decoded; the device scales it into
+    // place.
     const bool reduced = t.screen && FastDisplay;
     const bool shrink = !t.screen && dest.width() < full.width() && dest.height() < full.height();
-    m_pictureMissing = picture(fileName, shrink ? dest.size() : QSize(), reduced).image.isNull();
+    m_pictureMissing = picture(fileName, shrink ? dest.size() : QSize(), reduced,
+                               t.screen ? QString() : FrameNameImages, std::move(bytes))
+                           .image.isNull();
     return dest;
 }
 
-void TMonthPage::PreparePicture(const TPaintTarget &t)
+void TMonthPage::Prepare(const TPaintTarget &t)
 {
     const TPageGeometry g =
         LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
+    if (!g.valid)
+        return;
     const int image = IndexOfType(Elements, teImage);
-    if (g.valid && image >= 0 && Elements[image].Checked)
+    if (image >= 0 && Elements[image].Checked)
         placePicture(t, g, g.bands[image], Elements[image].Text);
+    const int grid = IndexOfType(Elements, teMonthDisplay);
+    if (grid >= 0 && Elements[grid].Checked) {
+        const TRectL &band = g.bands[grid];
+        drawGridBitmap(band, t.lineWidth());
+        m_preparedGrid = PreparedGrid{band.rect().size(), t.lineWidth()};
+    }
 }
 
 void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g,
@@ -249,12 +295,12 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     QImage shown = t.screen ? m_cache.image.scaled(dest.size(), Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation)
                             : m_cache.image;
-    if (!FrameNameImages.isEmpty())
+    if (!FrameNameImages.isEmpty() && (t.screen || m_cache.effect != FrameNameImages))
         m_effect->Apply(shown, FrameNameImages);
     p.drawImage(dest, shown);
 }
 
-void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
+void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)
 {
     const int bw = r.width();
     const int bh = r.height();
@@ -266,6 +312,18 @@ void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
     MonthImage.Style = Style;
     MonthImage.LineWidth = lineWidth;
     MonthImage.DrawMonth();
+}
+
+void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
+{
+    const int bw = r.width();
+    const int bh = r.height();
+    if (bw - 16 <= 0 || bh <= 0)
+        return;
+    // Prepare drew the grid for one paint of this band.
+    const PreparedGrid band{r.rect().size(), lineWidth};
+    if (std::exchange(m_preparedGrid, PreparedGrid{}) != band)
+        drawGridBitmap(r, lineWidth);
     const QImage &grid = MonthImage.Image();
     // One grid pixel is one device pixel.
     p.drawImage(QPoint(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),

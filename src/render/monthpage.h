@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/picturefile.h"
+#include "imaging/picturememory.h"
 #include "project/elements.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
@@ -23,6 +25,9 @@ class QPaintDevice;
 class TMonthPage {
 public:
     TMonthPage();
+    ~TMonthPage();
+    TMonthPage(const TMonthPage &) = default;
+    TMonthPage &operator=(const TMonthPage &) = default;
 
     QColor Color = Qt::white; // the paper on screen
     TPageMargins Borders;
@@ -44,6 +49,9 @@ public:
     void SetFramesDir(const QString &framesDir) { m_effect->setFramesDir(framesDir); }
     // Pages printed one after the other share one effect, so the mask is scaled once.
     void ShareEffect(std::shared_ptr<TPictureEffect> effect) { m_effect = std::move(effect); }
+    // Pages printed one after the other share their memory: a page decodes its picture and
+    // draws its month grid into memory an earlier page gave back when it went.
+    void ShareMemory(std::shared_ptr<TPictureMemory> memory);
     // Loads the holidays file; a missing file keeps the table as it is.
     void SetFilenameHolidays(const QString &fileName, const QLocale &regional);
     QString FilenameHolidays() const { return m_holidaysFile; }
@@ -53,9 +61,11 @@ public:
 
     // Paints the page; returns the geometry used (invalid when nothing could be drawn).
     TPageGeometry Paint(const TPaintTarget &target);
-    // Decodes the page's picture for the target ahead of painting (the painter is not
-    // used); a page may be prepared on another thread while an earlier one is painted.
-    void PreparePicture(const TPaintTarget &target);
+    // Does the slow work of painting on paper ahead (the target's painter is not used):
+    // decodes the picture for the target, with its effect, and draws the month grid. A
+    // page may be prepared on another thread while an earlier one is painted; the next
+    // Paint on the same target draws what was prepared.
+    void Prepare(const TPaintTarget &target);
 
     // Whether the last page painted or prepared named a picture that could not be read
     // (its band stays empty).
@@ -81,18 +91,31 @@ private:
     QRect placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                        const QString &fileName);
     void drawGrid(QPainter &p, const TRectL &r, int lineWidth);
+    // Draws the month grid's bitmap for a band.
+    void drawGridBitmap(const TRectL &r, int lineWidth);
     void drawNotice(QPainter &p, const TPageGeometry &g);
 
     // The last picture loaded, for repaints of the same motive.
     struct CachedPicture {
         QString fileName;
-        QSize decodedSize; // the size asked for; invalid: as loaded
+        QSize shownSize; // the size it was decoded for; invalid: as loaded
+        QString effect;  // the picture effect applied to it (on paper)
         QImage image;
         QSize fullSize;
     };
-    const CachedPicture &picture(const QString &fileName, QSize decodedSize, bool screenReduced);
+    // Decodes from `bytes` when it holds the file's bytes, read for its size.
+    const CachedPicture &picture(const QString &fileName, QSize shownSize, bool screenReduced,
+                                 const QString &effect, TPictureBytes bytes);
 
     CachedPicture m_cache;
+    // The band and line width Prepare drew the month grid for (one Paint uses it).
+    struct PreparedGrid {
+        QSize size;
+        int lineWidth = 0;
+        bool operator==(const PreparedGrid &) const = default;
+    };
+    PreparedGrid m_preparedGrid;
+    std::shared_ptr<TPictureMemory> m_memory;
     bool m_pictureMissing = false;
     std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
     QString m_holidaysFile;

@@ -6,11 +6,39 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A byte v faded by k: v + ((255 - v) * k + 127) / 255, the division done as shifts
+// (exact for these values).
+inline uchar fadedTowardsWhite(uchar v, uchar k)
+{
+    const unsigned t = (255u - v) * k + 127u;
+    return uchar(v + ((t + (t >> 8) + 1) >> 8));
+}
+
+// Fades `count` bytes by the mask's bytes. The arrays never overlap, and the bytes go in
+// blocks of a fixed size: the compiler does a block at once.
+void fadeTowardsWhite(uchar *__restrict bytes, const uchar *__restrict mask, int count)
+{
+    constexpr int Block = 16;
+    int i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (int j = 0; j < Block; ++j)
+            bytes[i + j] = fadedTowardsWhite(bytes[i + j], mask[i + j]);
+    }
+    for (; i < count; ++i)
+        bytes[i] = fadedTowardsWhite(bytes[i], mask[i]);
+}
+
+} // namespace
+
 void TPictureEffect::setFramesDir(const QString &framesDir)
 {
+    std::lock_guard lock(m_mutex);
     if (framesDir == m_framesDir)
         return;
     m_framesDir = framesDir;
@@ -30,54 +58,62 @@ QString TPictureEffect::MaskFile(const QString &name) const
     return {};
 }
 
-const QImage &TPictureEffect::alphaFor(const QString &name, QSize size)
+QImage TPictureEffect::alphaFor(const QString &name, QSize size)
 {
+    std::lock_guard lock(m_mutex);
     if (name != m_maskName) {
         m_maskName = name;
         const QString file = MaskFile(name);
         TLoadOptions options;
         options.format = QImage::Format_RGB32;
-        m_mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
+        const QImage mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
+        // Only the mask's grey counts: it is scaled as one channel.
+        m_mask = QImage(mask.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < mask.height(); ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+            uchar *out = m_mask.scanLine(y);
+            for (int x = 0; x < mask.width(); ++x)
+                out[x] = uchar(qGray(in[x]));
+        }
         m_alphaSize = QSize();
     }
     if (size != m_alphaSize && !m_mask.isNull()) {
         // The mask is scaled to a third of the width, each mask column covering three
         // picture columns, which keeps the filter's work small on printer-sized pictures.
         const int thirdWidth = std::max(1, int(std::nearbyint((size.width() + 1) / 3.0)));
-        const QImage scaled = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
-        m_alpha = QImage(size, QImage::Format_Grayscale8);
-        for (int y = 0; y < size.height(); ++y) {
-            const auto *in = reinterpret_cast<const QRgb *>(scaled.constScanLine(y));
-            uchar *out = m_alpha.scanLine(y);
-            for (int x = 0; x < size.width(); ++x)
-                out[x] = uchar(qGray(in[std::min(x / 3, thirdWidth - 1)]));
-        }
+        m_alpha = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
         m_alphaSize = size;
     }
-    static const QImage none;
-    return m_mask.isNull() ? none : m_alpha;
+    return m_mask.isNull() ? QImage() : m_alpha;
 }
 
 void TPictureEffect::Apply(QImage &picture, const QString &name)
 {
     if (picture.isNull() || MaskFile(name).isEmpty())
         return;
-    const QImage &alpha = alphaFor(name, picture.size());
+    const QImage alpha = alphaFor(name, picture.size());
     if (alpha.isNull())
         return;
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+    // Every byte of a printed picture passes here: each line first gets the mask value of
+    // every byte (a mask column covers three picture columns, the last one the rest), then
+    // fades in one plain loop. The alpha byte of RGB32 is 255 and stays so.
+    const int width = picture.width();
+    const int height = picture.height();
+    const int lastMaskColumn = alpha.width() - 1;
+    const int wholeColumns = std::min(lastMaskColumn, width / 3); // each covering three
+    std::vector<quint32> lineMask(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
         const uchar *a = alpha.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            const int k = a[x];
-            if (k == 0)
-                continue;
-            const auto towardsWhite = [k](int v) { return v + ((255 - v) * k + 127) / 255; };
-            const QRgb p = line[x];
-            line[x] = qRgb(towardsWhite(qRed(p)), towardsWhite(qGreen(p)), towardsWhite(qBlue(p)));
-        }
+        quint32 *k = lineMask.data();
+        for (int column = 0; column < wholeColumns; ++column)
+            k[3 * column] = k[3 * column + 1] = k[3 * column + 2] = 0x01010101u * a[column];
+        const quint32 rest = 0x01010101u * a[std::min(wholeColumns, lastMaskColumn)];
+        for (int x = 3 * wholeColumns; x < width; ++x)
+            k[x] = rest;
+        fadeTowardsWhite(picture.scanLine(y), reinterpret_cast<const uchar *>(lineMask.data()),
+                         4 * width);
     }
 }
 

@@ -4,9 +4,12 @@
 #include <QSize>
 #include <QString>
 
+#include <mutex>
+
 // Fades a picture towards white through a grey mask from the frames folder: white in the
 // mask turns the picture white, black leaves it as it is. The mask is loaded once and its
-// scaled form reused while the effect name and the picture size stay the same.
+// scaled form reused while the effect name and the picture size stay the same. Pages
+// prepared on several threads share one effect: Apply may run on them at once.
 class TPictureEffect {
 public:
     explicit TPictureEffect(const QString &framesDir = QString()) : m_framesDir(framesDir) {}
@@ -19,13 +22,15 @@ public:
     QString MaskFile(const QString &name) const;
 
 private:
-    const QImage &alphaFor(const QString &name, QSize size);
+    // The mask for the name at the size (a shared copy: another size may replace it).
+    QImage alphaFor(const QString &name, QSize size);
 
+    std::mutex m_mutex; // the mask and its scaled form
     QString m_framesDir;
     QString m_maskName;
-    QImage m_mask;
+    QImage m_mask; // Grayscale8
     QSize m_alphaSize;
-    QImage m_alpha; // Grayscale8, the picture's size
+    QImage m_alpha; // Grayscale8, the picture's height and a third of its width
 };
 
 // Shortcut for one-off use.

@@ -1,10 +1,14 @@
+#include "calendar/calendarsetup.h"
 #include "project/album.h"
+#include "render/monthpage.h"
+#include "render/pagegeometry.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
 #include "thumbs/thumblist.h"
 
 #include <QDir>
+#include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -46,6 +50,51 @@ int pdfPages(const QString &pdf)
 QString pdfPageSize(const QString &pdf)
 {
     return PdfTools::pageSize(pdf);
+}
+
+// The pixel sizes of the pictures in a PDF.
+QList<QSize> pdfImageSizes(const QString &pdf)
+{
+    QList<QSize> sizes;
+    const QStringList lines = poppler(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() > 4 && fields.at(2) == u"image"_s)
+            sizes << QSize(fields.at(3).toInt(), fields.at(4).toInt());
+    }
+    return sizes;
+}
+
+// Squares of a 48th of the width, dark and light in turn over a colour gradient: a picture
+// in which a shift of two pixels changes much at any size.
+QImage tiles(QSize size)
+{
+    const int tile = std::max(8, size.width() / 48);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int light = ((x / tile + y / tile) % 2) ? 110 : 0;
+            image.setPixel(x, y,
+                           qRgb(40 + light + 100 * x / size.width(), 60 + light,
+                                40 + light + 100 * y / size.height()));
+        }
+    }
+    return image;
+}
+
+// The mean difference per colour channel between the page in `area` and `expected`.
+double meanDifference(const QImage &page, const QRect &area, const QImage &expected)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb a = page.pixel(area.left() + x, area.top() + y);
+            const QRgb b = expected.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    return double(sum) / (3.0 * area.width() * area.height());
 }
 
 } // namespace
@@ -184,6 +233,92 @@ private slots:
         // month of the vanished picture keeps its page with an empty band.
         QVERIFY(first.pixel(206, 250) != qRgb(255, 255, 255));
         QCOMPARE(QImage(folder + u"/page-02.png"_s).pixel(206, 250), qRgb(255, 255, 255));
+    }
+
+    // The band shows the whole picture in its place, whether the page needs fewer pixels
+    // than the picture has (the JPEG then decodes at the smallest M/8 that still covers
+    // the band, and the PDF holds those pixels) or more (decoded whole, never enlarged
+    // before the page scales it). Compared with the full picture scaled smoothly into the
+    // same rectangle; the texts come from the picture's own header.
+    void pictureBandShowsThePicture_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("decoded"); // the pixels the page is drawn from (in the PDF)
+        // A5 at 100 dpi shows 1600 pixels in about 500: 3/8 (600) is the smallest to cover.
+        QTest::newRow("reduced, PDF") << u"pdf"_s << QSize(1600, 1200) << QSize(600, 450);
+        QTest::newRow("reduced, PNG") << u"png"_s << QSize(1600, 1200) << QSize(600, 450);
+        QTest::newRow("smaller than its band, PDF")
+            << u"pdf"_s << QSize(240, 180) << QSize(240, 180);
+        QTest::newRow("smaller than its band, PNG")
+            << u"png"_s << QSize(240, 180) << QSize(240, 180);
+    }
+    void pictureBandShowsThePicture()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, decoded);
+        constexpr int dpi = 100;
+        const QString file = m_dir.filePath(u"kacheln-%1.jpg"_s.arg(picture.width()));
+        QVERIFY(PictureFactory::writeQt(tiles(picture), file, "jpeg", 95));
+        PictureFactory::Metadata meta;
+        meta.headline = u"Kachelmuster"_s;
+        QVERIFY(PictureFactory::writeMetadata(file, meta));
+        TAlbum album;
+        album.Images = {file};
+        album.StartDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+        album.FileName = m_dir.filePath(u"kacheln.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+
+        const QString output = m_dir.filePath(u"kacheln."_s + format);
+        const Run run =
+            runProgram({u"--export-"_s + format, output, u"--dpi"_s, QString::number(dpi),
+                        u"--paper"_s, u"A5"_s, u"--month"_s, u"0"_s, album.FileName});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QImage page;
+        if (format == u"pdf"_s) {
+            const QString raster = m_dir.filePath(u"kacheln-seite"_s);
+            poppler(u"pdftoppm"_s,
+                    {u"-r"_s, QString::number(4 * dpi), u"-singlefile"_s, output, raster});
+            // Rendered finer and averaged down: poppler places pictures to half a pixel.
+            page = QImage(raster + u".ppm"_s);
+            page = page.scaled(page.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QVERIFY(pdfImageSizes(output).contains(decoded));
+            QVERIFY(poppler(u"pdftotext"_s, {output, u"-"_s}).contains(meta.headline));
+        } else {
+            page = QImage(output + u"/page-01.png"_s);
+        }
+        QVERIFY(!page.isNull());
+        page = page.convertToFormat(QImage::Format_RGB32);
+
+        // Where the page lays the picture out.
+        TMonthPage layout;
+        const QList<TMotive> motives = LoadMotives(album);
+        SetupMonthDisplay(layout, album, motives, 0, album.StartDate.date(), album.PeriodEnd);
+        const QSize paper =
+            QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF())
+                .fullRectPixels(dpi)
+                .size();
+        const TPaintTarget target{nullptr, false, {}, paper, QSizeF(dpi, dpi)};
+        const TPageGeometry g = LayoutPage(layout.Elements, layout.Borders, layout.FrameType, paper,
+                                           false, {}, target.lineWidth());
+        const QRect band = PictureRect(g.bands[IndexOfType(layout.Elements, teImage)], g.wref,
+                                       picture, target.dpi, g.scale, layout.FitImage);
+        // The rows are what they say: 3/8 covers the band and 2/8 would not; the small
+        // picture is shown larger than it is.
+        if (decoded != picture)
+            QVERIFY(band.width() <= decoded.width() && band.width() > picture.width() * 2 / 8);
+        else
+            QVERIFY(band.width() > picture.width());
+
+        const QImage expected =
+            QImage(file).scaled(band.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Measured: 4.6 (PDF) and 2.6 (PNG) reduced, 3.3 and 0 whole; two pixels off, 20 or
+        // more, so the comparison also sees where the picture lies.
+        const double difference = meanDifference(page, band, expected);
+        QVERIFY2(difference < 8, qPrintable(QString::number(difference)));
+        for (const QPoint &off : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+            QVERIFY(meanDifference(page, band.translated(off), expected) > 16);
     }
 
     // A file name holding a tab or a line break cannot forge fields or lines of the

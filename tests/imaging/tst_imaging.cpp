@@ -4,6 +4,7 @@
 #include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
+#include "imaging/picturememory.h"
 #include "imaging/resample.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
@@ -86,6 +87,14 @@ QByteArray pcxHeader(int width, int height, int bpp, int planes, int bytesPerLin
     h[66] = char(bytesPerLine & 0xFF);
     h[67] = char(bytesPerLine >> 8);
     return h;
+}
+
+// A JPEG comment segment with `length` bytes of text.
+QByteArray comment(int length)
+{
+    const int segment = length + 2;
+    return QByteArray("\xFF\xFE", 2) + char(segment >> 8) + char(segment & 0xFF) +
+           QByteArray(length, 'c');
 }
 
 QByteArray jpegBytes(const QImage &image, bool progressive)
@@ -232,6 +241,77 @@ private slots:
         QVERIFY(ReadPcx(bytes).isNull());
     }
 
+    // A JPEG shown at a smaller size decodes at the smallest M/8 that covers it and keeps
+    // that size (the page scales it once); 1/8 still twice too large is scaled to the size;
+    // a picture that does not cover it decodes whole. Sides that are no multiple of 8 end
+    // one pixel short of libjpeg's (Qt scales that pixel away); a turned picture is asked
+    // for upright.
+    void coveringDecode_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("orientation"); // EXIF, 0: none
+        QTest::addColumn<QSize>("covering");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("5/8") << QSize(800, 600) << 0 << QSize(445, 334) << QSize(500, 375);
+        QTest::newRow("3/8, just covering")
+            << QSize(800, 600) << 0 << QSize(300, 225) << QSize(300, 225);
+        QTest::newRow("4/8, just above 3/8")
+            << QSize(800, 600) << 0 << QSize(301, 200) << QSize(400, 300);
+        QTest::newRow("1/8 far too large")
+            << QSize(800, 600) << 0 << QSize(40, 30) << QSize(40, 30);
+        QTest::newRow("1/8") << QSize(800, 600) << 0 << QSize(60, 45) << QSize(100, 75);
+        QTest::newRow("not covering") << QSize(800, 600) << 0 << QSize(900, 500) << QSize(800, 600);
+        QTest::newRow("odd sides") << QSize(801, 601) << 0 << QSize(290, 200) << QSize(300, 225);
+        QTest::newRow("turned") << QSize(800, 600) << 6 << QSize(225, 300) << QSize(225, 300);
+    }
+    void coveringDecode()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(int, orientation);
+        QFETCH(QSize, covering);
+        QFETCH(QSize, decoded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(stored.width(), stored.height()),
+                                        path, "jpeg"));
+        if (orientation) {
+            PictureFactory::Metadata meta;
+            meta.orientation = orientation;
+            QVERIFY(PictureFactory::writeMetadata(path, meta));
+        }
+        TLoadOptions options;
+        options.covering = covering;
+        const TLoadedPicture loaded = LoadPictureFile(path, options);
+        QCOMPARE(loaded.image.size(), decoded);
+        QCOMPARE(loaded.fullSize, orientation ? stored.transposed() : stored);
+    }
+
+    // Memory handed on is used again only for pictures of its size and format, and never
+    // while another copy still shows its pixels.
+    void pictureMemoryHandsOnItsOwn()
+    {
+        TPictureMemory memory;
+        QImage first = memory.takeImage(QSize(300, 200), QImage::Format_RGB32);
+        QCOMPARE(first.size(), QSize(300, 200));
+        const uchar *pixels = first.constBits();
+        memory.giveBack(std::move(first));
+        QCOMPARE(memory.takeImage(QSize(300, 200), QImage::Format_Grayscale8).format(),
+                 QImage::Format_Grayscale8);
+        QVERIFY(memory.takeImage(QSize(200, 300), QImage::Format_RGB32).constBits() != pixels);
+        QImage again = memory.takeImage(QSize(300, 200), QImage::Format_RGB32);
+        QCOMPARE(again.constBits(), pixels);
+
+        const QImage shown = again; // still shown elsewhere
+        memory.giveBack(std::move(again));
+        QVERIFY(memory.takeImage(QSize(300, 200), QImage::Format_RGB32).constBits() != pixels);
+
+        QByteArray bytes = memory.takeBytes(5000);
+        QVERIFY(bytes.capacity() >= 5000);
+        const char *data = bytes.constData();
+        memory.giveBack(std::move(bytes));
+        QCOMPARE(memory.takeBytes(4000).constData(), data);
+    }
+
     void reducedJpegDecodeKeepsFullSize()
     {
         QByteArray jpeg;
@@ -280,8 +360,11 @@ private slots:
         QTest::newRow("directory") << u"directory"_s << false << false << false << 0LL;
         QTest::newRow("missing") << u"missing"_s << false << false << false << 0LL;
         QTest::newRow("sparse 4 GB picture") << u"sparse"_s << false << false << true << 0LL;
+        // A header is read in steps of 64 KB until its segments end (at the start of scan).
         QTest::newRow("sparse 4 GB picture, header")
-            << u"sparse"_s << true << true << false << 1024LL * 1024;
+            << u"sparse"_s << true << true << false << 64LL * 1024;
+        QTest::newRow("sparse 4 GB picture, long header")
+            << u"long header"_s << true << true << false << 3 * 64LL * 1024;
         QTest::newRow("sparse 4 GB of nothing") << u"holes"_s << false << false << false << 0LL;
         QTest::newRow("one byte over the limit") << u"over"_s << false << false << true << 0LL;
     }
@@ -318,6 +401,9 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else if (kind == u"sparse"_s)
             QVERIFY(sparse(jpeg, 4LL << 30));
+        else if (kind == u"long header"_s) // two comments of 64 KB before the frame
+            QVERIFY(
+                sparse(jpeg.left(2) + comment(65533) + comment(65533) + jpeg.mid(2), 4LL << 30));
         else if (kind == u"holes"_s)
             QVERIFY(sparse(QByteArray(), 4LL << 30));
         else if (kind == u"over"_s)
