@@ -56,8 +56,9 @@ void keepAtMost(std::deque<Buffer> &kept, qint64 limit, Size size)
 
 void TPictureMemory::giveBack(QImage image)
 {
-    // Pixels another copy still shows must not be written over.
-    if (image.isNull() || !image.isDetached())
+    // Pixels another copy still shows must not be written over; small pictures cost
+    // little to make anew.
+    if (image.sizeInBytes() < KeptFromBytes || !image.isDetached())
         return;
     std::lock_guard lock(m_mutex);
     m_images.push_back(std::move(image));
@@ -89,7 +90,7 @@ QByteArray TPictureMemory::takeBytes(qint64 capacity)
 
 void TPictureMemory::giveBack(QByteArray bytes)
 {
-    if (bytes.capacity() == 0 || !bytes.isDetached())
+    if (bytes.capacity() < KeptFromBytes || !bytes.isDetached())
         return;
     bytes.resize(0); // keeps the capacity
     std::lock_guard lock(m_mutex);

@@ -28,6 +28,7 @@ public:
     void giveBack(QByteArray bytes);
 
 private:
+    static constexpr qint64 KeptFromBytes = 64 * 1024;
     static constexpr qint64 KeptImageBytes = 96 * 1024 * 1024;
     static constexpr qint64 KeptFileBytes = 32 * 1024 * 1024;
 
