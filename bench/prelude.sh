@@ -18,3 +18,9 @@ bench_install() {
         apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
     fi
 }
+# Qt warns on every start without a runtime folder (a root shell without a login session
+# has none): the benchmarks and the programs they start get one of their own.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    XDG_RUNTIME_DIR="$(mktemp -d -t kvp-bench-runtime.XXXXXX)"
+    export XDG_RUNTIME_DIR
+fi

@@ -10,10 +10,14 @@
 #include "render/monthpage.h"
 #include "support/picturefactory.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent>
 #include <QTextStream>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 using Bench::printRow;
@@ -35,6 +39,31 @@ double previewMilliseconds(TAlbum &album, const QList<TMotive> &motives, const Q
     };
     paint(); // loads the picture into the cache
     return Bench::medianSeconds(41, paint) * 1000;
+}
+
+// Decoding alone, as the export decodes (from memory, at M/8 of the stored size, into
+// images reused for each picture), on two threads: what the export's decoders cannot go
+// below on this machine, whatever the rest of the export costs.
+double parallelDecodeSeconds(const QStringList &photos, int eighths)
+{
+    QList<QByteArray> files;
+    for (const QString &path : photos) {
+        QFile file(path);
+        files << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    QThreadPool decoders;
+    decoders.setMaxThreadCount(2);
+    const auto decode = [&](const QByteArray &data) {
+        thread_local QImage image;
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        const QSize stored = reader.size();
+        reader.setScaledSize(QSize(stored.width() * eighths / 8, stored.height() * eighths / 8));
+        reader.read(&image);
+    };
+    return Bench::medianSeconds(3, [&] { QtConcurrent::blockingMap(&decoders, files, decode); });
 }
 
 } // namespace
@@ -85,6 +114,10 @@ int main(int argc, char *argv[])
     };
     const double export300 = exportSeconds(300);
     const double export150 = exportSeconds(150);
+    // The scales the export decodes these photos at: the smallest M/8 that covers the
+    // picture band at 300 and at 150 dpi.
+    const double decode300 = parallelDecodeSeconds(photos, 5);
+    const double decode150 = parallelDecodeSeconds(photos, 3);
     const QString djpeg = Bench::findProgram(u"djpeg"_s);
     const QString tiny = work + u"/tiny.jpg"_s;
     PictureFactory::writeQt(Bench::photoLike(8, 8, 1), tiny, "jpeg");
@@ -110,6 +143,12 @@ int main(int argc, char *argv[])
                  u"target <= 1.0"_s);
         printRow(u"export at 150 dpi / full-size decoding floor"_s, export150 / decodeAll, u"x"_s,
                  u"target <= 0.5"_s);
+        out << "Decoding alone at the export's scale on two threads (no painting, no PDF)"
+            << Qt::endl;
+        printRow(u"5/8 scale (300 dpi) / full-size decoding floor"_s, decode300 / decodeAll,
+                 u"x"_s);
+        printRow(u"3/8 scale (150 dpi) / full-size decoding floor"_s, decode150 / decodeAll,
+                 u"x"_s);
     } else {
         out << "(djpeg missing: run bench/run-render-bench.sh)" << Qt::endl;
     }

@@ -9,8 +9,10 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QtConcurrent>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -47,10 +49,14 @@ QSizeF TPagedDeviceSink::dpi() const
 
 namespace {
 
-// Pages prepared ahead of the one painted, each on a thread of its own: decoding is most of
-// a page's work, so on two cores the next two pages decode while one is painted and
-// written. Each holds its decoded picture, which bounds the memory.
-constexpr int PagesAhead = 2;
+// Pages are prepared ahead of the one painted on threads of their own: decoding is most of
+// a page's work. Two more pages than there are decoding threads may wait ready, so that the
+// decoders keep going while a page with a large picture is painted and written. Each page
+// waiting holds its decoded picture, which bounds the memory.
+int decodingThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 2, 4);
+}
 
 } // namespace
 
@@ -77,11 +83,12 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     // The workers use this function's locals: the pool, made after them, waits for the
     // pages it prepares when it goes, on every way out.
     QThreadPool workers;
-    workers.setMaxThreadCount(PagesAhead);
+    workers.setMaxThreadCount(decodingThreads());
+    const int pagesAhead = workers.maxThreadCount() + 2;
     std::deque<QFuture<std::shared_ptr<TMonthPage>>> ahead;
     int nextToPrepare = job.first;
     const auto prepareAhead = [&] {
-        while (int(ahead.size()) < PagesAhead && nextToPrepare <= job.last)
+        while (int(ahead.size()) < pagesAhead && nextToPrepare <= job.last)
             ahead.push_back(QtConcurrent::run(&workers, preparePage, nextToPrepare++));
     };
     prepareAhead();
