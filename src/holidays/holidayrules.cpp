@@ -1,0 +1,364 @@
+#include "holidays/holidayrules.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+QString THolidayRuleProblem::text() const
+{
+    return u"%1, line %2: %3"_s.arg(fileName).arg(line).arg(message);
+}
+
+bool TCountryRules::knowsRegion(const QString &regionCode) const
+{
+    return regionCode == code || region(regionCode) != nullptr;
+}
+
+const THolidayRegion *TCountryRules::region(const QString &regionCode) const
+{
+    for (const THolidayRegion &r : regions) {
+        if (r.code == regionCode)
+            return &r;
+    }
+    return nullptr;
+}
+
+const THolidayRule *TCountryRules::ruleWithId(const QString &id) const
+{
+    for (const THolidayRule &rule : rules) {
+        if (rule.id == id)
+            return &rule;
+    }
+    return nullptr;
+}
+
+namespace {
+
+constexpr int MaxNameLength = 255;
+constexpr int MaxExceptYears = 200;
+
+int weekdayNumber(QStringView name)
+{
+    static const QStringList names{u"mon"_s, u"tue"_s, u"wed"_s, u"thu"_s,
+                                   u"fri"_s, u"sat"_s, u"sun"_s};
+    return int(names.indexOf(name.toString())) + 1; // 0: no weekday
+}
+
+// "De | En": both names, trimmed; false when either is missing or too long.
+bool splitNames(const QString &text, QString &de, QString &en)
+{
+    const qsizetype bar = text.indexOf(u'|');
+    if (bar < 0)
+        return false;
+    de = text.left(bar).trimmed();
+    en = text.mid(bar + 1).trimmed();
+    return !de.isEmpty() && !en.isEmpty() && de.size() <= MaxNameLength &&
+           en.size() <= MaxNameLength;
+}
+
+bool isRegionCode(const QString &code)
+{
+    static const QRegularExpression pattern(u"^[A-Z]{2}(-[A-Z0-9]{1,16}){0,3}$"_s);
+    return pattern.match(code).hasMatch();
+}
+
+class LineParser {
+public:
+    LineParser(TCountryRules &country, int line) : m_country(country), m_line(line) {}
+
+    void parse(const QString &text)
+    {
+        const QString keyword = text.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString rest = text.section(u' ', 1, -1, QString::SectionSkipEmpty);
+        if (keyword == u"country")
+            parseCountry(rest);
+        else if (keyword == u"region")
+            parseRegion(rest);
+        else if (keyword == u"substitute-label")
+            parseSubstituteLabel(rest);
+        else if (keyword == u"public" || keyword == u"notable")
+            parseRule(keyword == u"public", rest);
+        else
+            fail(u"unknown line kind \"%1\""_s.arg(keyword.left(40)));
+    }
+
+private:
+    void fail(const QString &message)
+    {
+        m_country.problems.append({m_country.fileName, m_line, message});
+    }
+
+    void parseCountry(const QString &rest)
+    {
+        const QString code = rest.section(u' ', 0, 0);
+        QString de, en;
+        if (!m_country.code.isEmpty())
+            return fail(u"a second country line"_s);
+        if (code.size() != 2 || !isRegionCode(code) ||
+            !splitNames(rest.section(u' ', 1), de, en))
+            return fail(u"expected: country CODE German name | English name"_s);
+        m_country.code = code;
+        m_country.nameDe = de;
+        m_country.nameEn = en;
+    }
+
+    void parseRegion(const QString &rest)
+    {
+        const QString code = rest.section(u' ', 0, 0);
+        QString de, en;
+        if (m_country.code.isEmpty())
+            return fail(u"a region before the country line"_s);
+        if (!isRegionCode(code) || !code.startsWith(m_country.code + u'-') ||
+            !splitNames(rest.section(u' ', 1), de, en))
+            return fail(u"expected: region %1-CODE German name | English name"_s.arg(
+                m_country.code));
+        if (m_country.knowsRegion(code))
+            return fail(u"region %1 is given twice"_s.arg(code));
+        const QString parent = code.section(u'-', 0, -2);
+        if (!m_country.knowsRegion(parent))
+            return fail(u"region %1 comes before its region %2"_s.arg(code, parent));
+        m_country.regions.append({code, de, en});
+    }
+
+    void parseSubstituteLabel(const QString &rest)
+    {
+        QString de, en;
+        if (!splitNames(rest, de, en))
+            return fail(u"expected: substitute-label German text | English text"_s);
+        m_country.substituteDe = de;
+        m_country.substituteEn = en;
+    }
+
+    void parseRule(bool isPublic, const QString &rest)
+    {
+        if (m_country.code.isEmpty())
+            return fail(u"a rule before the country line"_s);
+        if (m_country.rules.size() >= MaxRulesPerFile)
+            return fail(u"more than %1 rules"_s.arg(MaxRulesPerFile));
+        const qsizetype equals = rest.indexOf(u'=');
+        THolidayRule rule;
+        rule.isPublic = isPublic;
+        rule.line = m_line;
+        if (equals < 0 || !splitNames(rest.mid(equals + 1), rule.nameDe, rule.nameEn))
+            return fail(u"expected the names at the end: = German name | English name"_s);
+        const QStringList words = rest.left(equals).split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return fail(u"the rule has no date"_s);
+        if (QString error = parseDate(words.first(), rule.date); !error.isEmpty())
+            return fail(error);
+        for (qsizetype i = 1; i < words.size(); i += 2) {
+            if (i + 1 >= words.size())
+                return fail(u"\"%1\" needs a value"_s.arg(words.at(i).left(40)));
+            if (QString error = parseOption(words.at(i), words.at(i + 1), rule);
+                !error.isEmpty())
+                return fail(error);
+        }
+        if (rule.from > rule.until)
+            return fail(u"the rule ends before it starts"_s);
+        m_country.rules.append(rule);
+    }
+
+    static QString parseDate(const QString &text, TRuleDate &date)
+    {
+        static const QRegularExpression pattern(
+            u"^(?:(?<oneyear>\\d{4})-(?<om>\\d\\d)-(?<od>\\d\\d)"
+            "|(?<fm>\\d\\d)-(?<fd>\\d\\d)"
+            "|(?<easter>easter|orthodox)"
+            "|(?<nm>\\d\\d)/(?<nwd>[a-z]{3})#(?<nth>[1-5]|last)"
+            "|(?<rwd>[a-z]{3})(?<rel><=|>=|<|>)(?<rm>\\d\\d)-(?<rd>\\d\\d)"
+            "|@(?<ref>[A-Za-z0-9_-]{1,40}))"
+            "(?<offset>[+-]\\d{1,3})?$"_s);
+        const QRegularExpressionMatch m = pattern.match(text);
+        if (!m.hasMatch())
+            return u"unknown date \"%1\""_s.arg(text.left(40));
+        const auto number = [&](QStringView group) { return m.captured(group).toInt(); };
+        if (m.hasCaptured(u"oneyear")) {
+            date.base = TRuleDate::Base::OneYear;
+            date.year = number(u"oneyear");
+            date.month = number(u"om");
+            date.day = number(u"od");
+            if (!QDate(date.year, date.month, date.day).isValid() || date.year < 1)
+                return u"impossible date \"%1\""_s.arg(text);
+        } else if (m.hasCaptured(u"fm")) {
+            date.base = TRuleDate::Base::Fixed;
+            date.month = number(u"fm");
+            date.day = number(u"fd");
+        } else if (m.hasCaptured(u"easter")) {
+            date.base = m.captured(u"easter") == u"easter" ? TRuleDate::Base::Easter
+                                                           : TRuleDate::Base::Orthodox;
+        } else if (m.hasCaptured(u"nm")) {
+            date.base = TRuleDate::Base::NthWeekday;
+            date.month = number(u"nm");
+            date.weekday = weekdayNumber(m.captured(u"nwd"));
+            date.nth = m.captured(u"nth") == u"last" ? -1 : number(u"nth");
+            if (date.month < 1 || date.month > 12)
+                return u"impossible month in \"%1\""_s.arg(text);
+        } else if (m.hasCaptured(u"rm")) {
+            date.base = TRuleDate::Base::NearWeekday;
+            date.weekday = weekdayNumber(m.captured(u"rwd"));
+            const QString relation = m.captured(u"rel");
+            date.relation = relation == u"<"    ? TRuleDate::Relation::Before
+                            : relation == u"<=" ? TRuleDate::Relation::OnOrBefore
+                            : relation == u">"  ? TRuleDate::Relation::After
+                                                : TRuleDate::Relation::OnOrAfter;
+            date.month = number(u"rm");
+            date.day = number(u"rd");
+        } else {
+            date.base = TRuleDate::Base::Reference;
+            date.reference = m.captured(u"ref");
+        }
+        if ((date.base == TRuleDate::Base::NthWeekday ||
+             date.base == TRuleDate::Base::NearWeekday) &&
+            date.weekday == 0)
+            return u"unknown weekday in \"%1\""_s.arg(text);
+        if ((date.base == TRuleDate::Base::Fixed || date.base == TRuleDate::Base::NearWeekday) &&
+            !QDate(2000, date.month, date.day).isValid()) // 2000: 29 February exists
+            return u"impossible date \"%1\""_s.arg(text);
+        date.offset = m.captured(u"offset").toInt();
+        if (std::abs(date.offset) > MaxRuleOffsetDays)
+            return u"an offset of more than %1 days"_s.arg(MaxRuleOffsetDays);
+        return {};
+    }
+
+    // "sat-1,sun+1"
+    static bool parseShifts(const QString &text, QList<TWeekdayShift> &shifts)
+    {
+        static const QRegularExpression pattern(u"^([a-z]{3})([+-][1-7])$"_s);
+        const QStringList parts = text.split(u',');
+        if (parts.size() > 7)
+            return false;
+        for (const QString &part : parts) {
+            const QRegularExpressionMatch m = pattern.match(part);
+            const int weekday = m.hasMatch() ? weekdayNumber(m.captured(1)) : 0;
+            if (weekday == 0)
+                return false;
+            shifts.append({weekday, m.captured(2).toInt()});
+        }
+        return true;
+    }
+
+    static bool parseYear(const QString &text, int &year)
+    {
+        bool ok = false;
+        year = text.toInt(&ok);
+        return ok && text.size() == 4;
+    }
+
+    QString parseOption(const QString &key, const QString &value, THolidayRule &rule) const
+    {
+        if (key == u"in") {
+            for (QString code : value.split(u',')) {
+                const bool exclude = code.startsWith(u'!');
+                if (exclude)
+                    code.remove(0, 1);
+                if (!isRegionCode(code) ||
+                    (code != m_country.code && !code.startsWith(m_country.code + u'-')))
+                    return u"\"%1\" is no region of %2"_s.arg(code.left(40), m_country.code);
+                (exclude ? rule.excluded : rule.regions).append(code);
+            }
+        } else if (key == u"from" || key == u"until") {
+            int year = 0;
+            if (!parseYear(value, year))
+                return u"\"%1\" is no year"_s.arg(value.left(40));
+            (key == u"from" ? rule.from : rule.until) = year;
+        } else if (key == u"except") {
+            const QStringList years = value.split(u',');
+            if (years.size() > MaxExceptYears)
+                return u"more than %1 years left out"_s.arg(MaxExceptYears);
+            for (const QString &text : years) {
+                int year = 0;
+                if (!parseYear(text, year))
+                    return u"\"%1\" is no year"_s.arg(text.left(40));
+                rule.exceptYears.append(year);
+            }
+        } else if (key == u"move") {
+            if (!parseShifts(value, rule.move))
+                return u"expected weekday moves like sun-1: \"%1\""_s.arg(value.left(40));
+        } else if (key == u"substitute") {
+            if (value == u"next-weekday") {
+                rule.substitute = THolidayRule::Substitute::NextWeekday;
+            } else if (parseShifts(value, rule.substituteMap)) {
+                rule.substitute = THolidayRule::Substitute::Map;
+            } else {
+                return u"expected next-weekday or weekday moves like sat-1,sun+1: \"%1\""_s.arg(
+                    value.left(40));
+            }
+        } else if (key == u"id") {
+            static const QRegularExpression pattern(u"^[A-Za-z0-9_-]{1,40}$"_s);
+            if (!pattern.match(value).hasMatch())
+                return u"\"%1\" is no name for a rule"_s.arg(value.left(40));
+            if (m_country.ruleWithId(value))
+                return u"the name \"%1\" is given twice"_s.arg(value);
+            rule.id = value;
+        } else {
+            return u"unknown option \"%1\""_s.arg(key.left(40));
+        }
+        return {};
+    }
+
+    TCountryRules &m_country;
+    int m_line;
+};
+
+// The rule's references lead to a rule that exists, and never back to itself.
+QString referenceProblem(const TCountryRules &country, const THolidayRule &rule)
+{
+    QSet<QString> seen;
+    const THolidayRule *current = &rule;
+    while (current->date.base == TRuleDate::Base::Reference) {
+        if (seen.contains(current->date.reference))
+            return u"a loop of references through \"%1\""_s.arg(current->date.reference);
+        seen.insert(current->date.reference);
+        if (seen.size() > MaxReferenceDepth)
+            return u"more than %1 references in a row"_s.arg(MaxReferenceDepth);
+        current = country.ruleWithId(current->date.reference);
+        if (!current)
+            return u"no rule has the name \"%1\""_s.arg(rule.date.reference);
+    }
+    return {};
+}
+
+} // namespace
+
+TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileName)
+{
+    TCountryRules country;
+    country.fileName = fileName;
+    if (content.size() > MaxRulesFileBytes) {
+        country.problems.append(
+            {fileName, 0, u"the file is larger than %1 bytes"_s.arg(MaxRulesFileBytes)});
+        return country;
+    }
+    const QStringList lines = QString::fromUtf8(content).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A comment starts with "#" at the start of a line or after a space: a date like
+        // 05/mon#1 holds one.
+        static const QRegularExpression comment(u"(^|\\s)#.*$"_s);
+        const QString text = QString(lines.at(i)).remove(comment).simplified();
+        if (!text.isEmpty())
+            LineParser(country, int(i + 1)).parse(text);
+    }
+    if (country.code.isEmpty() && country.problems.isEmpty())
+        country.problems.append({fileName, 0, u"the file has no country line"_s});
+
+    // A rule that names an unknown region or reference is left out with a note; the check
+    // needs the whole file, as regions and names may come after the rules that use them.
+    QList<THolidayRule> sound;
+    for (const THolidayRule &rule : std::as_const(country.rules)) {
+        QString problem;
+        for (const QString &code : rule.regions + rule.excluded) {
+            if (!country.knowsRegion(code))
+                problem = u"unknown region %1"_s.arg(code);
+        }
+        if (problem.isEmpty())
+            problem = referenceProblem(country, rule);
+        if (problem.isEmpty())
+            sound.append(rule);
+        else
+            country.problems.append({fileName, rule.line, problem});
+    }
+    country.rules = sound;
+    return country;
+}
