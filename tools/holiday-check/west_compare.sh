@@ -12,7 +12,12 @@ ref=$here/${cc}_reference.py
 country=$(awk '$1 == "country" { print $2 }' "$rules")
 status=0
 for region in $country $(awk '$1 == "region" { print $2 }' "$rules"); do
-    "$tool" "$rules" "$region" 1990 2100 --all | sort > /tmp/west_tool.$$ || status=1
+    "$tool" "$rules" "$region" 1990 2100 --all 2> /tmp/west_err.$$ | sort > /tmp/west_tool.$$
+    if [ -s /tmp/west_err.$$ ]; then
+        echo "== $region: the tool reports"
+        cat /tmp/west_err.$$
+        status=1
+    fi
     python3 "$ref" "$region" 1990 2100 --all | sort > /tmp/west_ref.$$ || status=1
     if ! diff /tmp/west_ref.$$ /tmp/west_tool.$$ > /tmp/west_diff.$$; then
         echo "== $region: reference (<) and rules file (>) differ"
@@ -20,6 +25,6 @@ for region in $country $(awk '$1 == "region" { print $2 }' "$rules"); do
         status=1
     fi
 done
-rm -f /tmp/west_tool.$$ /tmp/west_ref.$$ /tmp/west_diff.$$
+rm -f /tmp/west_tool.$$ /tmp/west_ref.$$ /tmp/west_diff.$$ /tmp/west_err.$$
 [ $status = 0 ] && echo "$cc: all regions agree, 1990-2100"
 exit $status
