@@ -67,7 +67,7 @@ def holidays(region, year):
         (date(12, 25), "Erster Weihnachtstag"),
         (date(12, 26), "Zweiter Weihnachtstag"),
     ]
-    if year >= 1990 or year % 5 == 0:
+    if year >= 1990:  # every year since 1990 (every fifth year before)
         public.append((date(5, 5), "Befreiungstag"))
     notable = [
         (date(2, 14), "Valentinstag"),
