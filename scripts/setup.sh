@@ -15,6 +15,7 @@ PACKAGES=(
     cups cups-client printer-driver-cups-pdf
     qt6-translations-l10n
     xvfb xauth
+    python3
 )
 
 missing=()

@@ -35,13 +35,22 @@ struct Parser {
     QCommandLineOption month{u"month"_s, u"Export: only the page of motive index K (from 0)."_s,
                              u"K"_s};
     QCommandLineOption frontPage{u"front-page"_s, u"Export: put the front page first."_s};
+    QCommandLineOption region{u"region"_s,
+                              u"Export: mark the holidays of REGION (e.g. DE-BY, AT, CH-ZH; "
+                              u"\"none\" for none) instead of the project's region."_s,
+                              u"REGION"_s};
+    QCommandLineOption holidays{u"holidays"_s,
+                                u"Print the holidays of REGION in YEAR (to YEAR2) as lines of "
+                                u"the holidays file (mm/dd/yyyy;name)."_s,
+                                u"REGION"_s};
+    QCommandLineOption all{u"all"_s, u"Holidays: the named days too, not only the public ones."_s};
 
     Parser()
     {
         parser.setApplicationDescription(u"Kelvo Pictarium composes and prints photo calendars."_s);
         for (const QCommandLineOption *option :
              {&help, &version, &scan, &exportPdf, &exportPng, &paper, &landscape, &dpi, &end,
-              &month, &frontPage})
+              &month, &frontPage, &region, &holidays, &all})
             parser.addOption(*option);
         parser.addPositionalArgument(
             u"project"_s, u"A calendar project (*.alx) to open or export."_s, u"[PROJECT.alx]"_s);
@@ -102,12 +111,38 @@ bool parseExport(const Parser &p, TCommandLine &result)
         }
     }
     request.frontPage = p.parser.isSet(p.frontPage);
+    if (p.parser.isSet(p.region)) {
+        const QString region = p.parser.value(p.region);
+        request.region =
+            region.compare(u"none"_s, Qt::CaseInsensitive) == 0 ? QString() : region.toUpper();
+    }
     const QStringList positional = p.parser.positionalArguments();
     if (positional.size() != 1) {
         result.error = u"Name exactly one project file to export."_s;
         return false;
     }
     request.project = positional.first();
+    return true;
+}
+
+bool parseHolidays(const Parser &p, TCommandLine &result)
+{
+    THolidaysRequest &request = result.holidaysRequest;
+    request.region = p.parser.value(p.holidays).toUpper();
+    request.all = p.parser.isSet(p.all);
+    const QStringList years = p.parser.positionalArguments();
+    bool firstOk = false;
+    bool lastOk = true;
+    request.firstYear = years.value(0).toInt(&firstOk);
+    request.lastYear = years.size() > 1 ? years.at(1).toInt(&lastOk) : request.firstYear;
+    if (years.isEmpty() || years.size() > 2 || !firstOk || !lastOk ||
+        request.firstYear < THolidaysRequest::FirstYear ||
+        request.lastYear > THolidaysRequest::LastYear || request.lastYear < request.firstYear) {
+        result.error = u"Name a year, or a first and a last year, from %1 to %2."_s
+                           .arg(THolidaysRequest::FirstYear)
+                           .arg(THolidaysRequest::LastYear);
+        return false;
+    }
     return true;
 }
 
@@ -130,6 +165,9 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     } else if (p.parser.isSet(p.scan)) {
         result.action = TCommandLine::Action::Scan;
         result.folder = p.parser.value(p.scan);
+    } else if (p.parser.isSet(p.holidays)) {
+        result.action =
+            parseHolidays(p, result) ? TCommandLine::Action::Holidays : TCommandLine::Action::Error;
     } else if (p.parser.isSet(p.exportPdf) || p.parser.isSet(p.exportPng)) {
         result.action =
             parseExport(p, result) ? TCommandLine::Action::Export : TCommandLine::Action::Error;

@@ -1,5 +1,6 @@
 #include "app/exportcommand.h"
 
+#include "app/holidayscommand.h"
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
@@ -128,6 +129,14 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
 
     if (request.end)
         album.PeriodEnd = *request.end;
+    if (request.region)
+        album.HolidayRegion = *request.region;
+    if (!album.HolidayRegion.isEmpty() && !CheckHolidayRegion(album.HolidayRegion, err)) {
+        if (request.region)
+            return 2;
+        // A region of the project that these rules do not know marks nothing.
+        album.HolidayRegion.clear();
+    }
     QList<TMotive> motives = LoadMotives(album);
     reportUnreachablePictures(motives, err);
     const QDate start = album.StartDate.date();

@@ -20,6 +20,7 @@ struct TExportRequest {
     std::optional<TPeriodEnd> end; // none: the end the project keeps
     int month = -1;                // only the page of this motive index; -1: all pages
     bool frontPage = false;
+    std::optional<QString> region; // the holidays' region; none: the project's
 };
 
 // Returns the process exit code; messages go to `err`.

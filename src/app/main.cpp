@@ -64,6 +64,8 @@ int main(int argc, char *argv[])
         return RunScanCommand(command.folder, out, err);
     case TCommandLine::Action::Export:
         return RunExportCommand(command.exportRequest, err);
+    case TCommandLine::Action::Holidays:
+        return RunHolidaysCommand(command.holidaysRequest, out, err);
     case TCommandLine::Action::OpenWindow:
         break;
     }

@@ -455,6 +455,7 @@ void TMainForm::SwitchLanguage(const QString &file)
     showPageState(m_pageControl->currentIndex());
     m_designPage->FillEffects(FramesDir);
     m_dataPage->Retranslate();
+    m_holidaysPage->Retranslate();
 }
 
 void TMainForm::buildNavBar()

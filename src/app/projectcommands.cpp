@@ -7,6 +7,7 @@
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "startup/settings.h"
 #include "widgets/userdialogs.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ bool TProjectCommands::newProject(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return false;
-    m_document.newProject(name);
+    m_document.newProject(name, NewProjectHolidayRegion(RegionalFormat::startupLocale()));
     return true;
 }
 

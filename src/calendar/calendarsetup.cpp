@@ -4,6 +4,7 @@
 #include "imaging/metadata.h"
 #include "imaging/picturefile.h"
 #include "project/album.h"
+#include "project/globals.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
@@ -136,5 +137,7 @@ void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, i
     page.MonthImage.Locale = environment.regional;
     page.Notice = album.AdText;
     page.SetFilenameHolidays(environment.holidaysFile, environment.regional);
+    // The computed holidays are named in the program's language.
+    page.SetHolidayRegion(album.HolidayRegion, EnglishActive);
     SetupMonthDisplay(page, album, motive, index, month, album.PeriodEnd);
 }

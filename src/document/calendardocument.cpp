@@ -107,10 +107,11 @@ void TCalendarDocument::announceProject()
     emit modifiedChanged(m_modified);
 }
 
-void TCalendarDocument::newProject(const QString &name)
+void TCalendarDocument::newProject(const QString &name, const QString &holidayRegion)
 {
     TAlbum album;
     album.Name = name;
+    album.HolidayRegion = holidayRegion;
     album.IndexTitle = name;
     album.UseHolidays = true;
     album.BorderTop = 10;
@@ -615,4 +616,10 @@ void TCalendarDocument::setUseHolidays(bool use)
 {
     setField(&TAlbum::UseHolidays, use, Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s),
              TDocAspect::Holidays);
+}
+
+void TCalendarDocument::setHolidayRegion(const QString &region)
+{
+    setField(&TAlbum::HolidayRegion, region,
+             Translate(u"UndoHolidayRegion"_s, u"Feiertage der Region"_s), TDocAspect::Holidays);
 }

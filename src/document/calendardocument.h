@@ -51,7 +51,8 @@ public:
     QUndoStack *undoStack() { return &m_undo; }
 
     // A new project of that name, with the values new calendars start with.
-    void newProject(const QString &name);
+    // A new project whose month grids show the holidays of `holidayRegion` (empty: none).
+    void newProject(const QString &name, const QString &holidayRegion = QString());
     // Takes a project read from its file and loads its motives with their thumbnails: the
     // first screen of them at once, the rest between the window's events (motivesLoading
     // tells how far). Pictures that no longer exist keep their places, marked missing.
@@ -124,6 +125,7 @@ public:
     void setFrontPageTextFont(const TFont &font);
     void setAdText(const QString &text);
     void setUseHolidays(bool use);
+    void setHolidayRegion(const QString &region);
 
     // Whether margins leave the page room: none negative, opposite ones below 100 %.
     static bool MarginsLeaveRoom(const TAlbum &album);

@@ -162,11 +162,6 @@ QList<Found> daysOfRuleYear(const TCountryRules &country, const QStringList &cha
 
 } // namespace
 
-bool RuleHoldsIn(const THolidayRule &rule, const QString &region)
-{
-    return holdsInChain(rule, regionChain(region));
-}
-
 QList<TComputedHoliday> ComputeHolidays(const TCountryRules &country, const QString &region,
                                         int year)
 {
@@ -180,9 +175,20 @@ QList<TComputedHoliday> ComputeHolidays(const TCountryRules &country, const QStr
                 result.append(found.holiday);
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const TComputedHoliday &a, const TComputedHoliday &b) {
-                         return a.date < b.date;
-                     });
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const TComputedHoliday &a, const TComputedHoliday &b) { return a.date < b.date; });
+    // A day that two rules give alike (a country-wide rule for one year beside a state's
+    // own) is named once; the public one is kept.
+    for (qsizetype i = 1; i < result.size(); ++i) {
+        for (qsizetype j = i - 1; j >= 0 && result.at(j).date == result.at(i).date; --j) {
+            if (result.at(j).nameDe == result.at(i).nameDe &&
+                result.at(j).nameEn == result.at(i).nameEn) {
+                result[j].isPublic = result.at(j).isPublic || result.at(i).isPublic;
+                result.removeAt(i--);
+                break;
+            }
+        }
+    }
     return result;
 }

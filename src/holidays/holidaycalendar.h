@@ -17,11 +17,9 @@ struct TComputedHoliday {
     QString name(bool english) const { return english ? nameEn : nameDe; }
 };
 
-// Whether the rule holds in the region: a region holds the rules of the regions above it
-// (DE-BY-AUGSBURG those of DE-BY), and the country code stands for no region at all.
-bool RuleHoldsIn(const THolidayRule &rule, const QString &region);
-
 // The days of the year in the region (a code of the country or the country itself), in
-// date order; each rule is evaluated in a bounded number of steps.
+// date order; each rule is evaluated in a bounded number of steps. A region holds the
+// rules of the regions above it (DE-BY-AUGSBURG those of DE-BY); the country code stands
+// for no region at all.
 QList<TComputedHoliday> ComputeHolidays(const TCountryRules &country, const QString &region,
                                         int year);

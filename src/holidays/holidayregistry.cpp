@@ -25,8 +25,8 @@ int editDistance(const QString &a, const QString &b)
         row[0] = int(i);
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            row[j] = std::min(
+                {row[j] + 1, row[j - 1] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -100,9 +100,13 @@ QStringList THolidayRegistry::closestCodes(const QString &unknown, int count) co
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // All codes as near as the nearest are named (DE-BX: four states), at least `count`.
     QStringList codes;
-    for (qsizetype i = 0; i < ranked.size() && i < count; ++i)
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        if (i >= count && ranked.at(i).first > ranked.first().first)
+            break;
         codes.append(ranked.at(i).second);
+    }
     return codes;
 }
 

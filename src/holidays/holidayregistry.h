@@ -23,7 +23,8 @@ public:
     const TCountryRules *countryOf(const QString &region) const;
     // A country or region code the rules know.
     bool knows(const QString &region) const;
-    // Known codes nearest to an unknown one, the nearest first.
+    // Known codes nearest to an unknown one, the nearest first: every code as near as the
+    // nearest, and at least `count`.
     QStringList closestCodes(const QString &unknown, int count = 3) const;
     // "Bayern" / "Bavaria", "Deutschland" / "Germany"; the code itself when unknown.
     QString regionName(const QString &region, bool english) const;

@@ -96,8 +96,7 @@ private:
         QString de, en;
         if (!m_country.code.isEmpty())
             return fail(u"a second country line"_s);
-        if (code.size() != 2 || !isRegionCode(code) ||
-            !splitNames(rest.section(u' ', 1), de, en))
+        if (code.size() != 2 || !isRegionCode(code) || !splitNames(rest.section(u' ', 1), de, en))
             return fail(u"expected: country CODE German name | English name"_s);
         m_country.code = code;
         m_country.nameDe = de;
@@ -112,8 +111,8 @@ private:
             return fail(u"a region before the country line"_s);
         if (!isRegionCode(code) || !code.startsWith(m_country.code + u'-') ||
             !splitNames(rest.section(u' ', 1), de, en))
-            return fail(u"expected: region %1-CODE German name | English name"_s.arg(
-                m_country.code));
+            return fail(
+                u"expected: region %1-CODE German name | English name"_s.arg(m_country.code));
         if (m_country.knowsRegion(code))
             return fail(u"region %1 is given twice"_s.arg(code));
         const QString parent = code.section(u'-', 0, -2);
@@ -137,11 +136,13 @@ private:
             return fail(u"a rule before the country line"_s);
         if (m_country.rules.size() >= MaxRulesPerFile)
             return fail(u"more than %1 rules"_s.arg(MaxRulesPerFile));
-        const qsizetype equals = rest.indexOf(u'=');
+        // The names follow a "=" that stands apart: "sat>=10-31" holds one.
+        static const QRegularExpression namesStart(u"\\s=(\\s|$)"_s);
+        const qsizetype equals = rest.indexOf(namesStart);
         THolidayRule rule;
         rule.isPublic = isPublic;
         rule.line = m_line;
-        if (equals < 0 || !splitNames(rest.mid(equals + 1), rule.nameDe, rule.nameEn))
+        if (equals < 0 || !splitNames(rest.mid(equals + 2), rule.nameDe, rule.nameEn))
             return fail(u"expected the names at the end: = German name | English name"_s);
         const QStringList words = rest.left(equals).split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
@@ -151,8 +152,7 @@ private:
         for (qsizetype i = 1; i < words.size(); i += 2) {
             if (i + 1 >= words.size())
                 return fail(u"\"%1\" needs a value"_s.arg(words.at(i).left(40)));
-            if (QString error = parseOption(words.at(i), words.at(i + 1), rule);
-                !error.isEmpty())
+            if (QString error = parseOption(words.at(i), words.at(i + 1), rule); !error.isEmpty())
                 return fail(error);
         }
         if (rule.from > rule.until)

@@ -18,13 +18,13 @@ struct TWeekdayShift {
 // How a rule's date is found in a year.
 struct TRuleDate {
     enum class Base {
-        Fixed,        // MM-DD
-        OneYear,      // YYYY-MM-DD
-        Easter,       // easter
-        Orthodox,     // orthodox
-        NthWeekday,   // MM/DAY#N, MM/DAY#last
-        NearWeekday,  // DAY<MM-DD, DAY<=MM-DD, DAY>MM-DD, DAY>=MM-DD
-        Reference,    // @NAME
+        Fixed,       // MM-DD
+        OneYear,     // YYYY-MM-DD
+        Easter,      // easter
+        Orthodox,    // orthodox
+        NthWeekday,  // MM/DAY#N, MM/DAY#last
+        NearWeekday, // DAY<MM-DD, DAY<=MM-DD, DAY>MM-DD, DAY>=MM-DD
+        Reference,   // @NAME
     };
     enum class Relation { Before, OnOrBefore, After, OnOrAfter };
     Base base = Base::Fixed;

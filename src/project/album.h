@@ -51,6 +51,9 @@ public:
     QString AdText;
     qint32 Style = csClassic;
     bool UseHolidays = false;
+    // The region whose holidays the month grids show beside the holidays file: a country or
+    // region code of the holiday rules (DE-BY); empty for none, as in older files.
+    QString HolidayRegion;
     TPeriodEnd PeriodEnd = TPeriodEnd::December;
     // Keys of the file whose values no format could read: they took their defaults, so
     // saving over the file would lose them for good. Whoever saves asks the user first.

@@ -222,6 +222,7 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
     AdText = values.text(kCalendar, u"Ad"_s, DefaultAdText());
     Style = ini.readInteger(kCalendar, u"Style"_s, csClassic);
     UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
+    HolidayRegion = values.name(kCalendar, u"HolidayRegion"_s, QString());
     // Files of earlier versions did not keep the end: they ended in December.
     const qint32 end = ini.readInteger(kCalendar, u"End"_s, 0);
     PeriodEnd = end >= 0 && end <= 2 ? TPeriodEnd(end) : TPeriodEnd::December;
@@ -310,6 +311,9 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     ini.writeString(kCalendar, u"Ad"_s, AdText);
     ini.writeInteger(kCalendar, u"Style"_s, Style);
     ini.writeBool(kCalendar, u"UseHolidays"_s, UseHolidays);
+    // Only a region is written: files without one read alike in older versions.
+    if (!HolidayRegion.isEmpty())
+        ini.writeString(kCalendar, u"HolidayRegion"_s, HolidayRegion);
     // Only an end other than December is written: such files read alike everywhere.
     if (PeriodEnd != TPeriodEnd::December)
         ini.writeInteger(kCalendar, u"End"_s, qint32(PeriodEnd));

@@ -9,7 +9,8 @@
 // One dated entry of the holidays file: a public holiday or an own date.
 struct THoliday {
     QDate Date;
-    QString Name; // at most 255 characters; "./." when the line had none
+    QString Name;         // at most 255 characters; "./." when the line had none
+    bool IsPublic = true; // marked red; a named day of the rules is not
 };
 
 // The entries in the order of the file (ascending when the program wrote it).

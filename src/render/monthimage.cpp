@@ -81,20 +81,30 @@ private:
     int m_lineWidth;
 };
 
+// The entries of one day: red when one of them is a public holiday, every name shown.
+struct DayEntries {
+    QStringList names;
+    bool red = false;
+    explicit operator bool() const { return !names.isEmpty(); }
+};
+
 // Walks the holiday table along the days of the month.
 class HolidayCursor {
 public:
     explicit HolidayCursor(const THolyArray *table) : m_table(table) {}
 
-    const THoliday *at(const QDate &day)
+    DayEntries at(const QDate &day)
     {
+        DayEntries entries;
         if (!m_table)
-            return nullptr;
+            return entries;
         while (m_index < m_table->size() && m_table->at(m_index).Date < day)
             ++m_index;
-        if (m_index < m_table->size() && m_table->at(m_index).Date == day)
-            return &m_table->at(m_index);
-        return nullptr;
+        for (qsizetype i = m_index; i < m_table->size() && m_table->at(i).Date == day; ++i) {
+            entries.names.append(m_table->at(i).Name);
+            entries.red = entries.red || m_table->at(i).IsPublic;
+        }
+        return entries;
     }
 
 private:
@@ -344,18 +354,19 @@ void TMonthImage::DrawMonth()
         for (int k = 1; k <= N; ++k) {
             const QDate day = first.addDays(k - 1);
             canvas.setColour(C0);
-            if (const THoliday *holiday = holidays.at(day)) {
+            if (const DayEntries holiday = holidays.at(day)) {
                 if (j >= rows - 3) {
                     j = 1;
                     cx += cwMax;
                     cwMax = 0;
                 }
-                const QString text = QString::number(k) + u". "_s + holiday->Name;
+                const QString text = QString::number(k) + u". "_s + holiday.names.join(u", "_s);
                 canvas.text(Box{x0 + cx, y - e / 2 + (j + 3) * p - e, W, H},
                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
                 cwMax = std::max(cwMax, canvas.width(text) + 20);
                 ++j;
-                canvas.setColour(red);
+                if (holiday.red)
+                    canvas.setColour(red);
             }
             if (SundayRed && day.dayOfWeek() == 7)
                 canvas.setColour(red);
@@ -377,8 +388,8 @@ void TMonthImage::DrawMonth()
     int c = FirstColumn(first, FirstDayOfWeek);
     for (int k = 1; k <= N; ++k) {
         const QDate day = first.addDays(k - 1);
-        const THoliday *holiday = holidays.at(day);
-        if ((SundayRed && day.dayOfWeek() == 7) || holiday)
+        const DayEntries holiday = holidays.at(day);
+        if ((SundayRed && day.dayOfWeek() == 7) || holiday.red)
             canvas.setColour(red);
         if ((StartDay == 0 || k >= StartDay) && (EndDay == 0 || k <= EndDay)) {
             Box box = cell(c, r);
@@ -396,7 +407,7 @@ void TMonthImage::DrawMonth()
                     box.right -= canvas.width(u" "_s);
                     canvas.setColour(C0);
                     canvas.text(box, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
-                                holiday->Name);
+                                holiday.names.join(u'\n'));
                 }
             } else {
                 canvas.text(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,

@@ -1,5 +1,6 @@
 #include "render/monthpage.h"
 
+#include "holidays/holidayregistry.h"
 #include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
@@ -75,18 +76,49 @@ void TMonthPage::SetFilenameHolidays(const QString &fileName, const QLocale &reg
                                               QString::number(info.size()) + u'/' + regional.name()
                                         : QString();
     if (stamp.isEmpty() || fileName != m_holidaysFile || stamp != m_holidaysStamp) {
-        if (LoadHolidays(fileName, regional, m_holidays)) {
+        if (LoadHolidays(fileName, regional, m_fileHolidays)) {
             m_holidaysFile = fileName;
             m_holidaysStamp = stamp;
         }
     }
-    MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
+    refreshHolidays();
 }
 
 void TMonthPage::SetUseHolidays(bool use)
 {
     m_useHolidays = use;
-    MonthImage.Holidays = use ? &m_holidays : nullptr;
+    refreshHolidays();
+}
+
+void TMonthPage::SetHolidayRegion(const QString &region, bool english)
+{
+    m_holidayRegion = region;
+    m_englishHolidayNames = english;
+    refreshHolidays();
+}
+
+void TMonthPage::refreshHolidays()
+{
+    MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
+    const int year = MonthImage.StartDate.date().year();
+    const QString madeFrom = m_holidaysFile + u'|' + m_holidaysStamp + u'|' + m_holidayRegion +
+                             u'|' + QString::number(m_englishHolidayNames) + u'|' +
+                             QString::number(year);
+    if (madeFrom == m_holidaysMadeFrom)
+        return;
+    m_holidaysMadeFrom = madeFrom;
+    m_holidays.clear();
+    if (m_holidayRegion.isEmpty()) {
+        m_holidays = m_fileHolidays;
+        return;
+    }
+    for (const TComputedHoliday &day : THolidayRegistry::Shared().holidays(m_holidayRegion, year))
+        m_holidays.append(THoliday{day.date, day.name(m_englishHolidayNames), day.isPublic});
+    m_holidays.append(m_fileHolidays);
+    // The grid walks the table along the month: in date order, a day's computed holidays
+    // before the file's entries.
+    std::stable_sort(m_holidays.begin(), m_holidays.end(),
+                     [](const THoliday &a, const THoliday &b) { return a.Date < b.Date; });
 }
 
 QString TMonthPage::MonthTitle() const
@@ -98,6 +130,7 @@ QString TMonthPage::MonthTitle() const
 
 TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
 {
+    refreshHolidays();
     QPainter &p = *t.painter;
     const TPageGeometry g =
         LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
@@ -271,6 +304,7 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
 
 void TMonthPage::Prepare(const TPaintTarget &t)
 {
+    refreshHolidays();
     const TPageGeometry g =
         LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
     if (!g.valid)

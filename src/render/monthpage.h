@@ -57,6 +57,12 @@ public:
     QString FilenameHolidays() const { return m_holidaysFile; }
     void SetUseHolidays(bool use);
     bool UseHolidays() const { return m_useHolidays; }
+    // The region whose computed holidays join the file's entries (a code of the holiday
+    // rules; empty: none), named in English or German.
+    void SetHolidayRegion(const QString &region, bool english);
+    QString HolidayRegion() const { return m_holidayRegion; }
+    // What the month grid marks: the file's entries and the region's days of the month's
+    // year, in date order.
     const THolyArray &HolidayTable() const { return m_holidays; }
 
     // Paints the page; returns the geometry used (invalid when nothing could be drawn).
@@ -121,5 +127,11 @@ private:
     QString m_holidaysFile;
     QString m_holidaysStamp; // when and how large the file was when it was read
     bool m_useHolidays = false;
+    THolyArray m_fileHolidays;
+    QString m_holidayRegion;
+    bool m_englishHolidayNames = false;
+    // What m_holidays was made from: file, region, language and year.
+    QString m_holidaysMadeFrom;
     THolyArray m_holidays;
+    void refreshHolidays();
 };

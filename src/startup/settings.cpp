@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include "holidays/holidayregistry.h"
 #include "project/globals.h"
 #include "startup/settingsstore.h"
 #include "web/versioncheck.h"
@@ -32,6 +33,25 @@ void LoadSettings()
     LastPdfDir = ExistingFolderOr(store.value(u"LastPdfDir"_s).toString(), QString());
     ShowAssistantAtStart = readBool(store, u"Assistent"_s, true);
     VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
+}
+
+QString NewProjectHolidayRegion(const QLocale &regional)
+{
+    const QSettings store(SettingsOrganization, SettingsApplication);
+    const THolidayRegistry &rules = THolidayRegistry::Shared();
+    if (store.contains(u"Global/HolidayRegion"_s)) {
+        const QString region = store.value(u"Global/HolidayRegion"_s).toString();
+        return rules.knows(region) ? region : QString();
+    }
+    const QString country = QLocale::territoryToCode(regional.territory());
+    return rules.knows(country) ? country : QString();
+}
+
+TWriteResult SaveHolidayRegion(const QString &region)
+{
+    return ChangeSettings([&](QSettings::SettingsMap &settings) {
+        settings.insert(u"Global/HolidayRegion"_s, region);
+    });
 }
 
 QString SavedPrinterName()

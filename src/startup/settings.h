@@ -2,6 +2,7 @@
 
 #include "common/safewrite.h"
 
+#include <QLocale>
 #include <QString>
 
 // The per-user settings store: QSettings("Nordwerk", "Kelvo Pictarium") with the groups
@@ -14,6 +15,11 @@ inline const QString SettingsApplication = QStringLiteral("Kelvo Pictarium");
 void LoadSettings();
 // Writes them back; a store that cannot be written stays as it was, and the result says so.
 TWriteResult SaveSettings();
+
+// The holiday region a new project takes: the one the user chose last (empty: none); before
+// any choice, the country of the regional settings when the holiday rules know it.
+QString NewProjectHolidayRegion(const QLocale &regional);
+TWriteResult SaveHolidayRegion(const QString &region);
 
 // The printer the user chose last (empty: the system's default), and remembering it.
 QString SavedPrinterName();

@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include "common/folderpath.h"
+#include "holidays/holidayregistry.h"
 #include "i18n/babylon.h"
 #include "platform/filetypes.h"
 #include "project/globals.h"
@@ -54,6 +55,7 @@ void InitProgramFolders(const TStartup &startup)
 {
     ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
     FramesDir = ProgramDir + u"Frames/"_s;
+    THolidayRegistry::SetSharedFolder(ProgramDir + u"holidays/"_s);
     placeWritableFiles();
 
     // A language file beside the program decides, as it always did; else the user's

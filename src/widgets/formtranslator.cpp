@@ -157,6 +157,8 @@ void translateComponent(const ComponentTexts &texts, QObject *component)
             list->item(i)->setText(texts(itemKind(i), list->item(i)->text()));
     } else if (auto *combo = qobject_cast<QComboBox *>(component)) {
         translateHint(texts, combo);
+        if (tag != 0)
+            return;
         const int selected = combo->currentIndex();
         for (int i = 0; i < combo->count(); ++i)
             combo->setItemText(i, texts(itemKind(i), combo->itemText(i)));

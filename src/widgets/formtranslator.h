@@ -10,8 +10,9 @@ class TBabylon;
 // "LBDates_Column1"). Texts the language file lacks stay German. With the register flag
 // the window is remembered, so that a later language switch translates it again.
 //
-// The dynamic property "tag" (an int, 0 when absent) keeps a label, list, tab page, tool
-// button caption or action from being translated where its text is set by code.
+// The dynamic property "tag" (an int, 0 when absent) keeps a label, list, combo box's
+// items, tab page, tool button caption or action from being translated where its text is
+// set by code.
 void TranslateForm(TBabylon &babylon, QObject *control, bool registerForm);
 
 // The same through the program's one engine; does nothing before it exists.

@@ -359,6 +359,14 @@ private slots:
         QTest::newRow("no project named") << QStringList{u"--export-pdf"_s, u"x.pdf"_s} << 2;
         QTest::newRow("not a project")
             << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"NOTES"_s} << 1;
+        QTest::newRow("unknown region")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--region"_s, u"DE-BX"_s, u"PROJECT"_s}
+            << 2;
+        QTest::newRow("holidays without a year") << QStringList{u"--holidays"_s, u"DE-BY"_s} << 2;
+        QTest::newRow("holidays, years the wrong way round")
+            << QStringList{u"--holidays"_s, u"DE-BY"_s, u"2028"_s, u"2027"_s} << 2;
+        QTest::newRow("holidays of an unknown region")
+            << QStringList{u"--holidays"_s, u"DE-BX"_s, u"2027"_s} << 2;
     }
     void failures()
     {
@@ -373,6 +381,30 @@ private slots:
         QVERIFY(!run.errors.trimmed().isEmpty());
         if (arguments.contains(notes))
             QVERIFY2(run.errors.contains(u"is not a calendar project"_s), qPrintable(run.errors));
+        // An unknown region is named with the known codes nearest to it.
+        if (arguments.contains(u"DE-BX"_s))
+            QVERIFY2(run.errors.contains(u"DE-BY"_s), qPrintable(run.errors));
+    }
+
+    // Bavaria's public holidays of 2027 as lines of the holidays file; --all adds the
+    // named days that are no day off.
+    void holidaysOfARegion()
+    {
+        QString output;
+        Run run = runProgram({u"--holidays"_s, u"de-by"_s, u"2027"_s}, &output);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.first(), u"01/01/2027;Neujahr"_s);
+        QVERIFY(lines.contains(u"08/15/2027;Mariä Himmelfahrt"_s));
+        QCOMPARE(lines.last(), u"12/26/2027;2. Weihnachtstag"_s);
+
+        QString all;
+        run = runProgram({u"--holidays"_s, u"DE-BY"_s, u"2027"_s, u"2028"_s, u"--all"_s}, &all);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList allLines = all.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(allLines.size() > 26);
+        QVERIFY(allLines.contains(u"08/15/2028;Mariä Himmelfahrt"_s));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "calendar/calendarsetup.h"
+#include "holidays/holidayregistry.h"
 #include "project/album.h"
 #include "render/frontpage.h"
 #include "render/holidays.h"
@@ -429,6 +430,76 @@ private slots:
         }
     }
 
+    // A Bavarian calendar marks and names Assumption Day (15 August 2027, a Sunday, so
+    // Sundays are not marked here); without a region only the file's entries are marked.
+    void regionHolidaysJoinTheFile()
+    {
+        THolidayRegistry::SetSharedFolder(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays/"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"holidays.txt"_s);
+        QVERIFY(writeAll(file, "08/20/2027;Zahnarzt\r\n"));
+        TMonthPage page;
+        page.MonthImage.StartDate = QDateTime(QDate(2027, 8, 1), QTime(0, 0));
+        page.SetUseHolidays(true);
+        page.SetFilenameHolidays(file, german());
+
+        const auto paintedGrid = [&] {
+            TMonthImage image = grid(csBlock, QDate(2027, 8, 1));
+            image.SundayRed = false;
+            image.Holidays = &page.HolidayTable();
+            image.DrawMonth();
+            return image;
+        };
+        // August 2027 starts on a Sunday (column 6): the 15th is in the third row.
+        const auto cellOf = [](TMonthImage &image, int row, int column) {
+            const TGridLayout g = image.Layout();
+            return g.cell(column, g.firstRow + row * (g.p() - 1));
+        };
+
+        page.SetHolidayRegion(u"DE-BY"_s, false);
+        const THolyArray &table = page.HolidayTable();
+        QCOMPARE(page.MonthImage.Holidays, &table);
+        const auto assumption = std::find_if(table.begin(), table.end(), [](const THoliday &h) {
+            return h.Date == QDate(2027, 8, 15);
+        });
+        QVERIFY(assumption != table.end());
+        QCOMPARE(assumption->Name, u"Mariä Himmelfahrt"_s);
+        QVERIFY(assumption->IsPublic);
+        QVERIFY(std::any_of(table.begin(), table.end(), [](const THoliday &h) {
+            return h.Date == QDate(2027, 8, 20) && h.Name == u"Zahnarzt"_s;
+        }));
+        TMonthImage bavarian = paintedGrid();
+        const QRect fifteenth = cellOf(bavarian, 2, 6);
+        QVERIFY(count(bavarian.Image(), fifteenth, isRed) > 0);
+        QVERIFY(count(bavarian.Image(), fifteenth.adjusted(1, bavarian.Layout().ch / 2, -1, -1),
+                      isDark) > 0);
+
+        page.SetHolidayRegion(u"DE-BY"_s, true);
+        QVERIFY(std::any_of(table.begin(), table.end(),
+                            [](const THoliday &h) { return h.Name == u"Assumption Day"_s; }));
+
+        page.SetHolidayRegion(QString(), false);
+        QCOMPARE(table.size(), 1);
+        QCOMPARE(table.first().Name, u"Zahnarzt"_s);
+        TMonthImage none = paintedGrid();
+        QCOMPARE(count(none.Image(), cellOf(none, 2, 6), isRed), 0);
+        QVERIFY(count(none.Image(), cellOf(none, 3, 4), isRed) > 0); // the 20th, Friday
+    }
+
+    // A named day that is no day off is written in its cell but not marked.
+    void namedDaysAreNotRed()
+    {
+        THolyArray holidays{{QDate(2026, 3, 5), u"Gedenktag"_s, false}};
+        TMonthImage image = grid(csBlock, QDate(2026, 3, 1));
+        image.SundayRed = false;
+        image.Holidays = &holidays;
+        image.DrawMonth();
+        const TGridLayout g = image.Layout();
+        const QRect fifth = g.cell(3, g.firstRow + g.p() - 1);
+        QCOMPARE(count(image.Image(), fifth, isRed), 0);
+        QVERIFY(count(image.Image(), fifth.adjusted(1, g.ch / 2, -1, -1), isDark) > 0);
+    }
+
     void classicShowsNoHolidayNames()
     {
         const THolyArray holidays{{QDate(2026, 3, 5), u"Feiertag"_s}};
@@ -572,17 +643,13 @@ private slots:
         QCOMPARE(table.size(), 1);
     }
 
-    void shippedHolidaysReadInAnyLocale()
+    // The public holidays come from the rules: the shipped file is there for the user's
+    // own dates and holds none.
+    void shippedHolidaysFileIsEmpty()
     {
-        for (const QLocale &locale : {german(), english()}) {
-            THolyArray table;
-            QVERIFY(
-                LoadHolidays(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays.txt"), locale, table));
-            QCOMPARE(table.size(), 45);
-            QCOMPARE(table.first().Date, QDate(2026, 1, 1));
-            QCOMPARE(table.at(2).Name, u"Ostermontag"_s);
-            QCOMPARE(table.at(2).Date, QDate(2026, 4, 6));
-        }
+        THolyArray table{{QDate(2000, 1, 1), u"old"_s}};
+        QVERIFY(LoadHolidays(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays.txt"), german(), table));
+        QVERIFY(table.isEmpty());
     }
 
     void pictureEffects()

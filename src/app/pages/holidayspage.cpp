@@ -1,5 +1,11 @@
 #include "app/pages/holidayspage.h"
 
+#include "calendar/calendarsetup.h"
+#include "holidays/holidayregistry.h"
+#include "project/globals.h"
+#include "startup/settings.h"
+#include "widgets/regionchooser.h"
+
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
 #include "common/textcodec.h"
@@ -17,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -76,6 +83,8 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
                              const QLocale &regional, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs), m_regional(regional), m_document(&document),
       m_useHolidays(named(new QCheckBox(u"Feiertage verwenden"_s), u"ChkUseHolidays"_s)),
+      m_region(named(new TRegionChooser, u"RegionChooser"_s)),
+      m_computed(named(new QTreeWidget, u"LBComputed"_s)),
       m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this))
 {
     setObjectName(u"TabHolidays"_s);
@@ -88,6 +97,15 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     m_dates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dates->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_dates->header()->setSectionsClickable(false);
+    // The region's holidays are computed: they are shown, not edited.
+    m_computed->setHeaderLabels({u"Datum"_s, u"Feiertag"_s});
+    m_computed->setColumnWidth(0, 100);
+    m_computed->setRootIsDecorated(false);
+    m_computed->setSelectionMode(QAbstractItemView::NoSelection);
+    m_computed->setFocusPolicy(Qt::NoFocus);
+    m_computed->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_computed->header()->setSectionsClickable(false);
+    connect(m_region, &TRegionChooser::regionChosen, this, &THolidaysPage::RegionChosen);
 
     auto *buttons = new QVBoxLayout;
     const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 3> commands = {
@@ -109,6 +127,14 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     auto *group = named(new QGroupBox(u"Feiertage"_s), u"GBHolidays"_s);
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_useHolidays);
+    auto *regionRow = new QHBoxLayout;
+    regionRow->addWidget(named(new QLabel(u"Region:"_s), u"LblRegion"_s));
+    regionRow->addWidget(m_region, 1);
+    groupLayout->addLayout(regionRow);
+    groupLayout->addWidget(
+        named(new QLabel(u"Berechnete Feiertage im Zeitraum des Kalenders:"_s), u"LblComputed"_s));
+    groupLayout->addWidget(m_computed, 1);
+    groupLayout->addWidget(named(new QLabel(u"Eigene Termine:"_s), u"LblOwnDates"_s));
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
     connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);
@@ -119,6 +145,55 @@ void THolidaysPage::showValues()
 {
     const QSignalBlocker blocker(m_useHolidays);
     m_useHolidays->setChecked(m_document->isOpen() ? m_document->album().UseHolidays : true);
+    m_region->setEnabled(m_document->isOpen());
+    m_region->setRegion(m_document->isOpen() ? m_document->album().HolidayRegion : QString());
+    showComputedHolidays();
+}
+
+void THolidaysPage::showComputedHolidays()
+{
+    m_computed->clear();
+    if (!m_document->isOpen() || m_document->album().HolidayRegion.isEmpty())
+        return;
+    const TAlbum &album = m_document->album();
+    const QDate start = album.StartDate.date();
+    const QDate first(start.year(), start.month(), 1);
+    // The calendar's months; without motives, the months up to its end.
+    int months = PageCount(m_document->motiveCount(), start, album.PeriodEnd);
+    if (months <= 0)
+        months = album.PeriodEnd == TPeriodEnd::December ? 13 - start.month() : 12;
+    const QDate end = first.addMonths(months);
+    const QColor notable = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int year = first.year(); year <= end.year(); ++year) {
+        for (const TComputedHoliday &day :
+             THolidayRegistry::Shared().holidays(album.HolidayRegion, year)) {
+            if (day.date < first || day.date >= end)
+                continue;
+            auto *item = new QTreeWidgetItem(
+                {RegionalFormat::formatDate(day.date, m_regional), day.name(EnglishActive)});
+            // Named days that are no day off show paler than the public holidays.
+            if (!day.isPublic) {
+                item->setForeground(0, notable);
+                item->setForeground(1, notable);
+            }
+            m_computed->addTopLevelItem(item);
+        }
+    }
+}
+
+void THolidaysPage::RegionChosen(const QString &region)
+{
+    if (!m_document->isOpen())
+        return;
+    m_document->setHolidayRegion(region);
+    // A new project takes the region chosen last.
+    TellIfSettingsNotSaved(m_dialogs, this, SaveHolidayRegion(region));
+}
+
+void THolidaysPage::Retranslate()
+{
+    m_region->retranslate();
+    showComputedHolidays();
 }
 
 void THolidaysPage::showEvent(QShowEvent *event)

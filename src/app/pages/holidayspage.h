@@ -8,11 +8,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TCalendarDocument;
 class TDateEntryForm;
+class TRegionChooser;
 class TUserDialogs;
 
-// The holidays page: whether the project's month grids show holidays, and the list of
-// holidays and own dates that all projects share. Every change of the list is saved to
-// the holidays file at once.
+// The holidays page: whether the project's month grids show holidays, the region whose
+// holidays the rules compute for the project (listed for the calendar's period), and the
+// list of holidays and own dates that all projects share. Every change of the list is
+// saved to the holidays file at once.
 class THolidaysPage : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +31,13 @@ public:
     void BtnEditClick();
     void BtnDeleteClick();
     void ChkUseHolidaysClick(bool checked);
+    void RegionChosen(const QString &region);
+    // Names the regions and computed holidays anew in the program's language.
+    void Retranslate();
 
     QTreeWidget *Dates() const { return m_dates; }
+    QTreeWidget *ComputedDates() const { return m_computed; }
+    TRegionChooser *RegionChooser() const { return m_region; }
     TDateEntryForm *DateEntryForm() const { return m_dateEntry; }
     QString FileName() const { return m_fileName; }
 
@@ -44,6 +51,7 @@ private:
     QString formatDate(const QDate &date) const;
     void sortAndShow(QTreeWidgetItem *item);
     void showValues();
+    void showComputedHolidays();
 
     TUserDialogs &m_dialogs;
     QLocale m_regional;
@@ -51,6 +59,8 @@ private:
     QString m_fileName;
     TCalendarDocument *m_document;
     QCheckBox *m_useHolidays;
+    TRegionChooser *m_region;
+    QTreeWidget *m_computed;
     QTreeWidget *m_dates;
     TDateEntryForm *m_dateEntry;
 };

@@ -1,0 +1,130 @@
+#include "widgets/regionchooser.h"
+
+#include "holidays/holidayregistry.h"
+#include "i18n/babylon.h"
+#include "project/globals.h"
+#include "widgets/named.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The regions one level below `code`: DE-BY below DE, DE-BY-AUGSBURG below DE-BY.
+QList<THolidayRegion> regionsBelow(const QString &code)
+{
+    QList<THolidayRegion> below;
+    if (const TCountryRules *country = THolidayRegistry::Shared().countryOf(code)) {
+        for (const THolidayRegion &region : country->regions) {
+            if (region.code.section(u'-', 0, -2) == code)
+                below.append(region);
+        }
+    }
+    return below;
+}
+
+void selectData(QComboBox *box, const QString &code)
+{
+    const int index = box->findData(code);
+    box->setCurrentIndex(std::max(index, 0));
+}
+
+} // namespace
+
+TRegionChooser::TRegionChooser(QWidget *parent)
+    : QWidget(parent), m_country(named(new QComboBox, u"CBRegionCountry"_s)),
+      m_state(named(new QComboBox, u"CBRegionState"_s)),
+      m_part(named(new QComboBox, u"CBRegionPart"_s))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QComboBox *box : {m_country, m_state, m_part}) {
+        box->setProperty("tag", 1); // the regions' names, set in the program's language
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        layout->addWidget(box);
+    }
+    layout->addStretch(1);
+    fillCountries();
+    fillStates(QString());
+    connect(m_country, &QComboBox::activated, this, [this] {
+        fillStates(m_country->currentData().toString());
+        chosen();
+    });
+    connect(m_state, &QComboBox::activated, this, [this] {
+        fillParts(m_state->currentData().toString());
+        chosen();
+    });
+    connect(m_part, &QComboBox::activated, this, &TRegionChooser::chosen);
+}
+
+void TRegionChooser::fillCountries()
+{
+    m_country->clear();
+    m_country->addItem(Translate(u"RegionNone"_s, u"keine"_s), QString());
+    for (const TCountryRules &country : THolidayRegistry::Shared().countries())
+        m_country->addItem(EnglishActive ? country.nameEn : country.nameDe, country.code);
+}
+
+void TRegionChooser::fillStates(const QString &country)
+{
+    m_state->clear();
+    const QList<THolidayRegion> states =
+        country.isEmpty() ? QList<THolidayRegion>() : regionsBelow(country);
+    m_state->addItem(Translate(u"RegionWholeCountry"_s, u"ganzes Land"_s), country);
+    for (const THolidayRegion &state : states)
+        m_state->addItem(EnglishActive ? state.nameEn : state.nameDe, state.code);
+    m_state->setVisible(!states.isEmpty());
+    fillParts(country);
+}
+
+void TRegionChooser::fillParts(const QString &state)
+{
+    m_part->clear();
+    const bool isState = state.count(u'-') == 1;
+    const QList<THolidayRegion> parts = isState ? regionsBelow(state) : QList<THolidayRegion>();
+    m_part->addItem(Translate(u"RegionWholeState"_s, u"ganze Region"_s), state);
+    for (const THolidayRegion &part : parts)
+        m_part->addItem(EnglishActive ? part.nameEn : part.nameDe, part.code);
+    m_part->setVisible(!parts.isEmpty());
+}
+
+void TRegionChooser::setRegion(const QString &code)
+{
+    const QSignalBlocker countryBlocker(m_country);
+    const QSignalBlocker stateBlocker(m_state);
+    const QSignalBlocker partBlocker(m_part);
+    const QString country = THolidayRegistry::Shared().knows(code) ? code.left(2) : QString();
+    selectData(m_country, country);
+    fillStates(country);
+    if (country.isEmpty())
+        return;
+    const QString state = code.section(u'-', 0, 1);
+    selectData(m_state, state);
+    fillParts(m_state->currentData().toString());
+    selectData(m_part, code);
+}
+
+QString TRegionChooser::region() const
+{
+    if (m_country->currentData().toString().isEmpty())
+        return {};
+    return m_part->currentData().toString();
+}
+
+void TRegionChooser::retranslate()
+{
+    const QString code = region();
+    {
+        const QSignalBlocker blocker(m_country);
+        fillCountries();
+    }
+    setRegion(code);
+}
+
+void TRegionChooser::chosen()
+{
+    emit regionChosen(region());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+
+// Chooses the region whose holidays the calendar shows, from the holiday rules: the
+// country ("keine" for none), then its state or canton, then the part of that where the
+// rules know one. Names follow the program's language.
+class TRegionChooser : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRegionChooser(QWidget *parent = nullptr);
+
+    // Shows the region (empty: none) without telling of a choice.
+    void setRegion(const QString &code);
+    QString region() const;
+    // Names the entries anew, after the program's language changed.
+    void retranslate();
+
+signals:
+    // The user chose a region (empty: none).
+    void regionChosen(const QString &code);
+
+private:
+    void fillCountries();
+    void fillStates(const QString &country);
+    void fillParts(const QString &state);
+    void chosen();
+
+    QComboBox *m_country;
+    QComboBox *m_state;
+    QComboBox *m_part;
+};
