@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -112,9 +113,21 @@ void TMonthPage::refreshHolidays()
         m_holidays = m_fileHolidays;
         return;
     }
-    for (const TComputedHoliday &day : THolidayRegistry::Shared().holidays(m_holidayRegion, year))
+    const QList<TComputedHoliday> computed =
+        THolidayRegistry::Shared().holidays(m_holidayRegion, year);
+    for (const TComputedHoliday &day : computed)
         m_holidays.append(THoliday{day.date, day.name(m_englishHolidayNames), day.isPublic});
-    m_holidays.append(m_fileHolidays);
+    // A file that still lists the public holidays (as the program once shipped it) would
+    // name them twice.
+    for (const THoliday &entry : std::as_const(m_fileHolidays)) {
+        const bool computedAlike =
+            std::any_of(computed.cbegin(), computed.cend(), [&](const TComputedHoliday &day) {
+                return day.date == entry.Date &&
+                       (day.nameDe == entry.Name || day.nameEn == entry.Name);
+            });
+        if (!computedAlike)
+            m_holidays.append(entry);
+    }
     // The grid walks the table along the month: in date order, a day's computed holidays
     // before the file's entries.
     std::stable_sort(m_holidays.begin(), m_holidays.end(),

@@ -437,7 +437,8 @@ private slots:
         THolidayRegistry::SetSharedFolder(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays/"));
         QTemporaryDir dir;
         const QString file = dir.filePath(u"holidays.txt"_s);
-        QVERIFY(writeAll(file, "08/20/2027;Zahnarzt\r\n"));
+        // The file still lists All Saints' Day, as the program once shipped its holidays.
+        QVERIFY(writeAll(file, "08/20/2027;Zahnarzt\r\n11/01/2027;Allerheiligen\r\n"));
         TMonthPage page;
         page.MonthImage.StartDate = QDateTime(QDate(2027, 8, 1), QTime(0, 0));
         page.SetUseHolidays(true);
@@ -468,6 +469,9 @@ private slots:
         QVERIFY(std::any_of(table.begin(), table.end(), [](const THoliday &h) {
             return h.Date == QDate(2027, 8, 20) && h.Name == u"Zahnarzt"_s;
         }));
+        QCOMPARE(std::count_if(table.begin(), table.end(),
+                               [](const THoliday &h) { return h.Date == QDate(2027, 11, 1); }),
+                 1);
         TMonthImage bavarian = paintedGrid();
         const QRect fifteenth = cellOf(bavarian, 2, 6);
         QVERIFY(count(bavarian.Image(), fifteenth, isRed) > 0);
@@ -479,7 +483,7 @@ private slots:
                             [](const THoliday &h) { return h.Name == u"Assumption Day"_s; }));
 
         page.SetHolidayRegion(QString(), false);
-        QCOMPARE(table.size(), 1);
+        QCOMPARE(table.size(), 2);
         QCOMPARE(table.first().Name, u"Zahnarzt"_s);
         TMonthImage none = paintedGrid();
         QCOMPARE(count(none.Image(), cellOf(none, 2, 6), isRed), 0);
