@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Holidays of an Austrian state for a range of years, computed straight from the laws.
+"""Holidays of Austria or an Austrian state for a range of years, computed straight from the laws.
 
 Independent of data/holidays/at.rules: used to check that file year by year.
 
     at_reference.py REGION FIRST_YEAR [LAST_YEAR] [--all]
+
+REGION is AT (the whole country) or a state such as AT-9.
 
 prints "YYYY-MM-DD;Name" for each public holiday, sorted; with --all also the named days
 that are no days off, as "YYYY-MM-DD;Name;notable".
@@ -16,6 +18,8 @@ The laws followed:
   - The patron saints' days of the states and Carinthia's 10 October are state law: free
     for schools and state offices, not for everyone, so named days. Upper Austria kept
     St. Leopold (15 November) until 2003 and St. Florian (4 May) from 2004.
+  - AT alone: the thirteen federal holidays and the named days of the whole country; no
+    patron saint's day, each being one state's only.
 """
 
 import datetime
@@ -49,11 +53,11 @@ def nth_sunday(year, month, n):
 
 
 def holidays(region, year):
-    """List of (date, name, notable) for a region code such as AT-9."""
+    """List of (date, name, notable) for AT or a region code such as AT-9."""
     parts = region.split("-")
-    if len(parts) != 2 or parts[0] != "AT" or parts[1] not in STATES:
+    if region != "AT" and (len(parts) != 2 or parts[0] != "AT" or parts[1] not in STATES):
         raise SystemExit("unknown region " + region)
-    state = int(parts[1])
+    state = int(parts[1]) if len(parts) == 2 else None  # None: the whole country
 
     E = easter_sunday(year)
     day = lambda m, d: datetime.date(year, m, d)

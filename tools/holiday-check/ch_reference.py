@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Public holidays of the Swiss cantons, computed directly from the cantonal laws.
+"""Public holidays of Switzerland and its cantons, computed directly from the laws.
 
 This is the independent reference for data/holidays/ch.rules: it does not read the rules
 file. For each canton (and the parts of a canton that the cantonal law treats differently)
@@ -7,8 +7,16 @@ it lists the days the law names, year by year.
 
 Usage: ch_reference.py REGION FIRST_YEAR [LAST_YEAR] [--all]
 
+REGION is CH (the whole country), a canton (CH-ZH) or a part of one (CH-AG-MURI).
+
 Prints "YYYY-MM-DD;German name" per public holiday, sorted; with --all the customary and
 widely shown days follow as "YYYY-MM-DD;German name;notable".
+
+The whole country (CH): public are the days every canton's law keeps (New Year, Ascension,
+Christmas) and the federal 1 August from 1994 (Federal Constitution Art. 110); named are
+the days shown everywhere, and Good Friday, Easter Monday and Whit Monday, which every
+canton keeps as a holiday or a customary day off but not all by law (Good Friday not in TI
+and VS, the two Mondays not in LU, OW, NW, ZG, SO, VS, NE and parts of FR and AG).
 """
 
 import datetime
@@ -350,6 +358,10 @@ def days_of(region, year):
         # Jeûne genevois: the Thursday after the first Sunday of September.
         pub(nth_weekday(year, 9, 6, 1) + 4 * ONE_DAY, "Genfer Bettag")
         pub(D(year, 12, 31), "Wiederherstellung der Republik")
+    elif canton == "CH":
+        nb(good_friday, "Karfreitag")
+        nb(easter_monday, "Ostermontag")
+        nb(whit_monday, "Pfingstmontag")
     elif canton == "JU":
         pub(D(year, 1, 2), "Berchtoldstag")
         pub(good_friday, "Karfreitag")
@@ -374,7 +386,10 @@ def main(argv):
     region = args[0].upper()
     if region.startswith("CH-"):
         region = region[3:]
-    if region not in CANTONS and region not in PARTS:
+        known = region in CANTONS or region in PARTS
+    else:
+        known = region in CANTONS or region in PARTS or region == "CH"
+    if not known:
         sys.stderr.write("unknown region: %s\n" % args[0])
         return 2
     first = int(args[1])

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Holidays of a German state for a range of years, computed straight from the laws.
+"""Holidays of Germany or a German state for a range of years, computed straight from the laws.
 
 Independent of data/holidays/de.rules: used to check that file year by year.
 
     de_reference.py REGION FIRST_YEAR [LAST_YEAR] [--all]
+
+REGION is DE (the whole country) or a state such as DE-BY.
 
 prints "YYYY-MM-DD;Name" for each public holiday, sorted; with --all also the named days
 that are no days off, as "YYYY-MM-DD;Name;notable".
@@ -19,6 +21,12 @@ The laws followed:
     Children's Day in Thuringia from 2019; Berlin's one-off 8 May 2020 and 8 May 2025.
   - Bavaria: Assumption only in the mainly Catholic municipalities (DE-BY, not
     DE-BY-EV); the Peace Festival only in the city of Augsburg.
+  - DE alone: the days that are holidays in all 16 states, by federal law (3 October) or
+    because every state's law lists them: the nine days common to all state laws,
+    Buß- und Bettag until 1994 and the one-off Reformation Day 2017. The 17 June 1990 is
+    left out: the eastern states (counted for the whole of 1990) did not have it. The
+    named days are those shown all over the country (Easter and Whit Sunday included,
+    which only Brandenburg lists as holidays).
 """
 
 import datetime
@@ -56,13 +64,13 @@ def second_sunday_of_may(year):
 
 
 def holidays(region, year):
-    """List of (date, name, notable) for a region code such as DE-BY-EV."""
+    """List of (date, name, notable) for DE or a region code such as DE-BY-EV."""
     parts = region.split("-")
-    if len(parts) < 2 or parts[0] != "DE" or parts[1] not in STATES:
+    if parts[0] != "DE" or (len(parts) > 1 and parts[1] not in STATES):
         raise SystemExit("unknown region " + region)
-    state = parts[1]
+    state = parts[1] if len(parts) > 1 else None  # None: the whole country
     sub = parts[2] if len(parts) > 2 else None
-    if sub is not None and (state != "BY" or sub not in ("EV", "AUGSBURG")):
+    if len(parts) > 3 or (sub is not None and (state != "BY" or sub not in ("EV", "AUGSBURG"))):
         raise SystemExit("unknown region " + region)
 
     E = easter_sunday(year)
@@ -108,13 +116,13 @@ def holidays(region, year):
     # World Children's Day.
     if state == "TH" and year >= 2019:
         pub(day(9, 20), "Weltkindertag")
-    # Reformation Day.
+    # Reformation Day; in 2017 a holiday in every state, so in the whole country.
     if state in EAST or (state in ("HB", "HH", "NI", "SH") and year >= 2018) or year == 2017:
         pub(day(10, 31), "Reformationstag")
     # All Saints' Day.
     if state in ("BW", "BY", "NW", "RP", "SL"):
         pub(day(11, 1), "Allerheiligen")
-    # Repentance Day.
+    # Repentance Day: in every state, so in the whole country, until 1994.
     if year <= 1994 or state == "SN":
         pub(repentance_day(year), "Buß- und Bettag")
     # Berlin's one-off days.
