@@ -9,11 +9,19 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The regions one level below `code`: DE-BY below DE, DE-BY-AUGSBURG below DE-BY.
+QString nameOf(const THolidayRegion &region)
+{
+    return EnglishActive ? region.nameEn : region.nameDe;
+}
+
+// The regions one level below `code` (DE-BY below DE, DE-BY-AUGSBURG below DE-BY), in the
+// order of their names.
 QList<THolidayRegion> regionsBelow(const QString &code)
 {
     QList<THolidayRegion> below;
@@ -23,6 +31,9 @@ QList<THolidayRegion> regionsBelow(const QString &code)
                 below.append(region);
         }
     }
+    std::sort(below.begin(), below.end(), [](const THolidayRegion &a, const THolidayRegion &b) {
+        return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
+    });
     return below;
 }
 
@@ -75,7 +86,7 @@ void TRegionChooser::fillStates(const QString &country)
         country.isEmpty() ? QList<THolidayRegion>() : regionsBelow(country);
     m_state->addItem(Translate(u"RegionWholeCountry"_s, u"ganzes Land"_s), country);
     for (const THolidayRegion &state : states)
-        m_state->addItem(EnglishActive ? state.nameEn : state.nameDe, state.code);
+        m_state->addItem(nameOf(state), state.code);
     m_state->setVisible(!states.isEmpty());
     fillParts(country);
 }
@@ -87,7 +98,7 @@ void TRegionChooser::fillParts(const QString &state)
     const QList<THolidayRegion> parts = isState ? regionsBelow(state) : QList<THolidayRegion>();
     m_part->addItem(Translate(u"RegionWholeState"_s, u"ganze Region"_s), state);
     for (const THolidayRegion &part : parts)
-        m_part->addItem(EnglishActive ? part.nameEn : part.nameDe, part.code);
+        m_part->addItem(nameOf(part), part.code);
     m_part->setVisible(!parts.isEmpty());
 }
 
