@@ -58,8 +58,6 @@ TRegionChooser::TRegionChooser(QWidget *parent)
         layout->addWidget(box);
     }
     layout->addStretch(1);
-    fillCountries();
-    fillStates(QString());
     connect(m_country, &QComboBox::activated, this, [this] {
         fillStates(m_country->currentData().toString());
         chosen();
@@ -102,7 +100,24 @@ void TRegionChooser::fillParts(const QString &state)
     m_part->setVisible(!parts.isEmpty());
 }
 
+void TRegionChooser::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_filled)
+        return;
+    m_filled = true;
+    fillCountries();
+    showRegion(m_region);
+}
+
 void TRegionChooser::setRegion(const QString &code)
+{
+    m_region = code;
+    if (m_filled)
+        showRegion(code);
+}
+
+void TRegionChooser::showRegion(const QString &code)
 {
     const QSignalBlocker countryBlocker(m_country);
     const QSignalBlocker stateBlocker(m_state);
@@ -120,6 +135,8 @@ void TRegionChooser::setRegion(const QString &code)
 
 QString TRegionChooser::region() const
 {
+    if (!m_filled)
+        return m_region;
     if (m_country->currentData().toString().isEmpty())
         return {};
     return m_part->currentData().toString();
@@ -127,15 +144,18 @@ QString TRegionChooser::region() const
 
 void TRegionChooser::retranslate()
 {
+    if (!m_filled)
+        return;
     const QString code = region();
     {
         const QSignalBlocker blocker(m_country);
         fillCountries();
     }
-    setRegion(code);
+    showRegion(code);
 }
 
 void TRegionChooser::chosen()
 {
-    emit regionChosen(region());
+    m_region = region();
+    emit regionChosen(m_region);
 }

@@ -18,6 +18,10 @@ public:
     // Names the entries anew, after the program's language changed.
     void retranslate();
 
+protected:
+    // The rules are read when the chooser is first shown, not when the window is made.
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // The user chose a region (empty: none).
     void regionChosen(const QString &code);
@@ -27,7 +31,10 @@ private:
     void fillStates(const QString &country);
     void fillParts(const QString &state);
     void chosen();
+    void showRegion(const QString &code);
 
+    bool m_filled = false;
+    QString m_region; // what setRegion asked for before the lists were filled
     QComboBox *m_country;
     QComboBox *m_state;
     QComboBox *m_part;

@@ -290,6 +290,62 @@ void TestHolidayRules::shippedRegions_data()
     row(u"DE-BY"_s, 2027,
         {u"01-01"_s, u"01-06"_s, u"03-26"_s, u"03-29"_s, u"05-01"_s, u"05-06"_s, u"05-17"_s,
          u"05-27"_s, u"08-15"_s, u"10-03"_s, u"11-01"_s, u"12-25"_s, u"12-26"_s});
+    // Bavaria in the year of the one-off Reformation Day; Berlin in the one-off 8 May 2020.
+    row(u"DE-BY"_s, 2017,
+        {u"01-01"_s, u"01-06"_s, u"04-14"_s, u"04-17"_s, u"05-01"_s, u"05-25"_s, u"06-05"_s,
+         u"06-15"_s, u"08-15"_s, u"10-03"_s, u"10-31"_s, u"11-01"_s, u"12-25"_s, u"12-26"_s});
+    row(u"DE-BE"_s, 2020,
+        {u"01-01"_s, u"03-08"_s, u"04-10"_s, u"04-13"_s, u"05-01"_s, u"05-08"_s, u"05-21"_s,
+         u"06-01"_s, u"10-03"_s, u"12-25"_s, u"12-26"_s});
+    // Vienna in the first year without Good Friday for some churches.
+    row(u"AT-9"_s, 2019,
+        {u"01-01"_s, u"01-06"_s, u"04-22"_s, u"05-01"_s, u"05-30"_s, u"06-10"_s, u"06-20"_s,
+         u"08-15"_s, u"10-26"_s, u"11-01"_s, u"12-08"_s, u"12-25"_s, u"12-26"_s});
+    // Zurich has Labour Day and St Stephen's Day; Ticino no Good Friday but its saints' days;
+    // Vaud its Monday after the federal day of thanksgiving.
+    row(u"CH-ZH"_s, 2027,
+        {u"01-01"_s, u"03-26"_s, u"03-29"_s, u"05-01"_s, u"05-06"_s, u"05-17"_s, u"08-01"_s,
+         u"12-25"_s, u"12-26"_s});
+    row(u"CH-TI"_s, 2027,
+        {u"01-01"_s, u"01-06"_s, u"03-19"_s, u"03-29"_s, u"05-01"_s, u"05-06"_s, u"05-17"_s,
+         u"05-27"_s, u"06-29"_s, u"08-01"_s, u"08-15"_s, u"11-01"_s, u"12-08"_s, u"12-25"_s,
+         u"12-26"_s});
+    row(u"CH-VD"_s, 2023,
+        {u"01-01"_s, u"01-02"_s, u"04-07"_s, u"04-10"_s, u"05-18"_s, u"05-29"_s, u"08-01"_s,
+         u"09-18"_s, u"12-25"_s});
+    // Moselle keeps Good Friday and St Stephen's Day.
+    row(u"FR-57"_s, 2027,
+        {u"01-01"_s, u"03-26"_s, u"03-29"_s, u"05-01"_s, u"05-06"_s, u"05-08"_s, u"05-17"_s,
+         u"07-14"_s, u"08-15"_s, u"11-01"_s, u"11-11"_s, u"12-25"_s, u"12-26"_s});
+    // King's Day on a Sunday moves to the Saturday before.
+    row(u"NL-NH"_s, 2014,
+        {u"01-01"_s, u"04-20"_s, u"04-21"_s, u"04-26"_s, u"05-05"_s, u"05-29"_s, u"06-08"_s,
+         u"06-09"_s, u"12-25"_s, u"12-26"_s});
+    // Italy's one-off 17 March 2011; Easter Monday on Liberation Day names the day twice.
+    row(u"IT-62"_s, 2011,
+        {u"01-01"_s, u"01-06"_s, u"03-17"_s, u"04-24"_s, u"04-25"_s, u"04-25"_s, u"05-01"_s,
+         u"06-02"_s, u"08-15"_s, u"11-01"_s, u"12-08"_s, u"12-25"_s, u"12-26"_s});
+    // Luxembourg's first Europe Day; Poland's Christmas Eve from 2025.
+    row(u"LU-LU"_s, 2019,
+        {u"01-01"_s, u"04-22"_s, u"05-01"_s, u"05-09"_s, u"05-30"_s, u"06-10"_s, u"06-23"_s,
+         u"08-15"_s, u"11-01"_s, u"12-25"_s, u"12-26"_s});
+    row(u"PL"_s, 2025,
+        {u"01-01"_s, u"01-06"_s, u"04-20"_s, u"04-21"_s, u"05-01"_s, u"05-03"_s, u"06-08"_s,
+         u"06-19"_s, u"08-15"_s, u"11-01"_s, u"11-11"_s, u"12-24"_s, u"12-25"_s, u"12-26"_s});
+    // The official lists name the days off; the holiday's own day on a weekend is marked too:
+    // England 2020 (early May moved to VE Day, Boxing Day on a Saturday), Scotland 2022
+    // (New Year and 2 January on a weekend, the Jubilee and the Queen's funeral), the
+    // United States 2021 (observed days, New Year's Day 2022 on 31 December).
+    row(u"GB-ENG"_s, 2020,
+        {u"01-01"_s, u"04-10"_s, u"04-13"_s, u"05-08"_s, u"05-25"_s, u"08-31"_s, u"12-25"_s,
+         u"12-26"_s, u"12-28"_s});
+    row(u"GB-SCT"_s, 2022,
+        {u"01-01"_s, u"01-02"_s, u"01-03"_s, u"01-04"_s, u"04-15"_s, u"05-02"_s, u"06-02"_s,
+         u"06-03"_s, u"08-01"_s, u"09-19"_s, u"11-30"_s, u"12-25"_s, u"12-26"_s, u"12-27"_s});
+    row(u"US"_s, 2021,
+        {u"01-01"_s, u"01-18"_s, u"02-15"_s, u"05-31"_s, u"06-18"_s, u"06-19"_s, u"07-04"_s,
+         u"07-05"_s, u"09-06"_s, u"10-11"_s, u"11-11"_s, u"11-25"_s, u"12-24"_s, u"12-25"_s,
+         u"12-31"_s});
 }
 
 void TestHolidayRules::shippedRegions()

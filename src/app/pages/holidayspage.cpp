@@ -147,7 +147,9 @@ void THolidaysPage::showValues()
     m_useHolidays->setChecked(m_document->isOpen() ? m_document->album().UseHolidays : true);
     m_region->setEnabled(m_document->isOpen());
     m_region->setRegion(m_document->isOpen() ? m_document->album().HolidayRegion : QString());
-    showComputedHolidays();
+    // Computed when the page is seen: the rules are not read for a window that starts.
+    if (isVisible())
+        showComputedHolidays();
 }
 
 void THolidaysPage::showComputedHolidays()
@@ -193,12 +195,14 @@ void THolidaysPage::RegionChosen(const QString &region)
 void THolidaysPage::Retranslate()
 {
     m_region->retranslate();
-    showComputedHolidays();
+    if (isVisible())
+        showComputedHolidays();
 }
 
 void THolidaysPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    showComputedHolidays();
     if (m_dates->currentItem())
         return;
     const QDate today = QDate::currentDate();
