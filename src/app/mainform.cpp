@@ -17,6 +17,7 @@
 #include "dialogs/printform.h"
 #include "dialogs/waitform.h"
 #include "document/calendardocument.h"
+#include "holidays/holidayregistry.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
 #include "startup/languages.h"
@@ -698,6 +699,8 @@ void TMainForm::FirstActivation()
     if (!m_firstActivate)
         return;
     m_firstActivate = false;
+    // Once the window is up and painted: reading the rules is not part of the start.
+    QTimer::singleShot(300, this, &TMainForm::tellHolidayRuleProblems);
     const QStringList projects = QDir(LastDir).entryList({u"*"_s + ProjectExtension}, QDir::Files);
     m_assistForm->SetChoice(projects.isEmpty() ? TAssistForm::Choice::NewProject
                                                : TAssistForm::Choice::OpenProject);
@@ -705,6 +708,27 @@ void TMainForm::FirstActivation()
         OpenProject(CommandLineFile);
     else if (ShowAssistantAtStart)
         ShowAssistant();
+}
+
+// Damaged lines of the holiday rules are named once, soon after the window has come up;
+// the rules are read then, so that the holidays page opens without reading them.
+void TMainForm::tellHolidayRuleProblems()
+{
+    const QList<THolidayRuleProblem> &problems = THolidayRegistry::Shared().problems();
+    if (problems.isEmpty())
+        return;
+    constexpr qsizetype shown = 10;
+    QStringList lines;
+    for (qsizetype i = 0; i < problems.size() && i < shown; ++i)
+        lines << problems.at(i).text();
+    if (problems.size() > shown)
+        lines << Translate(u"MoreProblems"_s, u"... und %d weitere"_s)
+                     .replace(u"%d"_s, QString::number(problems.size() - shown));
+    m_dialogs.Tell(this, QMessageBox::Warning, Translate(u"Info"_s, u"Hinweis"_s),
+                   Translate(u"HolidayRulesDamaged"_s,
+                             u"Diese Zeilen der Feiertagsregeln können nicht gelesen werden; "
+                             u"die übrigen Regeln gelten:\n\n%s"_s)
+                       .replace(u"%s"_s, lines.join(u'\n')));
 }
 
 void TMainForm::ShowAssistant()

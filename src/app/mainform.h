@@ -43,8 +43,8 @@ public:
     explicit TMainForm(TUserDialogs &dialogs, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // What the window does at its first activation: the command-line file, or else the
-    // start assistant when it is switched on. Runs once.
+    // What the window does at its first activation: damaged holiday rules named, then the
+    // command-line file, or else the start assistant when it is switched on. Runs once.
     void FirstActivation();
     void ShowAssistant();
     static QString GetInfoText(int page);
@@ -89,6 +89,7 @@ private:
     // The handlers of the actions that need more than one command.
     void AcCalNewExecute();
     void PageControlChange(int index);
+    void tellHolidayRuleProblems();
 
     // The window's action of that name.
     QAction *action(const char16_t *name) const;

@@ -5,6 +5,7 @@
 #include "project/globals.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
+#include "widgets/programstyle.h"
 #include "widgets/quitafterfirstpaint.h"
 #include "widgets/userdialogs.h"
 
@@ -33,6 +34,7 @@ int RunWindowCommand(const QString &projectFile)
     InitGlobals(startup);
     LoadSettings();
 
+    QApplication::setStyle(new TProgramStyle);
     TDesktopDialogs dialogs;
     TMainForm window(dialogs);
     QObject::connect(&instance, &TSingleInstance::raiseRequested, &window, [&window] {

@@ -302,6 +302,17 @@ private:
     int m_line;
 };
 
+// A comment starts with "#" at the start of a line or after a space: a date like 05/mon#1
+// holds one.
+QStringView withoutComment(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == u'#' && (i == 0 || line.at(i - 1).isSpace()))
+            return line.left(i);
+    }
+    return line;
+}
+
 // The rule's references lead to a rule that exists, and never back to itself.
 QString referenceProblem(const TCountryRules &country, const THolidayRule &rule)
 {
@@ -333,10 +344,7 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
     }
     const QStringList lines = QString::fromUtf8(content).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // A comment starts with "#" at the start of a line or after a space: a date like
-        // 05/mon#1 holds one.
-        static const QRegularExpression comment(u"(^|\\s)#.*$"_s);
-        const QString text = QString(lines.at(i)).remove(comment).simplified();
+        const QString text = withoutComment(lines.at(i)).toString().simplified();
         if (!text.isEmpty())
             LineParser(country, int(i + 1)).parse(text);
     }
