@@ -1,5 +1,7 @@
 #include "holidays/holidayregistry.h"
 
+#include "i18n/babylon.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -43,7 +45,9 @@ THolidayRegistry::THolidayRegistry(const QString &folder)
         const QString path = dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            m_problems.append({path, 0, u"the file cannot be read"_s});
+            m_problems.append(
+                {path, 0,
+                 Translate(u"RuleFileUnreadable"_s, u"die Datei kann nicht gelesen werden"_s)});
             continue;
         }
         TCountryRules country = ParseHolidayRules(file.read(MaxRulesFileBytes + 1), path);
@@ -51,7 +55,10 @@ THolidayRegistry::THolidayRegistry(const QString &folder)
         if (!country.isValid())
             continue;
         if (countryOf(country.code)) {
-            m_problems.append({path, 0, u"a second file for %1"_s.arg(country.code)});
+            m_problems.append(
+                {path, 0,
+                 FormatMessage(Translate(u"RuleSecondFile"_s, u"eine zweite Datei für %s"_s),
+                               {country.code})});
             continue;
         }
         m_countries.append(std::move(country));

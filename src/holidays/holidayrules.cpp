@@ -1,5 +1,7 @@
 #include "holidays/holidayrules.h"
 
+#include "i18n/babylon.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -8,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 QString THolidayRuleProblem::text() const
 {
-    return u"%1, line %2: %3"_s.arg(fileName).arg(line).arg(message);
+    return FormatMessage(Translate(u"HolidayRuleLine"_s, u"%s, Zeile %d: %s"_s),
+                         {fileName, QString::number(line), message});
 }
 
 bool TCountryRules::knowsRegion(const QString &regionCode) const
@@ -81,7 +84,8 @@ public:
         else if (keyword == u"public" || keyword == u"notable")
             parseRule(keyword == u"public", rest);
         else
-            fail(u"unknown line kind \"%1\""_s.arg(keyword.left(40)));
+            fail(FormatMessage(Translate(u"RuleUnknownKind"_s, u"unbekannte Zeilenart \"%s\""_s),
+                               {keyword.left(40)}));
     }
 
 private:
@@ -95,9 +99,10 @@ private:
         const QString code = rest.section(u' ', 0, 0);
         QString de, en;
         if (!m_country.code.isEmpty())
-            return fail(u"a second country line"_s);
+            return fail(Translate(u"RuleSecondCountry"_s, u"eine zweite Zeile \"country\""_s));
         if (code.size() != 2 || !isRegionCode(code) || !splitNames(rest.section(u' ', 1), de, en))
-            return fail(u"expected: country CODE German name | English name"_s);
+            return fail(Translate(u"RuleCountryLine"_s,
+                                  u"erwartet: country KÜRZEL deutscher Name | englischer Name"_s));
         m_country.code = code;
         m_country.nameDe = de;
         m_country.nameEn = en;
@@ -108,16 +113,22 @@ private:
         const QString code = rest.section(u' ', 0, 0);
         QString de, en;
         if (m_country.code.isEmpty())
-            return fail(u"a region before the country line"_s);
+            return fail(
+                Translate(u"RuleRegionFirst"_s, u"eine Region vor der Zeile \"country\""_s));
         if (!isRegionCode(code) || !code.startsWith(m_country.code + u'-') ||
             !splitNames(rest.section(u' ', 1), de, en))
-            return fail(
-                u"expected: region %1-CODE German name | English name"_s.arg(m_country.code));
+            return fail(FormatMessage(
+                Translate(u"RuleRegionLine"_s,
+                          u"erwartet: region %s-KÜRZEL deutscher Name | englischer Name"_s),
+                {m_country.code}));
         if (m_country.knowsRegion(code))
-            return fail(u"region %1 is given twice"_s.arg(code));
+            return fail(FormatMessage(
+                Translate(u"RuleRegionTwice"_s, u"die Region %s steht zweimal da"_s), {code}));
         const QString parent = code.section(u'-', 0, -2);
         if (!m_country.knowsRegion(parent))
-            return fail(u"region %1 comes before its region %2"_s.arg(code, parent));
+            return fail(FormatMessage(
+                Translate(u"RuleRegionOrder"_s, u"die Region %s steht vor ihrer Region %s"_s),
+                {code, parent}));
         m_country.regions.append({code, de, en});
     }
 
@@ -125,7 +136,9 @@ private:
     {
         QString de, en;
         if (!splitNames(rest, de, en))
-            return fail(u"expected: substitute-label German text | English text"_s);
+            return fail(
+                Translate(u"RuleLabelLine"_s,
+                          u"erwartet: substitute-label deutscher Text | englischer Text"_s));
         m_country.substituteDe = de;
         m_country.substituteEn = en;
     }
@@ -133,9 +146,11 @@ private:
     void parseRule(bool isPublic, const QString &rest)
     {
         if (m_country.code.isEmpty())
-            return fail(u"a rule before the country line"_s);
+            return fail(
+                Translate(u"RuleBeforeCountry"_s, u"eine Regel vor der Zeile \"country\""_s));
         if (m_country.rules.size() >= MaxRulesPerFile)
-            return fail(u"more than %1 rules"_s.arg(MaxRulesPerFile));
+            return fail(FormatMessage(Translate(u"RuleTooMany"_s, u"mehr als %d Regeln"_s),
+                                      {QString::number(MaxRulesPerFile)}));
         // The names follow a "=" that stands apart: "sat>=10-31" holds one.
         static const QRegularExpression namesStart(u"\\s=(\\s|$)"_s);
         const qsizetype equals = rest.indexOf(namesStart);
@@ -143,20 +158,23 @@ private:
         rule.isPublic = isPublic;
         rule.line = m_line;
         if (equals < 0 || !splitNames(rest.mid(equals + 2), rule.nameDe, rule.nameEn))
-            return fail(u"expected the names at the end: = German name | English name"_s);
+            return fail(Translate(
+                u"RuleNames"_s, u"am Ende fehlen die Namen: = deutscher Name | englischer Name"_s));
         const QStringList words = rest.left(equals).split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
-            return fail(u"the rule has no date"_s);
+            return fail(Translate(u"RuleNoDate"_s, u"die Regel hat kein Datum"_s));
         if (QString error = parseDate(words.first(), rule.date); !error.isEmpty())
             return fail(error);
         for (qsizetype i = 1; i < words.size(); i += 2) {
             if (i + 1 >= words.size())
-                return fail(u"\"%1\" needs a value"_s.arg(words.at(i).left(40)));
+                return fail(
+                    FormatMessage(Translate(u"RuleNoValue"_s, u"\"%s\" braucht einen Wert"_s),
+                                  {words.at(i).left(40)}));
             if (QString error = parseOption(words.at(i), words.at(i + 1), rule); !error.isEmpty())
                 return fail(error);
         }
         if (rule.from > rule.until)
-            return fail(u"the rule ends before it starts"_s);
+            return fail(Translate(u"RuleEndsFirst"_s, u"die Regel endet, bevor sie beginnt"_s));
         m_country.rules.append(rule);
     }
 
@@ -172,7 +190,8 @@ private:
             "(?<offset>[+-]\\d{1,3})?$"_s);
         const QRegularExpressionMatch m = pattern.match(text);
         if (!m.hasMatch())
-            return u"unknown date \"%1\""_s.arg(text.left(40));
+            return FormatMessage(Translate(u"RuleUnknownDate"_s, u"unbekanntes Datum \"%s\""_s),
+                                 {text.left(40)});
         const auto number = [&](QStringView group) { return m.captured(group).toInt(); };
         if (m.hasCaptured(u"oneyear")) {
             date.base = TRuleDate::Base::OneYear;
@@ -180,7 +199,8 @@ private:
             date.month = number(u"om");
             date.day = number(u"od");
             if (!QDate(date.year, date.month, date.day).isValid() || date.year < 1)
-                return u"impossible date \"%1\""_s.arg(text);
+                return FormatMessage(
+                    Translate(u"RuleImpossibleDate"_s, u"unmögliches Datum \"%s\""_s), {text});
         } else if (m.hasCaptured(u"fm")) {
             date.base = TRuleDate::Base::Fixed;
             date.month = number(u"fm");
@@ -194,7 +214,8 @@ private:
             date.weekday = weekdayNumber(m.captured(u"nwd"));
             date.nth = m.captured(u"nth") == u"last" ? -1 : number(u"nth");
             if (date.month < 1 || date.month > 12)
-                return u"impossible month in \"%1\""_s.arg(text);
+                return FormatMessage(
+                    Translate(u"RuleImpossibleMonth"_s, u"unmöglicher Monat in \"%s\""_s), {text});
         } else if (m.hasCaptured(u"rm")) {
             date.base = TRuleDate::Base::NearWeekday;
             date.weekday = weekdayNumber(m.captured(u"rwd"));
@@ -212,13 +233,17 @@ private:
         if ((date.base == TRuleDate::Base::NthWeekday ||
              date.base == TRuleDate::Base::NearWeekday) &&
             date.weekday == 0)
-            return u"unknown weekday in \"%1\""_s.arg(text);
+            return FormatMessage(
+                Translate(u"RuleUnknownWeekday"_s, u"unbekannter Wochentag in \"%s\""_s), {text});
         if ((date.base == TRuleDate::Base::Fixed || date.base == TRuleDate::Base::NearWeekday) &&
             !QDate(2000, date.month, date.day).isValid()) // 2000: 29 February exists
-            return u"impossible date \"%1\""_s.arg(text);
+            return FormatMessage(Translate(u"RuleImpossibleDate"_s, u"unmögliches Datum \"%s\""_s),
+                                 {text});
         date.offset = m.captured(u"offset").toInt();
         if (std::abs(date.offset) > MaxRuleOffsetDays)
-            return u"an offset of more than %1 days"_s.arg(MaxRuleOffsetDays);
+            return FormatMessage(
+                Translate(u"RuleOffset"_s, u"eine Verschiebung um mehr als %d Tage"_s),
+                {QString::number(MaxRuleOffsetDays)});
         return {};
     }
 
@@ -255,45 +280,61 @@ private:
                     code.remove(0, 1);
                 if (!isRegionCode(code) ||
                     (code != m_country.code && !code.startsWith(m_country.code + u'-')))
-                    return u"\"%1\" is no region of %2"_s.arg(code.left(40), m_country.code);
+                    return FormatMessage(
+                        Translate(u"RuleForeignRegion"_s, u"\"%s\" ist keine Region von %s"_s),
+                        {code.left(40), m_country.code});
                 (exclude ? rule.excluded : rule.regions).append(code);
             }
         } else if (key == u"from" || key == u"until") {
             int year = 0;
             if (!parseYear(value, year))
-                return u"\"%1\" is no year"_s.arg(value.left(40));
+                return FormatMessage(Translate(u"RuleNoYear"_s, u"\"%s\" ist keine Jahreszahl"_s),
+                                     {value.left(40)});
             (key == u"from" ? rule.from : rule.until) = year;
         } else if (key == u"except") {
             const QStringList years = value.split(u',');
             if (years.size() > MaxExceptYears)
-                return u"more than %1 years left out"_s.arg(MaxExceptYears);
+                return FormatMessage(
+                    Translate(u"RuleTooManyYears"_s, u"mehr als %d ausgelassene Jahre"_s),
+                    {QString::number(MaxExceptYears)});
             for (const QString &text : years) {
                 int year = 0;
                 if (!parseYear(text, year))
-                    return u"\"%1\" is no year"_s.arg(text.left(40));
+                    return FormatMessage(
+                        Translate(u"RuleNoYear"_s, u"\"%s\" ist keine Jahreszahl"_s),
+                        {text.left(40)});
                 rule.exceptYears.append(year);
             }
         } else if (key == u"move") {
             if (!parseShifts(value, rule.move))
-                return u"expected weekday moves like sun-1: \"%1\""_s.arg(value.left(40));
+                return FormatMessage(
+                    Translate(u"RuleMove"_s,
+                              u"erwartet Wochentage mit Verschiebung wie sun-1: \"%s\""_s),
+                    {value.left(40)});
         } else if (key == u"substitute") {
             if (value == u"next-weekday") {
                 rule.substitute = THolidayRule::Substitute::NextWeekday;
             } else if (parseShifts(value, rule.substituteMap)) {
                 rule.substitute = THolidayRule::Substitute::Map;
             } else {
-                return u"expected next-weekday or weekday moves like sat-1,sun+1: \"%1\""_s.arg(
-                    value.left(40));
+                return FormatMessage(Translate(u"RuleSubstitute"_s,
+                                               u"erwartet next-weekday oder Verschiebungen wie "
+                                               u"sat-1,sun+1: \"%s\""_s),
+                                     {value.left(40)});
             }
         } else if (key == u"id") {
             static const QRegularExpression pattern(u"^[A-Za-z0-9_-]{1,40}$"_s);
             if (!pattern.match(value).hasMatch())
-                return u"\"%1\" is no name for a rule"_s.arg(value.left(40));
+                return FormatMessage(
+                    Translate(u"RuleBadId"_s, u"\"%s\" ist kein Name für eine Regel"_s),
+                    {value.left(40)});
             if (m_country.ruleWithId(value))
-                return u"the name \"%1\" is given twice"_s.arg(value);
+                return FormatMessage(
+                    Translate(u"RuleIdTwice"_s, u"der Name \"%s\" steht zweimal da"_s), {value});
             rule.id = value;
         } else {
-            return u"unknown option \"%1\""_s.arg(key.left(40));
+            return FormatMessage(Translate(u"RuleUnknownOption"_s, u"unbekannte Angabe \"%s\""_s),
+                                 {key.left(40)});
         }
         return {};
     }
@@ -320,13 +361,18 @@ QString referenceProblem(const TCountryRules &country, const THolidayRule &rule)
     const THolidayRule *current = &rule;
     while (current->date.base == TRuleDate::Base::Reference) {
         if (seen.contains(current->date.reference))
-            return u"a loop of references through \"%1\""_s.arg(current->date.reference);
+            return FormatMessage(
+                Translate(u"RuleLoop"_s, u"eine Schleife von Verweisen über \"%s\""_s),
+                {current->date.reference});
         seen.insert(current->date.reference);
         if (seen.size() > MaxReferenceDepth)
-            return u"more than %1 references in a row"_s.arg(MaxReferenceDepth);
+            return FormatMessage(Translate(u"RuleDeep"_s, u"mehr als %d Verweise hintereinander"_s),
+                                 {QString::number(MaxReferenceDepth)});
         current = country.ruleWithId(current->date.reference);
         if (!current)
-            return u"no rule has the name \"%1\""_s.arg(rule.date.reference);
+            return FormatMessage(
+                Translate(u"RuleNoTarget"_s, u"keine Regel hat den Namen \"%s\""_s),
+                {rule.date.reference});
     }
     return {};
 }
@@ -339,7 +385,9 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
     country.fileName = fileName;
     if (content.size() > MaxRulesFileBytes) {
         country.problems.append(
-            {fileName, 0, u"the file is larger than %1 bytes"_s.arg(MaxRulesFileBytes)});
+            {fileName, 0,
+             FormatMessage(Translate(u"RuleFileSize"_s, u"die Datei ist größer als %d Bytes"_s),
+                           {QString::number(MaxRulesFileBytes)})});
         return country;
     }
     const QStringList lines = QString::fromUtf8(content).split(u'\n');
@@ -349,7 +397,9 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
             LineParser(country, int(i + 1)).parse(text);
     }
     if (country.code.isEmpty() && country.problems.isEmpty())
-        country.problems.append({fileName, 0, u"the file has no country line"_s});
+        country.problems.append(
+            {fileName, 0,
+             Translate(u"RuleNoCountry"_s, u"die Datei hat keine Zeile \"country\""_s)});
 
     // A rule that names an unknown region or reference is left out with a note; the check
     // needs the whole file, as regions and names may come after the rules that use them.
@@ -358,7 +408,8 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
         QString problem;
         for (const QString &code : rule.regions + rule.excluded) {
             if (!country.knowsRegion(code))
-                problem = u"unknown region %1"_s.arg(code);
+                problem = FormatMessage(
+                    Translate(u"RuleUnknownRegion"_s, u"unbekannte Region %s"_s), {code});
         }
         if (problem.isEmpty())
             problem = referenceProblem(country, rule);

@@ -178,35 +178,38 @@ void TestHolidayRules::damagedLines_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("unknown kind") << QByteArray("holiday 01-01 = N | N") << u"unknown line kind"_s;
-    QTest::newRow("impossible date") << QByteArray("public 02-30 = N | N") << u"impossible date"_s;
+    QTest::newRow("unknown kind") << QByteArray("holiday 01-01 = N | N")
+                                  << u"unbekannte Zeilenart"_s;
+    QTest::newRow("impossible date")
+        << QByteArray("public 02-30 = N | N") << u"unmögliches Datum"_s;
     QTest::newRow("impossible month")
-        << QByteArray("public 13/mon#1 = N | N") << u"impossible month"_s;
+        << QByteArray("public 13/mon#1 = N | N") << u"unmöglicher Monat"_s;
     QTest::newRow("unknown weekday")
-        << QByteArray("public 05/mod#1 = N | N") << u"unknown weekday"_s;
-    QTest::newRow("unknown date") << QByteArray("public christmas = N | N") << u"unknown date"_s;
+        << QByteArray("public 05/mod#1 = N | N") << u"unbekannter Wochentag"_s;
+    QTest::newRow("unknown date") << QByteArray("public christmas = N | N")
+                                  << u"unbekanntes Datum"_s;
     QTest::newRow("no English name")
-        << QByteArray("public 01-01 = Neujahr") << u"expected the names"_s;
+        << QByteArray("public 01-01 = Neujahr") << u"fehlen die Namen"_s;
     QTest::newRow("unknown option")
-        << QByteArray("public 01-01 on XX-A = N | N") << u"unknown option"_s;
+        << QByteArray("public 01-01 on XX-A = N | N") << u"unbekannte Angabe"_s;
     QTest::newRow("option without value")
-        << QByteArray("public 01-01 from = N | N") << u"needs a value"_s;
+        << QByteArray("public 01-01 from = N | N") << u"braucht einen Wert"_s;
     QTest::newRow("region of another country")
-        << QByteArray("public 01-01 in DE-BY = N | N") << u"no region of XX"_s;
+        << QByteArray("public 01-01 in DE-BY = N | N") << u"keine Region von XX"_s;
     QTest::newRow("unknown region")
-        << QByteArray("public 01-01 in XX-Q = N | N") << u"unknown region XX-Q"_s;
+        << QByteArray("public 01-01 in XX-Q = N | N") << u"unbekannte Region XX-Q"_s;
     QTest::newRow("ends before it starts")
-        << QByteArray("public 01-01 from 2020 until 2019 = N | N") << u"ends before it starts"_s;
+        << QByteArray("public 01-01 from 2020 until 2019 = N | N") << u"endet, bevor sie beginnt"_s;
     QTest::newRow("offset too far")
-        << QByteArray("public easter+999 = N | N") << u"more than 400 days"_s;
+        << QByteArray("public easter+999 = N | N") << u"mehr als 400 Tage"_s;
     QTest::newRow("unknown reference")
-        << QByteArray("public @nowhere = N | N") << u"no rule has the name"_s;
+        << QByteArray("public @nowhere = N | N") << u"keine Regel hat den Namen"_s;
     QTest::newRow("loop of references")
         << QByteArray("public @b id a = N | N\npublic @a id b = N | N")
-        << u"a loop of references"_s;
+        << u"eine Schleife von Verweisen"_s;
     QTest::newRow("bad substitute")
-        << QByteArray("public 01-01 substitute monday = N | N") << u"expected next-weekday"_s;
-    QTest::newRow("second country") << QByteArray("country YY Y | Y") << u"a second country"_s;
+        << QByteArray("public 01-01 substitute monday = N | N") << u"erwartet next-weekday"_s;
+    QTest::newRow("second country") << QByteArray("country YY Y | Y") << u"eine zweite Zeile"_s;
 }
 
 // A damaged line is named with its file and line; the file's other rules still hold.
@@ -220,7 +223,7 @@ void TestHolidayRules::damagedLines()
     const THolidayRuleProblem &first = country.problems.first();
     QVERIFY2(first.message.contains(problem), qPrintable(first.message));
     QCOMPARE(first.line, 6); // after the four header lines and the first rule
-    QVERIFY(first.text().startsWith(u"test.rules, line 6: "_s));
+    QVERIFY(first.text().startsWith(u"test.rules, Zeile 6: "_s));
     QCOMPARE(datesOf(ComputeHolidays(country, u"XX"_s, 2027)),
              QStringList({u"01-01"_s, u"12-25"_s}));
 }
