@@ -2,13 +2,13 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for the given number of seconds, growing the saved corpus in fuzz/corpus.
 # Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]
-#        targets: store pcx project holidays language image metadata longtext
+#        targets: store pcx project holidays language image metadata longtext owndates
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(store pcx project holidays language image metadata longtext)
+((${#TARGETS[@]})) || TARGETS=(store pcx project holidays language image metadata longtext owndates)
 BUILD="$ROOT/build-fuzz"
 
 for pkg in clang libclang-rt-14-dev; do

@@ -9,7 +9,7 @@ BUILD_DIR="${KVP_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-    libexiv2-dev libopenjp2-7-dev
+    libexiv2-dev libopenjp2-7-dev libical-dev
     fonts-dejavu-core fonts-liberation
     poppler-utils
     cups cups-client printer-driver-cups-pdf

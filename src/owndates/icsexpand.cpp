@@ -1,0 +1,620 @@
+#include "owndates/icsmodel.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 UnixEpochDay = 2440588; // the Julian day of 1 January 1970
+// A recurring event over several days is looked for this far before the period.
+constexpr int MaxSpanLookBackDays = 366;
+// A wall-clock time in one zone falls on the day before, the same day or the day after
+// in another; the expansion looks this many days beyond the period for timed events.
+constexpr int TimedMarginDays = 2;
+// Steps for one VTIMEZONE part in one year's look-up: yearly rules from 1601 on.
+constexpr int MaxZoneSteps = 1000;
+// Address books mark a birthday without a year with this one (and X-APPLE-OMIT-YEAR).
+constexpr int NoYearBefore = 1605;
+
+qint64 wallSeconds(const QDate &date, const QTime &time)
+{
+    return (date.toJulianDay() - UnixEpochDay) * 86400 +
+           (time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0);
+}
+
+qint64 wallSeconds(const TIcsTime &time)
+{
+    return wallSeconds(time.date, time.time);
+}
+
+icaltimetype toIcal(const TIcsTime &time)
+{
+    icaltimetype value = icaltime_null_time();
+    value.year = time.date.year();
+    value.month = time.date.month();
+    value.day = time.date.day();
+    value.is_date = time.isDay() ? 1 : 0;
+    if (!time.isDay()) {
+        value.hour = time.time.hour();
+        value.minute = time.time.minute();
+        value.second = time.time.second();
+    }
+    value.zone = nullptr; // the wall clock: rules are followed in the zone of the start
+    return value;
+}
+
+TIcsTime fromIcal(const icaltimetype &value, int zone)
+{
+    TIcsTime time;
+    if (icaltime_is_null_time(value))
+        return time;
+    const QDate date(value.year, value.month, value.day);
+    if (!date.isValid())
+        return time;
+    if (!value.is_date) {
+        time.time = QTime(value.hour, value.minute, std::min(value.second, 59));
+        if (!time.time.isValid())
+            return time;
+    }
+    time.date = date;
+    time.zone = zone;
+    return time;
+}
+
+// A recurrence rule as libical reads it; owns the RSCALE text libical allocates.
+class TRule {
+public:
+    explicit TRule(const QByteArray &text) : value(icalrecurrencetype_from_string(text.constData()))
+    {
+    }
+    ~TRule() { icalmemory_free_buffer(value.rscale); }
+    TRule(const TRule &) = delete;
+    TRule &operator=(const TRule &) = delete;
+
+    void setGregorianSkip(icalrecurrencetype_skip skip)
+    {
+        icalmemory_free_buffer(value.rscale);
+        value.rscale = icalmemory_strdup("GREGORIAN");
+        value.skip = skip;
+    }
+
+    icalrecurrencetype value;
+};
+
+struct TIteratorDeleter {
+    void operator()(icalrecur_iterator *iterator) const { icalrecur_iterator_free(iterator); }
+};
+using TIterator = std::unique_ptr<icalrecur_iterator, TIteratorDeleter>;
+
+// Month days that no month of the rule has ("BYMONTH=2;BYMONTHDAY=30"): libical looks
+// for such a day through the centuries before it gives up.
+bool neverMatches(const icalrecurrencetype &rule)
+{
+    if (rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX)
+        return false;
+    QList<int> months;
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        months.append(rule.by_month[i]);
+    if (months.isEmpty())
+        months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (const int month : std::as_const(months)) {
+        if (month < 1 || month > 12)
+            return false;
+        const int days = QDate(2000, month, 1).daysInMonth(); // February with its 29th
+        for (int i = 0;
+             i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int day = rule.by_month_day[i];
+            if (day != 0 && std::abs(day) <= days)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    line = line.simplified();
+    if (line.size() > MaxCalendarNameLength)
+        line = line.left(MaxCalendarNameLength).trimmed() + u'…';
+    return line;
+}
+
+// The days an all-day event covers: DTEND is the day after its last day.
+int spanDays(const TIcsEvent &event, const TIcsTime &start)
+{
+    qint64 days = 1;
+    if (event.end.isValid())
+        days = start.date.daysTo(event.end.date);
+    else if (event.durationSeconds >= 0)
+        days = (event.durationSeconds + 86399) / 86400;
+    return int(std::clamp<qint64>(days, 1, 1000000));
+}
+
+class TExpansion {
+public:
+    TExpansion(const TIcsCalendar &calendar, const QString &fileName, const QDate &first,
+               const QDate &last, const QTimeZone &zone, const TCalendarFileOptions &options)
+        : m_calendar(calendar), m_fileName(fileName), m_first(first), m_last(last),
+          m_zone(zone.isValid() ? zone : QTimeZone::systemTimeZone()), m_options(options),
+          m_systemZones(calendar.zones.size()), m_deadline(MaxExpansionMilliseconds)
+    {
+    }
+
+    TCalendarFileResult run()
+    {
+        if (!m_first.isValid() || !m_last.isValid() || m_last < m_first)
+            return m_result;
+        // Events that replace one occurrence of another (RECURRENCE-ID), by UID.
+        QHash<QString, QList<const TIcsEvent *>> replacements;
+        QSet<QString> masters;
+        for (const TIcsEvent &event : m_calendar.events) {
+            if (!event.recurrenceId.isValid() && !event.uid.isEmpty())
+                masters.insert(event.uid);
+        }
+        for (const TIcsEvent &event : m_calendar.events) {
+            if (event.recurrenceId.isValid() && masters.contains(event.uid))
+                replacements[event.uid].append(&event);
+        }
+        QSet<QString> replaced;
+        for (const TIcsEvent &event : m_calendar.events) {
+            if (m_stopped) {
+                ++m_result.leftOutEvents;
+                continue;
+            }
+            if (event.recurrenceId.isValid() && masters.contains(event.uid))
+                continue; // shown with the event it belongs to
+            const QList<const TIcsEvent *> own = replacements.value(event.uid);
+            const std::optional<bool> yearly = expandEvent(event, own);
+            // The replacements of a series that is not shown are not shown either.
+            if (yearly && !own.isEmpty() && !replaced.contains(event.uid)) {
+                replaced.insert(event.uid);
+                for (const TIcsEvent *replacement : own)
+                    showReplacement(event, *yearly, *replacement);
+            }
+        }
+        finish();
+        return std::move(m_result);
+    }
+
+private:
+    // One run of days an occurrence covers, and the years it shows (-1: none).
+    struct TShown {
+        qint64 first = 0;
+        qint64 last = 0;
+        int years = -1;
+    };
+    enum class TOutcome { Done, CutShort, Refused };
+    // Where a rule's UNTIL ends it, on the wall clock of the event's start.
+    struct TUntil {
+        bool byDay = true;
+        qint64 day = 0;  // Julian day of the last day
+        qint64 wall = 0; // wall-clock seconds of the last time
+    };
+    // A VTIMEZONE's offsets in one year.
+    struct TZoneYear {
+        int startOffset = 0;
+        QList<std::pair<qint64, int>> changes; // wall-clock seconds, offset from then on
+    };
+
+    const TIcsCalendar &m_calendar;
+    const QString m_fileName;
+    const QDate m_first;
+    const QDate m_last;
+    const QTimeZone m_zone;
+    const TCalendarFileOptions m_options;
+    QList<std::optional<QTimeZone>> m_systemZones;
+    QHash<std::pair<int, int>, TZoneYear> m_zoneYears;
+    QDeadlineTimer m_deadline;
+    int m_fileSteps = 0;
+    int m_eventSteps = 0;
+    bool m_stopped = false;
+    TCalendarFileResult m_result;
+
+    bool takeStep()
+    {
+        if (m_stopped)
+            return false;
+        if (++m_fileSteps > MaxRecurrenceStepsPerFile || m_deadline.hasExpired()) {
+            m_stopped = true;
+            return false;
+        }
+        return ++m_eventSteps <= MaxRecurrenceStepsPerEvent;
+    }
+
+    const QTimeZone &systemZone(int index)
+    {
+        std::optional<QTimeZone> &zone = m_systemZones[index];
+        if (!zone)
+            zone = QTimeZone(m_calendar.zones.at(index).systemId);
+        return *zone;
+    }
+
+    // --- Zones ------------------------------------------------------------------------
+
+    const TZoneYear &zoneYear(int index, int year)
+    {
+        const std::pair<int, int> key{index, year};
+        if (const auto known = m_zoneYears.constFind(key); known != m_zoneYears.cend())
+            return *known;
+        const qint64 yearStart = wallSeconds(QDate(year, 1, 1), QTime());
+        const qint64 yearEnd = wallSeconds(QDate(year + 1, 1, 1), QTime());
+        TZoneYear result;
+        std::optional<std::pair<qint64, int>> before; // the last change before the year
+        std::optional<std::pair<qint64, int>> earliest;
+        for (const TIcsZonePart &part : m_calendar.zones.at(index).parts) {
+            auto take = [&](qint64 when) {
+                if (when < yearStart) {
+                    if (!before || when > before->first)
+                        before = {when, part.offsetTo};
+                } else if (when < yearEnd) {
+                    result.changes.append({when, part.offsetTo});
+                }
+            };
+            const qint64 start = wallSeconds(part.start);
+            if (!earliest || start < earliest->first)
+                earliest = {start, part.offsetFrom};
+            take(start);
+            for (const TIcsTime &date : part.dates)
+                take(wallSeconds(date));
+            if (!part.rule.isEmpty())
+                zoneRuleChanges(part, year, take);
+        }
+        std::sort(result.changes.begin(), result.changes.end());
+        result.startOffset = before ? before->second : earliest ? earliest->second : 0;
+        return *m_zoneYears.insert(key, result);
+    }
+
+    template<typename Take> void zoneRuleChanges(const TIcsZonePart &part, int year, Take take)
+    {
+        TRule rule(part.rule);
+        icalrecurrencetype &r = rule.value;
+        if (r.freq != ICAL_YEARLY_RECURRENCE || r.rscale || part.start.date.year() > year)
+            return;
+        const bool finite = r.count > 0 || !icaltime_is_null_time(r.until);
+        TIcsTime endOfYear{QDate(year, 12, 31), QTime(23, 59, 59)};
+        if (!finite)
+            r.until = toIcal(endOfYear);
+        TIterator iterator(icalrecur_iterator_new(r, toIcal(part.start)));
+        if (!iterator)
+            return;
+        // An endless rule had its last change before the year in the year before.
+        if (!finite && part.start.date.year() < year - 1)
+            icalrecur_iterator_set_start(iterator.get(),
+                                         toIcal(TIcsTime{QDate(year - 1, 1, 1), QTime(0, 0)}));
+        for (int step = 0; step < MaxZoneSteps && !m_stopped; ++step) {
+            if (++m_fileSteps > MaxRecurrenceStepsPerFile || m_deadline.hasExpired())
+                m_stopped = true;
+            const TIcsTime change = fromIcal(icalrecur_iterator_next(iterator.get()), FloatingZone);
+            if (!change.isValid() || change.date.year() > year)
+                return;
+            take(wallSeconds(change));
+        }
+    }
+
+    // Seconds ahead of UTC of a VTIMEZONE at a wall-clock time.
+    int zoneOffset(int index, const QDate &date, qint64 wall)
+    {
+        const TZoneYear &year = zoneYear(index, date.year());
+        int offset = year.startOffset;
+        for (const auto &[when, to] : year.changes) {
+            if (when > wall)
+                break;
+            offset = to;
+        }
+        return offset;
+    }
+
+    // Seconds since 1970 (UTC) of a time; floating times are in the zone shown.
+    qint64 instant(const TIcsTime &time)
+    {
+        const QTime clock = time.isDay() ? QTime(0, 0) : time.time;
+        if (time.zone == UtcZone)
+            return wallSeconds(time.date, clock);
+        if (time.zone == FloatingZone || time.isDay())
+            return QDateTime(time.date, clock, m_zone).toSecsSinceEpoch();
+        if (!m_calendar.zones.at(time.zone).systemId.isEmpty())
+            return QDateTime(time.date, clock, systemZone(time.zone)).toSecsSinceEpoch();
+        const qint64 wall = wallSeconds(time.date, clock);
+        return wall - zoneOffset(time.zone, time.date, wall);
+    }
+
+    // The wall-clock seconds in `zone` of an instant.
+    qint64 wallAt(qint64 instant, int zone)
+    {
+        if (zone == UtcZone)
+            return instant;
+        if (zone == FloatingZone || !m_calendar.zones.at(zone).systemId.isEmpty()) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(
+                instant, zone == FloatingZone ? m_zone : systemZone(zone));
+            return wallSeconds(local.date(), local.time());
+        }
+        const QDate day = QDate::fromJulianDay(instant / 86400 + UnixEpochDay);
+        return instant + zoneOffset(zone, day, instant);
+    }
+
+    // The day a timed occurrence falls on where the calendar is shown.
+    QDate shownDay(const TIcsTime &time)
+    {
+        if (time.isDay() || time.zone == FloatingZone)
+            return time.date;
+        return QDateTime::fromSecsSinceEpoch(instant(time), m_zone).date();
+    }
+
+    // --- Rules ------------------------------------------------------------------------
+
+    std::optional<TUntil> untilOf(const icaltimetype &value, const TIcsTime &start)
+    {
+        if (icaltime_is_null_time(value))
+            return std::nullopt;
+        const TIcsTime until = fromIcal(value, icaltime_is_utc(value) ? UtcZone : FloatingZone);
+        if (!until.isValid())
+            return std::nullopt;
+        TUntil result;
+        if (until.isDay()) {
+            result.day = until.date.toJulianDay();
+        } else if (start.isDay()) {
+            // A day's rule ended by a time: the day that time falls on where shown.
+            result.day = (until.zone == UtcZone ? shownDay(until) : until.date).toJulianDay();
+        } else {
+            result.byDay = false;
+            result.wall =
+                until.zone == UtcZone ? wallAt(wallSeconds(until), start.zone) : wallSeconds(until);
+        }
+        return result;
+    }
+
+    static bool after(const TUntil &until, const TIcsTime &time)
+    {
+        return until.byDay ? time.date.toJulianDay() > until.day : wallSeconds(time) > until.wall;
+    }
+
+    static icaltimetype dayStart(const QDate &date, const TIcsTime &like)
+    {
+        return toIcal(TIcsTime{date, like.isDay() ? QTime() : QTime(0, 0)});
+    }
+
+    // Whether the rule has an occurrence in the window: one cheap look before a rule with
+    // COUNT is followed from its start, which may lie centuries back.
+    bool occursInWindow(const icalrecurrencetype &rule, const TIcsTime &start, const QDate &from)
+    {
+        if (!takeStep())
+            return false;
+        TIterator iterator(icalrecur_iterator_new(rule, toIcal(start)));
+        if (!iterator || !icalrecur_iterator_set_start(iterator.get(), dayStart(from, start)))
+            return true; // unknown: the full expansion decides
+        if (!takeStep())
+            return false;
+        return !icaltime_is_null_time(icalrecur_iterator_next(iterator.get()));
+    }
+
+    // The occurrences of one RRULE whose start lies in [from, to] on the wall clock of
+    // the event's start.
+    TOutcome expandRule(const TIcsEvent &event, const QByteArray &text, const QDate &from,
+                        const QDate &to, QList<TIcsTime> &occurrences, bool &yearly)
+    {
+        TRule rule(text);
+        icalrecurrencetype &r = rule.value;
+        switch (r.freq) {
+        case ICAL_DAILY_RECURRENCE:
+        case ICAL_WEEKLY_RECURRENCE:
+        case ICAL_MONTHLY_RECURRENCE:
+        case ICAL_YEARLY_RECURRENCE:
+            break;
+        default: // finer than daily, or no rule that libical could read
+            return TOutcome::Refused;
+        }
+        if (r.rscale && qstricmp(r.rscale, "GREGORIAN") != 0)
+            return TOutcome::Refused;
+        if (r.interval < 1)
+            r.interval = 1;
+        yearly = yearly || r.freq == ICAL_YEARLY_RECURRENCE;
+        const TIcsTime &start = event.start;
+        // The 29th of February is kept on the 28th in the other years.
+        if (r.freq == ICAL_YEARLY_RECURRENCE && !r.rscale && start.date.month() == 2 &&
+            start.date.day() == 29)
+            rule.setGregorianSkip(ICAL_SKIP_BACKWARD);
+        if (!r.rscale && neverMatches(r))
+            return TOutcome::Done;
+        if (start.date > to)
+            return TOutcome::Done;
+        const std::optional<TUntil> until = untilOf(r.until, start);
+        if (until && until->byDay && until->day < from.toJulianDay())
+            return TOutcome::Done;
+        if (until && !until->byDay && until->wall < wallSeconds(from, QTime(0, 0)))
+            return TOutcome::Done;
+        const int count = r.count;
+        r.count = 0;
+        r.until = toIcal(TIcsTime{to, start.isDay() ? QTime() : QTime(23, 59, 59)});
+        // Without COUNT the expansion starts at the window; with COUNT it has to count
+        // from the start (libical's start-setting ignores COUNT).
+        const bool fromStart = count > 0 || start.date >= from;
+        if (count > 0 && start.date < from && !occursInWindow(r, start, from))
+            return m_stopped ? TOutcome::CutShort : TOutcome::Done;
+        if (!takeStep())
+            return TOutcome::CutShort;
+        TIterator iterator(icalrecur_iterator_new(r, toIcal(start)));
+        if (!iterator)
+            return m_stopped ? TOutcome::CutShort : TOutcome::Refused;
+        if (!fromStart && !icalrecur_iterator_set_start(iterator.get(), dayStart(from, start)))
+            iterator.reset(icalrecur_iterator_new(r, toIcal(start)));
+        int number = 0;
+        while (true) {
+            if (!takeStep())
+                return TOutcome::CutShort;
+            const TIcsTime occurrence =
+                fromIcal(icalrecur_iterator_next(iterator.get()), start.zone);
+            if (!occurrence.isValid() || occurrence.date > to ||
+                (until && after(*until, occurrence)))
+                return TOutcome::Done;
+            if (count > 0 && ++number > count)
+                return TOutcome::Done;
+            if (occurrence.date >= from)
+                occurrences.append(occurrence);
+        }
+    }
+
+    // --- Events -----------------------------------------------------------------------
+
+    int yearsAt(const TIcsEvent &event, bool yearly, int year) const
+    {
+        if (!m_options.showYears || !yearly || event.yearUnknown ||
+            event.start.date.year() < NoYearBefore)
+            return -1;
+        return year - event.start.date.year();
+    }
+
+    // Shows the occurrences of an event in the period, without those that `replacements`
+    // replace. Whether the event is yearly; nothing if it is not shown at all.
+    std::optional<bool> expandEvent(const TIcsEvent &event,
+                                    const QList<const TIcsEvent *> &replacements)
+    {
+        if (event.cancelled)
+            return std::nullopt;
+        const TIcsTime &start = event.start;
+        if (event.unreadable || !start.isValid()) {
+            ++m_result.leftOutEvents;
+            return std::nullopt;
+        }
+        m_eventSteps = 0;
+        const bool allDay = start.isDay();
+        const int span = allDay ? spanDays(event, start) : 1;
+        const QDate from =
+            m_first.addDays(-(allDay ? std::min(span - 1, MaxSpanLookBackDays) : TimedMarginDays));
+        const QDate to = allDay ? m_last : m_last.addDays(TimedMarginDays);
+
+        QList<TIcsTime> occurrences;
+        bool yearly = false;
+        bool cutShort = false;
+        if (event.rules.isEmpty()) {
+            occurrences.append(start);
+        } else {
+            for (const QByteArray &rule : event.rules) {
+                const TOutcome outcome = expandRule(event, rule, from, to, occurrences, yearly);
+                if (outcome == TOutcome::Refused) {
+                    ++m_result.leftOutEvents;
+                    return std::nullopt;
+                }
+                cutShort = cutShort || outcome == TOutcome::CutShort;
+            }
+        }
+        if (cutShort)
+            ++m_result.leftOutEvents;
+        for (const TIcsTime &date : event.dates) {
+            if (date.date >= from.addDays(-1) && date.date <= to.addDays(1))
+                occurrences.append(date);
+        }
+
+        // EXDATE and the occurrences that other events replace: by day for days (or a
+        // day given for a timed event), else by the instant.
+        QSet<qint64> excludedDays;
+        QSet<qint64> excludedInstants;
+        auto exclude = [&](const TIcsTime &time) {
+            if (allDay || time.isDay())
+                excludedDays.insert(time.date.toJulianDay());
+            else if (time.date >= from.addDays(-1) && time.date <= to.addDays(1))
+                excludedInstants.insert(instant(time));
+        };
+        for (const TIcsTime &time : event.exceptions)
+            exclude(time);
+        for (const TIcsEvent *replacement : replacements)
+            exclude(replacement->recurrenceId);
+
+        QList<TShown> shown;
+        for (const TIcsTime &occurrence : std::as_const(occurrences)) {
+            if (excludedDays.contains(occurrence.date.toJulianDay()))
+                continue;
+            if (!allDay && !occurrence.isDay() && !excludedInstants.isEmpty() &&
+                excludedInstants.contains(instant(occurrence)))
+                continue;
+            const qint64 day =
+                allDay ? occurrence.date.toJulianDay() : shownDay(occurrence).toJulianDay();
+            shown.append({day, day + span - 1, yearsAt(event, yearly, occurrence.date.year())});
+        }
+        show(shown, oneLine(event.summary));
+        return yearly;
+    }
+
+    // An event that replaces one occurrence of `master` (RECURRENCE-ID).
+    void showReplacement(const TIcsEvent &master, bool yearly, const TIcsEvent &replacement)
+    {
+        if (replacement.cancelled)
+            return;
+        const TIcsTime start =
+            replacement.start.isValid() ? replacement.start : replacement.recurrenceId;
+        int span = 1;
+        if (start.isDay()) {
+            if (replacement.end.isValid() || replacement.durationSeconds >= 0)
+                span = spanDays(replacement, start);
+            else if (master.start.isDay())
+                span = spanDays(master, master.start);
+        }
+        const qint64 day = shownDay(start).toJulianDay();
+        const QString name = oneLine(replacement.hasSummary ? replacement.summary : master.summary);
+        show({{day, day + span - 1, yearsAt(master, yearly, replacement.recurrenceId.date.year())}},
+             name);
+    }
+
+    // Adds each day of the period that the runs cover once.
+    void show(QList<TShown> runs, const QString &name)
+    {
+        std::sort(runs.begin(), runs.end(),
+                  [](const TShown &a, const TShown &b) { return a.first < b.first; });
+        const qint64 first = m_first.toJulianDay();
+        const qint64 last = m_last.toJulianDay();
+        qint64 covered = first - 1;
+        for (const TShown &run : std::as_const(runs)) {
+            const qint64 from = std::max({run.first, covered + 1, first});
+            const qint64 to = std::min(run.last, last);
+            if (from > to)
+                continue;
+            const QString label = run.years > 0 ? u"%1 (%2)"_s.arg(name).arg(run.years) : name;
+            for (qint64 day = from; day <= to; ++day)
+                m_result.dates.append({QDate::fromJulianDay(day), label, m_fileName});
+            covered = to;
+        }
+    }
+
+    // Sorted by date; the same name twice on one day once.
+    void finish()
+    {
+        std::stable_sort(m_result.dates.begin(), m_result.dates.end(),
+                         [](const TOwnDate &a, const TOwnDate &b) { return a.date < b.date; });
+        QList<TOwnDate> dates;
+        dates.reserve(m_result.dates.size());
+        QSet<QString> namesOfDay;
+        for (TOwnDate &date : m_result.dates) {
+            if (!dates.isEmpty() && dates.last().date != date.date)
+                namesOfDay.clear();
+            if (namesOfDay.contains(date.name))
+                continue;
+            namesOfDay.insert(date.name);
+            dates.append(std::move(date));
+        }
+        m_result.dates = std::move(dates);
+    }
+};
+
+} // namespace
+
+TCalendarFileResult ExpandIcs(const TIcsCalendar &calendar, const QString &fileName,
+                              const QDate &first, const QDate &last, const QTimeZone &zone,
+                              const TCalendarFileOptions &options)
+{
+    return TExpansion(calendar, fileName, first, last, zone, options).run();
+}
