@@ -44,13 +44,19 @@ struct Parser {
                                 u"the holidays file (mm/dd/yyyy;name)."_s,
                                 u"REGION"_s};
     QCommandLineOption all{u"all"_s, u"Holidays: the named days too, not only the public ones."_s};
+    QCommandLineOption ics{u"ics"_s,
+                           u"Export: show the events of this iCalendar file as own dates "
+                           u"(repeatable) instead of the project's calendar files."_s,
+                           u"FILE"_s};
+    QCommandLineOption weekNumbers{u"week-numbers"_s, u"Export: show week numbers."_s};
+    QCommandLineOption moon{u"moon"_s, u"Export: show the moon's phases."_s};
 
     Parser()
     {
         parser.setApplicationDescription(u"Kelvo Pictarium composes and prints photo calendars."_s);
         for (const QCommandLineOption *option :
              {&help, &version, &scan, &exportPdf, &exportPng, &paper, &landscape, &dpi, &end,
-              &month, &frontPage, &region, &holidays, &all})
+              &month, &frontPage, &region, &holidays, &all, &ics, &weekNumbers, &moon})
             parser.addOption(*option);
         parser.addPositionalArgument(
             u"project"_s, u"A calendar project (*.alx) to open or export."_s, u"[PROJECT.alx]"_s);
@@ -111,6 +117,9 @@ bool parseExport(const Parser &p, TCommandLine &result)
         }
     }
     request.frontPage = p.parser.isSet(p.frontPage);
+    request.calendarFiles = p.parser.values(p.ics);
+    request.weekNumbers = p.parser.isSet(p.weekNumbers);
+    request.moonPhases = p.parser.isSet(p.moon);
     if (p.parser.isSet(p.region)) {
         const QString region = p.parser.value(p.region);
         request.region =

@@ -1,11 +1,13 @@
 #include "app/exportcommand.h"
 
+#include "app/calendarfileproblem.h"
 #include "app/holidayscommand.h"
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "owndates/owndates.h"
 #include "platform/memoryadvice.h"
 #include "project/album.h"
 #include "project/globals.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -94,6 +97,19 @@ void reportUnreachablePictures(const QList<TMotive> &motives, QTextStream &err)
         ReportUnreachableFiles(err, folder, UnreachablePictures(folder));
 }
 
+// A calendar file that cannot be read is named once; its pages show the rest as ever.
+void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages, QTextStream &err)
+{
+    const QDate first(start.year(), start.month(), 1);
+    const QDate last = first.addMonths(std::max(1, pages)).addDays(-1);
+    for (const TCalendarFile &file : album.CalendarFiles) {
+        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
+            file.path, first, last, QTimeZone::systemTimeZone(), {file.showYears});
+        if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty())
+            err << problem << Qt::endl;
+    }
+}
+
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
@@ -131,6 +147,13 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         album.PeriodEnd = *request.end;
     if (request.region)
         album.HolidayRegion = *request.region;
+    if (!request.calendarFiles.isEmpty()) {
+        album.CalendarFiles.clear();
+        for (const QString &file : request.calendarFiles)
+            album.CalendarFiles.append({QFileInfo(file).absoluteFilePath(), false});
+    }
+    album.WeekNumbers = album.WeekNumbers || request.weekNumbers;
+    album.MoonPhases = album.MoonPhases || request.moonPhases;
     if (!album.HolidayRegion.isEmpty() && !CheckHolidayRegion(album.HolidayRegion, err)) {
         if (request.region)
             return 2;
@@ -157,6 +180,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         first = last = request.month;
     }
     LoadMotiveTexts(motives, first, last);
+    reportCalendarFiles(album, start, pages, err);
 
     const QPageLayout layout(QPageSize(request.paper),
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

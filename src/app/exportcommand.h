@@ -21,6 +21,9 @@ struct TExportRequest {
     int month = -1;                // only the page of this motive index; -1: all pages
     bool frontPage = false;
     std::optional<QString> region; // the holidays' region; none: the project's
+    QStringList calendarFiles;     // own dates from these instead of the project's
+    bool weekNumbers = false;      // week numbers even where the project has none
+    bool moonPhases = false;       // moon phases even where the project has none
 };
 
 // Returns the process exit code; messages go to `err`.

@@ -127,6 +127,8 @@ void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &mot
     page.FitImage = album.FitImages;
     page.Style =
         album.Style >= csClassic && album.Style <= csLine ? TCalendarStyle(album.Style) : csClassic;
+    page.MonthImage.ShowWeekNumbers = album.WeekNumbers;
+    page.MonthImage.ShowMoonPhases = album.MoonPhases;
     page.SetUseHolidays(album.UseHolidays);
 }
 
@@ -139,5 +141,6 @@ void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, i
     page.SetFilenameHolidays(environment.holidaysFile, environment.regional);
     // The computed holidays are named in the program's language.
     page.SetHolidayRegion(album.HolidayRegion, EnglishActive);
+    page.SetCalendarFiles(album.CalendarFiles);
     SetupMonthDisplay(page, album, motive, index, month, album.PeriodEnd);
 }

@@ -618,6 +618,24 @@ void TCalendarDocument::setUseHolidays(bool use)
              TDocAspect::Holidays);
 }
 
+void TCalendarDocument::setCalendarFiles(const QList<TCalendarFile> &files)
+{
+    setField(&TAlbum::CalendarFiles, files, Translate(u"UndoCalendarFiles"_s, u"Kalenderdateien"_s),
+             TDocAspect::Holidays);
+}
+
+void TCalendarDocument::setWeekNumbers(bool show)
+{
+    setField(&TAlbum::WeekNumbers, show,
+             Translate(u"UndoWeekNumbers"_s, u"Kalenderwochen anzeigen"_s), TDocAspect::Holidays);
+}
+
+void TCalendarDocument::setMoonPhases(bool show)
+{
+    setField(&TAlbum::MoonPhases, show, Translate(u"UndoMoonPhases"_s, u"Mondphasen anzeigen"_s),
+             TDocAspect::Holidays);
+}
+
 void TCalendarDocument::setHolidayRegion(const QString &region)
 {
     setField(&TAlbum::HolidayRegion, region,

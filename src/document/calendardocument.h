@@ -22,7 +22,7 @@ enum class TDocAspect {
     Period,      // start, end, first weekday
     FrontPage,   // title, text and fonts of the front page
     AdText,      // the line along every page's edge
-    Holidays,    // whether the month grids mark holidays
+    Holidays,    // what the month grids mark: holidays, own dates, week numbers, moon
     Motives,     // motives added, removed or moved
     MotiveTexts, // a motive's title or description
     Project,     // another project (or none) is open, or it was saved under a new name
@@ -126,6 +126,9 @@ public:
     void setAdText(const QString &text);
     void setUseHolidays(bool use);
     void setHolidayRegion(const QString &region);
+    void setCalendarFiles(const QList<TCalendarFile> &files);
+    void setWeekNumbers(bool show);
+    void setMoonPhases(bool show);
 
     // Whether margins leave the page room: none negative, opposite ones below 100 %.
     static bool MarginsLeaveRoom(const TAlbum &album);

@@ -26,6 +26,16 @@ struct TProjectFileResult {
 // One calendar project: its pictures (motives) in page order, the page layout, the
 // period, the front page and the ad text. Titles and descriptions of the motives are
 // not part of it: they belong to the thumbnail libraries beside the pictures.
+// An iCalendar file whose events the month grids show as own dates.
+struct TCalendarFile {
+    QString path;
+    bool showYears = false; // a yearly event counts its years: "Oma (80)"
+    bool operator==(const TCalendarFile &) const = default;
+};
+
+// The most calendar files a project names.
+constexpr int MaxCalendarFiles = 50;
+
 class TAlbum {
 public:
     TAlbum();
@@ -54,6 +64,9 @@ public:
     // The region whose holidays the month grids show beside the holidays file: a country or
     // region code of the holiday rules (DE-BY); empty for none, as in older files.
     QString HolidayRegion;
+    QList<TCalendarFile> CalendarFiles; // own dates from calendar files
+    bool WeekNumbers = false;           // the grids show the weeks' numbers
+    bool MoonPhases = false;            // the grids show new, full moon and the quarters
     TPeriodEnd PeriodEnd = TPeriodEnd::December;
     // Keys of the file whose values no format could read: they took their defaults, so
     // saving over the file would lose them for good. Whoever saves asks the user first.

@@ -20,6 +20,7 @@ namespace {
 
 const QString kAlbum = u"Album"_s;
 const QString kImages = u"Images"_s;
+const QString kCalendarFiles = u"CalendarFiles"_s;
 const QString kCalendar = u"Calendar"_s;
 const QString kIndexTitle = u"IndexTitle"_s;
 const QString kIndexText = u"IndexText"_s;
@@ -223,6 +224,19 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
     Style = ini.readInteger(kCalendar, u"Style"_s, csClassic);
     UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
     HolidayRegion = values.name(kCalendar, u"HolidayRegion"_s, QString());
+    WeekNumbers = ini.readBool(kCalendar, u"WeekNumbers"_s, false);
+    MoonPhases = ini.readBool(kCalendar, u"MoonPhases"_s, false);
+    CalendarFiles.clear();
+    for (int i = 0; i < MaxCalendarFiles; ++i) {
+        const QString path =
+            values.cut(ini.readString(kCalendarFiles, u"File"_s + QString::number(i), QString()),
+                       kCalendarFiles);
+        if (path.isEmpty())
+            break;
+        CalendarFiles.append(
+            {QDir::fromNativeSeparators(path),
+             ini.readBool(kCalendarFiles, u"Years"_s + QString::number(i), false)});
+    }
     // Files of earlier versions did not keep the end: they ended in December.
     const qint32 end = ini.readInteger(kCalendar, u"End"_s, 0);
     PeriodEnd = end >= 0 && end <= 2 ? TPeriodEnd(end) : TPeriodEnd::December;
@@ -314,6 +328,17 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     // Only a region is written: files without one read alike in older versions.
     if (!HolidayRegion.isEmpty())
         ini.writeString(kCalendar, u"HolidayRegion"_s, HolidayRegion);
+    // New keys only when they differ from what older files mean without them.
+    if (WeekNumbers)
+        ini.writeBool(kCalendar, u"WeekNumbers"_s, true);
+    if (MoonPhases)
+        ini.writeBool(kCalendar, u"MoonPhases"_s, true);
+    for (int i = 0; i < CalendarFiles.size(); ++i) {
+        ini.writeString(kCalendarFiles, u"File"_s + QString::number(i),
+                        QDir::toNativeSeparators(CalendarFiles.at(i).path));
+        ini.writeBool(kCalendarFiles, u"Years"_s + QString::number(i),
+                      CalendarFiles.at(i).showYears);
+    }
     // Only an end other than December is written: such files read alike everywhere.
     if (PeriodEnd != TPeriodEnd::December)
         ini.writeInteger(kCalendar, u"End"_s, qint32(PeriodEnd));

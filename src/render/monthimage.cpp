@@ -1,6 +1,8 @@
 #include "render/monthimage.h"
 
 #include "common/regionalformat.h"
+#include "marks/moonphases.h"
+#include "marks/weeknumbers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -51,6 +53,8 @@ public:
     }
 
     void setColour(const QColor &colour) { m_painter.setPen(colour); }
+    QColor colour() const { return m_painter.pen().color(); }
+    QFontMetrics metrics() const { return QFontMetrics(m_font, m_painter.device()); }
     void text(const Box &box, int flags, const QString &text)
     {
         m_painter.drawText(box.rect(), flags, text);
@@ -69,6 +73,25 @@ public:
         m_painter.fillRect(box.right - w, box.top, w, height, Qt::black);
     }
     void fill(const Box &box, const QColor &colour) { m_painter.fillRect(box.rect(), colour); }
+    // The symbol of a moon phase in a circle of the diameter, its top left at x, y: new
+    // moon filled, full moon open, the quarters half filled (lit side right at first
+    // quarter, left at last quarter).
+    void moon(int x, int y, int diameter, TMoonPhase::Kind kind, const QColor &colour)
+    {
+        const QRectF circle(x + 0.5, y + 0.5, diameter - 1.0, diameter - 1.0);
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setPen(QPen(colour, std::max(1.0, m_lineWidth * 0.75)));
+        m_painter.setBrush(kind == TMoonPhase::Kind::NewMoon ? QBrush(colour) : QBrush());
+        m_painter.drawEllipse(circle);
+        if (kind == TMoonPhase::Kind::FirstQuarter || kind == TMoonPhase::Kind::LastQuarter) {
+            // The dark half is filled.
+            const int start = kind == TMoonPhase::Kind::FirstQuarter ? 90 : -90;
+            m_painter.setBrush(colour);
+            m_painter.drawChord(circle, start * 16, 180 * 16);
+        }
+        m_painter.restore();
+    }
     // A horizontal line from x1 to x2 (exclusive), of the line width, downwards from y.
     void horizontalLine(int x1, int x2, int y)
     {
@@ -111,6 +134,26 @@ private:
     const THolyArray *m_table;
     qsizetype m_index = 0;
 };
+
+// The names of a day's box: one name as it wraps; several one to a line, cut to the box's
+// width, and where not all fit, as many as fit with "+n" for the rest, so that the box
+// shows that there are more.
+QString namesThatFit(const QStringList &names, const Box &box, Canvas &canvas)
+{
+    if (names.size() == 1)
+        return names.first();
+    const int lineHeight = std::max(1, canvas.height());
+    const int lines = std::max(1, (box.bottom - box.top) / lineHeight);
+    const int width = box.right - box.left;
+    const QFontMetrics metrics = canvas.metrics();
+    QStringList shown;
+    const qsizetype fitting = names.size() <= lines ? names.size() : lines - 1;
+    for (qsizetype i = 0; i < fitting; ++i)
+        shown << metrics.elidedText(names.at(i), Qt::ElideRight, width);
+    if (fitting < names.size())
+        shown << u"+"_s + QString::number(names.size() - fitting);
+    return shown.join(u'\n');
+}
 
 } // namespace
 
@@ -171,6 +214,27 @@ QColor TMonthImage::Darken(const QColor &colour, int percent)
     return QColor(darker(colour.red()), darker(colour.green()), darker(colour.blue()));
 }
 
+QHash<QDate, TMoonPhase::Kind> TMonthImage::moonPhasesOf(const QDate &first) const
+{
+    QHash<QDate, TMoonPhase::Kind> phases;
+    if (!ShowMoonPhases)
+        return phases;
+    // A day before and after: the zone may move a phase into the month.
+    const QDateTime from(first.addDays(-1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(first.addMonths(1).addDays(1), QTime(0, 0), QTimeZone::utc());
+    for (const TMoonPhase &phase : MoonPhases(from, to)) {
+        const QDate day = PhaseDate(phase, Zone);
+        if (day.year() == first.year() && day.month() == first.month())
+            phases.insert(day, phase.kind);
+    }
+    return phases;
+}
+
+int TMonthImage::weekNumberOf(const QDate &day) const
+{
+    return WeekNumber(day, FirstDayOfWeek == 1);
+}
+
 int TMonthImage::FirstColumn(const QDate &firstOfMonth, int firstDayOfWeek)
 {
     const int weekday = firstOfMonth.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
@@ -214,15 +278,18 @@ TGridLayout TMonthImage::layoutFor(int fontSize, int boxCellHeight)
         g.cw = plain.horizontalAdvance(u"  XX  "_s);
         g.ch = plain.height();
         g.e = roundHalfEven(g.ch / 5.0);
-        g.x0 = W / 2 - (7 * g.cw) / 2;
+        g.weekWidth = ShowWeekNumbers ? plain.horizontalAdvance(u" XX "_s) : 0;
+        g.x0 = W / 2 - (7 * g.cw + g.weekWidth) / 2 + g.weekWidth;
         g.y = d + g.e;
         g.firstRow = g.y + g.p() + g.p() - 1; // below the rule under the weekday names
         break;
     case csBlock:
-        g.cw = roundHalfEven(W * 0.9 / 7);
+        // A narrow column for the week numbers takes its room from the seven days.
+        g.weekWidth = ShowWeekNumbers ? roundHalfEven(W * 0.9 / 7 * 0.4) : 0;
+        g.cw = roundHalfEven((W * 0.9 - g.weekWidth) / 7);
         g.ch = boxCellHeight;
         g.e = roundHalfEven(g.ch / 5.0);
-        g.x0 = W / 2 - (7 * g.cw + 1) / 2;
+        g.x0 = W / 2 - (7 * g.cw + 1 + g.weekWidth) / 2 + g.weekWidth;
         g.y = d + g.e;
         g.firstRow = g.y + g.p() - 1;
         break;
@@ -231,16 +298,20 @@ TGridLayout TMonthImage::layoutFor(int fontSize, int boxCellHeight)
         g.ch = plain.height();
         g.e = roundHalfEven(g.ch / 5.0);
         g.x0 = W / 2 - (g.cw * N) / 2;
-        g.y = d + g.e;
+        // A row above the days for the week numbers and moon symbols.
+        g.weekRowHeight = ShowWeekNumbers || ShowMoonPhases ? roundHalfEven(g.ch * 0.6) : 0;
+        g.y = d + g.e + g.weekRowHeight;
         break;
     }
     if (Style == csLine) {
         // The day numbers, and the weekday names one row below them.
         const QRect last = g.cell(N - 1, g.y);
         extent |= g.cell(0, g.y).united(last.translated(0, g.p()));
+        extent |= g.cell(0, g.y).translated(0, -g.weekRowHeight);
     } else {
         const int lastRow = g.firstRow + 5 * (g.p() - 1);
         extent |= g.cell(0, g.y).united(g.cell(6, lastRow));
+        extent |= g.cell(0, g.y).translated(-g.weekWidth, 0);
     }
     g.extent = extent;
     return g;
@@ -326,6 +397,14 @@ void TMonthImage::DrawMonth()
     if (Style == csBlock)
         canvas.frame(Box{x0, y - e / 2, x0 + 7 * cw + 1, y + ch + e / 2 + e % 2});
     HolidayCursor holidays(Holidays);
+    const QHash<QDate, TMoonPhase::Kind> moons = moonPhasesOf(first);
+    // Week numbers and moon symbols in the grid's font, smaller.
+    const int smallSize = std::max(1, roundHalfEven(g.fontSize * 0.6));
+    const auto smallText = [&](const Box &box, int flags, const QString &text) {
+        canvas.setPointSize(smallSize);
+        canvas.text(box, flags, text);
+        canvas.setPointSize(g.fontSize);
+    };
 
     // 5. The weekday header.
     if (Style != csLine) {
@@ -371,6 +450,19 @@ void TMonthImage::DrawMonth()
             if (SundayRed && day.dayOfWeek() == 7)
                 canvas.setColour(red);
             const Box dayCell = cell(k - 1, y);
+            const Box above{dayCell.left, y - g.weekRowHeight - e / 2, dayCell.right, y - e / 2};
+            if (ShowWeekNumbers && day.dayOfWeek() == (FirstDayOfWeek == 1 ? 1 : 7)) {
+                const QColor dayColour = canvas.colour();
+                canvas.setColour(C0);
+                smallText(above, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                          QString::number(weekNumberOf(day)));
+                canvas.setColour(dayColour);
+            }
+            if (const auto moon = moons.constFind(day); moon != moons.cend()) {
+                const int diameter = std::max(3, roundHalfEven(g.weekRowHeight * 0.7));
+                canvas.moon(above.right - diameter - 1, above.bottom - diameter - 1, diameter,
+                            *moon, C0);
+            }
             canvas.text(dayCell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                         QString::number(k));
             canvas.setColour(Qt::black);
@@ -389,10 +481,33 @@ void TMonthImage::DrawMonth()
     for (int k = 1; k <= N; ++k) {
         const QDate day = first.addDays(k - 1);
         const DayEntries holiday = holidays.at(day);
+        // The week's number where its row begins, left of the first column.
+        if (ShowWeekNumbers && (c == 0 || k == 1)) {
+            Box week = cell(0, r);
+            week.right = week.left;
+            week.left -= g.weekWidth;
+            if (Style == csBlock) {
+                week.top += 1;
+                week.right -= canvas.width(u" "_s) / 2;
+            }
+            smallText(week,
+                      (Style == csBlock ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop |
+                          Qt::TextSingleLine,
+                      QString::number(weekNumberOf(day.addDays(-c))));
+        }
         if ((SundayRed && day.dayOfWeek() == 7) || holiday.red)
             canvas.setColour(red);
         if ((StartDay == 0 || k >= StartDay) && (EndDay == 0 || k <= EndDay)) {
             Box box = cell(c, r);
+            if (const auto moon = moons.constFind(day); moon != moons.cend()) {
+                const int diameter =
+                    std::max(3, roundHalfEven(ch / (Style == csBlock ? 5.0 : 3.0)));
+                const int inset = Style == csBlock ? 2 * LineWidth + 1 : 1;
+                canvas.moon(box.left + inset,
+                            Style == csBlock ? box.top + inset
+                                             : box.top + (box.bottom - box.top - diameter) / 2,
+                            diameter, *moon, C0);
+            }
             if (Style == csBlock) {
                 canvas.frame(box);
                 box.top += 1;
@@ -407,7 +522,7 @@ void TMonthImage::DrawMonth()
                     box.right -= canvas.width(u" "_s);
                     canvas.setColour(C0);
                     canvas.text(box, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
-                                holiday.names.join(u'\n'));
+                                namesThatFit(holiday.names, box, canvas));
                 }
             } else {
                 canvas.text(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "imaging/picturememory.h"
+#include "marks/moonphases.h"
 #include "project/calfont.h"
 #include "project/elements.h"
 #include "render/holidays.h"
 
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -19,15 +22,17 @@ class QPainter;
 // right and bottom edges lie outside, one pixel wider than the column pitch so that
 // neighbouring frames share their border line.
 struct TGridLayout {
-    int fontSize = 1;    // weekday names, the title, and the day numbers but in boxes
-    int dayFontSize = 1; // box style: day numbers
-    int titleHeight = 0; // 0 without the month title
-    int cw = 0;          // column pitch
-    int ch = 0;          // cell height
-    int e = 0;           // gap between rows
-    int x0 = 0;          // left edge of the first column
-    int y = 0;           // reference line of the weekday header (line style: the days)
-    int firstRow = 0;    // reference line of the first week (classic and box styles)
+    int fontSize = 1;      // weekday names, the title, and the day numbers but in boxes
+    int dayFontSize = 1;   // box style: day numbers
+    int titleHeight = 0;   // 0 without the month title
+    int cw = 0;            // column pitch
+    int ch = 0;            // cell height
+    int e = 0;             // gap between rows
+    int x0 = 0;            // left edge of the first column
+    int y = 0;             // reference line of the weekday header (line style: the days)
+    int firstRow = 0;      // reference line of the first week (classic and box styles)
+    int weekWidth = 0;     // the week numbers' column left of x0 (classic, box); 0: none
+    int weekRowHeight = 0; // line style: the row of week numbers above the days
     int p() const { return ch + e; }
     QRect cell(int column, int row) const;
     QRect extent; // everything drawn, for a month of six weeks
@@ -52,7 +57,10 @@ public:
     TCalendarStyle Style = csClassic;
     int LineWidth = 1; // of the grid's lines, in pixels: more on paper of a high resolution
     const THolyArray *Holidays = nullptr; // shared, ascending dates; none = no holidays
-    QLocale Locale;                       // day and month names
+    bool ShowWeekNumbers = false;         // where a week begins, in the grid's font made smaller
+    bool ShowMoonPhases = false;          // a symbol on the day of each principal phase
+    QTimeZone Zone = QTimeZone::systemTimeZone(); // the moon phases' dates
+    QLocale Locale;                               // day and month names
 
     void SetSize(int width, int height);
     // Bitmaps of a new size come from this memory when it holds one of that size (a page
@@ -75,6 +83,8 @@ public:
 
 private:
     TGridLayout layoutFor(int fontSize, int boxCellHeight);
+    int weekNumberOf(const QDate &day) const;
+    QHash<QDate, TMoonPhase::Kind> moonPhasesOf(const QDate &first) const;
 
     QImage m_image;
     std::shared_ptr<TPictureMemory> m_memory;

@@ -4,6 +4,7 @@
 #include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
+#include "owndates/owndates.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -98,18 +99,41 @@ void TMonthPage::SetHolidayRegion(const QString &region, bool english)
     refreshHolidays();
 }
 
+void TMonthPage::SetCalendarFiles(const QList<TCalendarFile> &files)
+{
+    m_calendarFiles = files;
+    refreshHolidays();
+}
+
 void TMonthPage::refreshHolidays()
 {
     MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
+    // The files' own dates are asked of the cache each time: it reads a file again only
+    // when it changed, so an edit shows at the next preparation.
+    const QDate month = MonthImage.StartDate.date();
+    const QDate first(month.year(), month.month(), 1);
+    QList<TOwnDate> ownDates;
+    m_calendarFileErrors.clear();
+    for (const TCalendarFile &file : std::as_const(m_calendarFiles)) {
+        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
+            file.path, first, first.addMonths(1).addDays(-1), MonthImage.Zone,
+            TCalendarFileOptions{file.showYears});
+        if (!read.ok())
+            m_calendarFileErrors << file.path;
+        ownDates.append(read.dates);
+    }
+    QString ownKey;
+    for (const TOwnDate &own : std::as_const(ownDates))
+        ownKey += own.date.toString(Qt::ISODate) + own.name;
     const int year = MonthImage.StartDate.date().year();
     const QString madeFrom = m_holidaysFile + u'|' + m_holidaysStamp + u'|' + m_holidayRegion +
                              u'|' + QString::number(m_englishHolidayNames) + u'|' +
-                             QString::number(year);
+                             QString::number(year) + u'|' + ownKey;
     if (madeFrom == m_holidaysMadeFrom)
         return;
     m_holidaysMadeFrom = madeFrom;
     m_holidays.clear();
-    if (m_holidayRegion.isEmpty()) {
+    if (m_holidayRegion.isEmpty() && ownDates.isEmpty()) {
         m_holidays = m_fileHolidays;
         return;
     }
@@ -119,6 +143,8 @@ void TMonthPage::refreshHolidays()
         m_holidays.append(THoliday{day.date, day.name(m_englishHolidayNames), day.isPublic});
     // A file that still lists the public holidays (as the program once shipped it) would
     // name them twice.
+    for (const TOwnDate &own : std::as_const(ownDates))
+        m_holidays.append(THoliday{own.date, own.name, false});
     for (const THoliday &entry : std::as_const(m_fileHolidays)) {
         const bool computedAlike =
             std::any_of(computed.cbegin(), computed.cend(), [&](const TComputedHoliday &day) {

@@ -2,6 +2,7 @@
 
 #include "imaging/picturefile.h"
 #include "imaging/picturememory.h"
+#include "project/album.h"
 #include "project/elements.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
@@ -61,6 +62,10 @@ public:
     // rules; empty: none), named in English or German.
     void SetHolidayRegion(const QString &region, bool english);
     QString HolidayRegion() const { return m_holidayRegion; }
+    // Calendar files whose events join the table as own dates (named, not marked red).
+    void SetCalendarFiles(const QList<TCalendarFile> &files);
+    // The files that gave no dates for the month shown (missing, unreadable, too large).
+    QStringList CalendarFileErrors() const { return m_calendarFileErrors; }
     // What the month grid marks: the file's entries and the region's days of the month's
     // year, in date order.
     const THolyArray &HolidayTable() const { return m_holidays; }
@@ -129,6 +134,8 @@ private:
     bool m_useHolidays = false;
     THolyArray m_fileHolidays;
     QString m_holidayRegion;
+    QList<TCalendarFile> m_calendarFiles;
+    QStringList m_calendarFileErrors;
     bool m_englishHolidayNames = false;
     // What m_holidays was made from: file, region, language and year.
     QString m_holidaysMadeFrom;

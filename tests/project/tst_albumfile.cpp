@@ -87,6 +87,34 @@ private slots:
         QCOMPARE(readAll(album.FileName), readAll(fixture(u"german-example.alx"_s)));
     }
 
+    // The marks of the month grids added later: an older file (the example) has none of
+    // them and reads without; a project with them keeps them through a save.
+    void gridMarksRoundTrip()
+    {
+        TAlbum old;
+        old.FileName = fixture(u"german-example.alx"_s);
+        old.LoadFromFile(german());
+        QVERIFY(old.HolidayRegion.isEmpty());
+        QVERIFY(old.CalendarFiles.isEmpty());
+        QVERIFY(!old.WeekNumbers);
+        QVERIFY(!old.MoonPhases);
+
+        old.HolidayRegion = u"CH-ZH"_s;
+        old.CalendarFiles = {{u"/home/anna/Geburtstage.ics"_s, true},
+                             {u"/home/anna/Familie.ics"_s, false}};
+        old.WeekNumbers = true;
+        old.MoonPhases = true;
+        old.FileName = m_dir.filePath(u"marks.alx"_s);
+        QVERIFY(old.SaveToFile(german(), true).ok);
+        TAlbum read;
+        read.FileName = old.FileName;
+        QVERIFY(read.LoadFromFile(german()).ok);
+        QCOMPARE(read.HolidayRegion, u"CH-ZH"_s);
+        QCOMPARE(read.CalendarFiles, old.CalendarFiles);
+        QVERIFY(read.WeekNumbers);
+        QVERIFY(read.MoonPhases);
+    }
+
     void unmodifiedProjectIsNotWritten()
     {
         TAlbum album;

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -488,6 +489,51 @@ private slots:
         TMonthImage none = paintedGrid();
         QCOMPARE(count(none.Image(), cellOf(none, 2, 6), isRed), 0);
         QVERIFY(count(none.Image(), cellOf(none, 3, 4), isRed) > 0); // the 20th, Friday
+    }
+
+    // Week numbers stand left of the box style's weeks, in a column of their own that
+    // the grid makes room for; January 2027 begins in week 53 of 2026.
+    void weekNumbersHaveAColumn()
+    {
+        TMonthImage plain = grid(csBlock, QDate(2027, 1, 1));
+        TMonthImage weeks = grid(csBlock, QDate(2027, 1, 1));
+        weeks.ShowWeekNumbers = true;
+        const TGridLayout without = plain.Layout();
+        const TGridLayout with = weeks.Layout();
+        QCOMPARE(without.weekWidth, 0);
+        QVERIFY(with.weekWidth > 0);
+        QVERIFY(with.cw < without.cw);
+        QVERIFY(QRect(0, 0, 700, 320).contains(with.extent));
+        weeks.DrawMonth();
+        const QRect firstWeek(with.x0 - with.weekWidth, with.firstRow - with.e / 2, with.weekWidth,
+                              with.ch);
+        QVERIFY(count(weeks.Image(), firstWeek, isDark) > 0);
+    }
+
+    // The full moon of 20 February 2027, 23:23 UTC, is on the 21st in Berlin.
+    void moonPhaseFallsOnItsLocalDay_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("column"); // February 2027 begins on a Monday
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << 6; // Sunday the 21st
+        QTest::newRow("UTC") << QByteArray("UTC") << 5;              // Saturday the 20th
+    }
+    void moonPhaseFallsOnItsLocalDay()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, column);
+        TMonthImage image = grid(csBlock, QDate(2027, 2, 1));
+        image.SundayRed = false;
+        image.ShowMoonPhases = true;
+        image.Zone = QTimeZone(zone);
+        image.DrawMonth();
+        const TGridLayout g = image.Layout();
+        const auto corner = [&](int c) {
+            const QRect box = g.cell(c, g.firstRow + 2 * (g.p() - 1));
+            return QRect(box.left() + 2, box.top() + 2, box.width() / 3, box.height() / 3);
+        };
+        QVERIFY(count(image.Image(), corner(column), isDark) > 0);
+        QCOMPARE(count(image.Image(), corner(column == 6 ? 5 : 6), isDark), 0);
     }
 
     // A named day that is no day off is written in its cell but not marked.

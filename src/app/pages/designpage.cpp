@@ -56,9 +56,11 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
       m_resetSizes(toolButton(u"BtnResetSizes"_s, u"Z"_s, u"Elementgrößen zurücksetzen..."_s)),
       m_font(toolButton(u"BtnFont"_s, u"F"_s, u"Schriftart..."_s)),
       m_fitImage(named(new QCheckBox(u"Bildbereich optimal ausnutzen"_s), u"ChkFitImage"_s)),
-      m_calStyle(named(new QComboBox, u"CBCalStyle"_s)), m_top(named(new QLineEdit, u"ETop"_s)),
-      m_left(named(new QLineEdit, u"ELeft"_s)), m_right(named(new QLineEdit, u"ERight"_s)),
-      m_bottom(named(new QLineEdit, u"EBottom"_s)),
+      m_calStyle(named(new QComboBox, u"CBCalStyle"_s)),
+      m_weekNumbers(named(new QCheckBox(u"Kalenderwochen anzeigen"_s), u"ChkWeekNumbers"_s)),
+      m_moonPhases(named(new QCheckBox(u"Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
+      m_top(named(new QLineEdit, u"ETop"_s)), m_left(named(new QLineEdit, u"ELeft"_s)),
+      m_right(named(new QLineEdit, u"ERight"_s)), m_bottom(named(new QLineEdit, u"EBottom"_s)),
       m_frameTypeImages(named(new QComboBox, u"CBFrameTypeImages"_s)),
       m_frameType(named(new QComboBox, u"CBFrameType"_s)),
       m_prevMonth(named(new QPushButton(u"<<"_s), u"BtnPrevMonth"_s)),
@@ -130,6 +132,8 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     left->addWidget(elementsBox, 1);
     left->addWidget(m_fitImage);
     left->addLayout(styleRow);
+    left->addWidget(m_weekNumbers);
+    left->addWidget(m_moonPhases);
     left->addWidget(bordersBox);
     left->addWidget(frameBox);
     left->addLayout(monthButtons);
@@ -154,6 +158,8 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     // The switches and lists: each sets its project value through the document.
     connect(m_fitImage, &QCheckBox::toggled, m_document, &TCalendarDocument::setFitImages);
     connect(m_calStyle, &QComboBox::activated, m_document, &TCalendarDocument::setCalendarStyle);
+    connect(m_weekNumbers, &QCheckBox::toggled, m_document, &TCalendarDocument::setWeekNumbers);
+    connect(m_moonPhases, &QCheckBox::toggled, m_document, &TCalendarDocument::setMoonPhases);
     connect(m_frameType, &QComboBox::activated, m_document, &TCalendarDocument::setFrameType);
     connect(m_frameTypeImages, &QComboBox::activated, this,
             [this] { m_document->setPictureEffect(m_frameTypeImages->currentData().toString()); });
@@ -193,6 +199,7 @@ void TDesignPage::documentChanged(TDocAspect aspect)
     case TDocAspect::Title:
     case TDocAspect::Elements:
     case TDocAspect::Layout:
+    case TDocAspect::Holidays:
         showValues();
         break;
     default:
@@ -204,8 +211,10 @@ void TDesignPage::documentChanged(TDocAspect aspect)
 void TDesignPage::showValues()
 {
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(m_title),    QSignalBlocker(m_elements),  QSignalBlocker(m_fitImage),
-        QSignalBlocker(m_calStyle), QSignalBlocker(m_frameType), QSignalBlocker(m_frameTypeImages)};
+        QSignalBlocker(m_title),       QSignalBlocker(m_elements),
+        QSignalBlocker(m_fitImage),    QSignalBlocker(m_calStyle),
+        QSignalBlocker(m_frameType),   QSignalBlocker(m_frameTypeImages),
+        QSignalBlocker(m_weekNumbers), QSignalBlocker(m_moonPhases)};
     fillElementList();
     if (!m_document->isOpen()) {
         m_title->clear();
@@ -216,6 +225,8 @@ void TDesignPage::showValues()
     if (m_title->text() != album.Name)
         m_title->setText(album.Name);
     m_fitImage->setChecked(album.FitImages);
+    m_weekNumbers->setChecked(album.WeekNumbers);
+    m_moonPhases->setChecked(album.MoonPhases);
     m_calStyle->setCurrentIndex(album.Style >= 0 && album.Style < m_calStyle->count() ? album.Style
                                                                                       : 0);
     m_frameType->setCurrentIndex(

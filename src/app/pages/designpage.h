@@ -77,6 +77,8 @@ private:
     QToolButton *m_moveUp, *m_moveDown, *m_resetSizes, *m_font;
     QCheckBox *m_fitImage;
     QComboBox *m_calStyle;
+    QCheckBox *m_weekNumbers;
+    QCheckBox *m_moonPhases;
     QLineEdit *m_top, *m_left, *m_right, *m_bottom;
     QComboBox *m_frameTypeImages;
     QComboBox *m_frameType;

@@ -1,7 +1,9 @@
 #include "app/pages/holidayspage.h"
 
+#include "app/calendarfileproblem.h"
 #include "calendar/calendarsetup.h"
 #include "holidays/holidayregistry.h"
+#include "owndates/owndates.h"
 #include "project/globals.h"
 #include "startup/settings.h"
 #include "widgets/regionchooser.h"
@@ -20,12 +22,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +89,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
       m_useHolidays(named(new QCheckBox(u"Feiertage verwenden"_s), u"ChkUseHolidays"_s)),
       m_region(named(new TRegionChooser, u"RegionChooser"_s)),
       m_computed(named(new QTreeWidget, u"LBComputed"_s)),
+      m_calendarFiles(named(new QTreeWidget, u"LBCalendarFiles"_s)),
       m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this))
 {
     setObjectName(u"TabHolidays"_s);
@@ -98,12 +103,24 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     m_dates->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_dates->header()->setSectionsClickable(false);
     // The region's holidays are computed: they are shown, not edited.
-    m_computed->setHeaderLabels({u"Datum"_s, u"Feiertag"_s});
+    m_computed->setHeaderLabels({u"Datum"_s, u"Feiertag"_s, u"Quelle"_s});
     m_computed->setColumnWidth(0, 100);
     m_computed->setRootIsDecorated(false);
     m_computed->setSelectionMode(QAbstractItemView::NoSelection);
     m_computed->setFocusPolicy(Qt::NoFocus);
     m_computed->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_computed->header()->setStretchLastSection(false);
+    m_computed->setColumnWidth(2, 160);
+    // The calendar files whose events the grids show as own dates, each with its switch
+    // for counting the years of yearly events.
+    m_calendarFiles->setHeaderLabels({u"Kalenderdateien"_s, u"Alter / Jahre anzeigen"_s});
+    m_calendarFiles->setRootIsDecorated(false);
+    m_calendarFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_calendarFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_calendarFiles->header()->setStretchLastSection(false);
+    m_calendarFiles->header()->setSectionsClickable(false);
+    m_calendarFiles->setMaximumHeight(90);
+    connect(m_calendarFiles, &QTreeWidget::itemChanged, this, &THolidaysPage::calendarFileChanged);
     m_computed->header()->setSectionsClickable(false);
     connect(m_region, &TRegionChooser::regionChosen, this, &THolidaysPage::RegionChosen);
 
@@ -134,6 +151,21 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     groupLayout->addWidget(
         named(new QLabel(u"Berechnete Feiertage im Zeitraum des Kalenders:"_s), u"LblComputed"_s));
     groupLayout->addWidget(m_computed, 1);
+    auto *filesRow = new QHBoxLayout;
+    filesRow->addWidget(m_calendarFiles, 1);
+    auto *fileButtons = new QVBoxLayout;
+    const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 2> fileCommands = {
+        {{u"BtnAddCalendarFile"_s, u"Kalenderdatei hinzufügen..."_s,
+          &THolidaysPage::BtnAddCalendarFileClick},
+         {u"BtnRemoveCalendarFile"_s, u"Entfernen"_s, &THolidaysPage::BtnRemoveCalendarFileClick}}};
+    for (const auto &[name, text, handler] : fileCommands) {
+        auto *button = named(new QPushButton(text), name);
+        connect(button, &QPushButton::clicked, this, handler);
+        fileButtons->addWidget(button);
+    }
+    fileButtons->addStretch(1);
+    filesRow->addLayout(fileButtons);
+    groupLayout->addLayout(filesRow);
     groupLayout->addWidget(named(new QLabel(u"Eigene Termine:"_s), u"LblOwnDates"_s));
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
@@ -147,6 +179,7 @@ void THolidaysPage::showValues()
     m_useHolidays->setChecked(m_document->isOpen() ? m_document->album().UseHolidays : true);
     m_region->setEnabled(m_document->isOpen());
     m_region->setRegion(m_document->isOpen() ? m_document->album().HolidayRegion : QString());
+    showCalendarFiles();
     // Computed when the page is seen: the rules are not read for a window that starts.
     if (isVisible())
         showComputedHolidays();
@@ -155,7 +188,7 @@ void THolidaysPage::showValues()
 void THolidaysPage::showComputedHolidays()
 {
     m_computed->clear();
-    if (!m_document->isOpen() || m_document->album().HolidayRegion.isEmpty())
+    if (!m_document->isOpen())
         return;
     const TAlbum &album = m_document->album();
     const QDate start = album.StartDate.date();
@@ -166,20 +199,103 @@ void THolidaysPage::showComputedHolidays()
         months = album.PeriodEnd == TPeriodEnd::December ? 13 - start.month() : 12;
     const QDate end = first.addMonths(months);
     const QColor notable = palette().color(QPalette::Disabled, QPalette::Text);
-    for (int year = first.year(); year <= end.year(); ++year) {
-        for (const TComputedHoliday &day :
-             THolidayRegistry::Shared().holidays(album.HolidayRegion, year)) {
-            if (day.date < first || day.date >= end)
-                continue;
-            auto *item = new QTreeWidgetItem(
-                {RegionalFormat::formatDate(day.date, m_regional), day.name(EnglishActive)});
-            // Named days that are no day off show paler than the public holidays.
-            if (!day.isPublic) {
-                item->setForeground(0, notable);
-                item->setForeground(1, notable);
+    QList<QTreeWidgetItem *> items;
+    const auto add = [&](const QDate &date, const QString &name, const QString &source, bool pale) {
+        auto *item =
+            new QTreeWidgetItem({RegionalFormat::formatDate(date, m_regional), name, source});
+        item->setData(0, Qt::UserRole, date);
+        // Named days that are no day off show paler than the public holidays.
+        for (int column = 0; pale && column < 3; ++column)
+            item->setForeground(column, notable);
+        items.append(item);
+    };
+    if (!album.HolidayRegion.isEmpty()) {
+        const QString region =
+            THolidayRegistry::Shared().regionName(album.HolidayRegion, EnglishActive);
+        for (int year = first.year(); year <= end.year(); ++year) {
+            for (const TComputedHoliday &day :
+                 THolidayRegistry::Shared().holidays(album.HolidayRegion, year)) {
+                if (day.date >= first && day.date < end)
+                    add(day.date, day.name(EnglishActive), region, !day.isPublic);
             }
-            m_computed->addTopLevelItem(item);
         }
+    }
+    // The calendar files' events; a file that cannot be read says why in the list.
+    for (const TCalendarFile &file : album.CalendarFiles) {
+        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
+            file.path, first, end.addDays(-1), QTimeZone::systemTimeZone(), {file.showYears});
+        const QString source = QFileInfo(file.path).fileName();
+        if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty()) {
+            auto *item = new QTreeWidgetItem({QString(), problem, source});
+            item->setForeground(1, QColor(200, 0, 0));
+            items.prepend(item);
+        }
+        for (const TOwnDate &own : read.dates)
+            add(own.date, own.name, source, false);
+    }
+    std::stable_sort(items.begin(), items.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return a->data(0, Qt::UserRole).toDate() < b->data(0, Qt::UserRole).toDate();
+    });
+    m_computed->addTopLevelItems(items);
+}
+
+void THolidaysPage::showCalendarFiles()
+{
+    const QSignalBlocker blocker(m_calendarFiles);
+    m_calendarFiles->clear();
+    if (!m_document->isOpen())
+        return;
+    for (const TCalendarFile &file : m_document->album().CalendarFiles) {
+        auto *item = new QTreeWidgetItem({QDir::toNativeSeparators(file.path), QString()});
+        item->setToolTip(0, QDir::toNativeSeparators(file.path));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(1, file.showYears ? Qt::Checked : Qt::Unchecked);
+        m_calendarFiles->addTopLevelItem(item);
+    }
+}
+
+void THolidaysPage::calendarFileChanged(QTreeWidgetItem *item, int column)
+{
+    const int index = m_calendarFiles->indexOfTopLevelItem(item);
+    if (column != 1 || index < 0 || !m_document->isOpen())
+        return;
+    QList<TCalendarFile> files = m_document->album().CalendarFiles;
+    if (index >= files.size())
+        return;
+    files[index].showYears = item->checkState(1) == Qt::Checked;
+    m_document->setCalendarFiles(files);
+}
+
+void THolidaysPage::BtnAddCalendarFileClick()
+{
+    if (!m_document->isOpen())
+        return;
+    const QStringList chosen = m_dialogs.OpenFileNames(
+        this, Translate(u"AddCalendarFileTitle"_s, u"Kalenderdatei hinzufügen"_s),
+        GetMyDocumentsFolder(),
+        QtFileFilter(Translate(u"CalendarFileFilter"_s, u"iCalendar-Dateien (*.ics)|*.ics"_s)));
+    QList<TCalendarFile> files = m_document->album().CalendarFiles;
+    const qsizetype before = files.size();
+    for (const QString &path : chosen) {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const bool known = std::any_of(files.cbegin(), files.cend(),
+                                       [&](const TCalendarFile &f) { return f.path == absolute; });
+        if (!known && files.size() < MaxCalendarFiles)
+            files.append({absolute, false});
+    }
+    if (files.size() != before)
+        m_document->setCalendarFiles(files);
+}
+
+void THolidaysPage::BtnRemoveCalendarFileClick()
+{
+    const int index = m_calendarFiles->indexOfTopLevelItem(m_calendarFiles->currentItem());
+    if (index < 0 || !m_document->isOpen())
+        return;
+    QList<TCalendarFile> files = m_document->album().CalendarFiles;
+    if (index < files.size()) {
+        files.removeAt(index);
+        m_document->setCalendarFiles(files);
     }
 }
 

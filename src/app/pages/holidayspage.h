@@ -32,11 +32,14 @@ public:
     void BtnDeleteClick();
     void ChkUseHolidaysClick(bool checked);
     void RegionChosen(const QString &region);
+    void BtnAddCalendarFileClick();
+    void BtnRemoveCalendarFileClick();
     // Names the regions and computed holidays anew in the program's language.
     void Retranslate();
 
     QTreeWidget *Dates() const { return m_dates; }
     QTreeWidget *ComputedDates() const { return m_computed; }
+    QTreeWidget *CalendarFiles() const { return m_calendarFiles; }
     TRegionChooser *RegionChooser() const { return m_region; }
     TDateEntryForm *DateEntryForm() const { return m_dateEntry; }
     QString FileName() const { return m_fileName; }
@@ -52,6 +55,8 @@ private:
     void sortAndShow(QTreeWidgetItem *item);
     void showValues();
     void showComputedHolidays();
+    void showCalendarFiles();
+    void calendarFileChanged(QTreeWidgetItem *item, int column);
 
     TUserDialogs &m_dialogs;
     QLocale m_regional;
@@ -61,6 +66,7 @@ private:
     QCheckBox *m_useHolidays;
     TRegionChooser *m_region;
     QTreeWidget *m_computed;
+    QTreeWidget *m_calendarFiles;
     QTreeWidget *m_dates;
     TDateEntryForm *m_dateEntry;
 };
