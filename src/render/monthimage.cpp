@@ -147,11 +147,16 @@ QString namesThatFit(const QStringList &names, const Box &box, Canvas &canvas)
     const int width = box.right - box.left;
     const QFontMetrics metrics = canvas.metrics();
     QStringList shown;
-    const qsizetype fitting = names.size() <= lines ? names.size() : lines - 1;
+    const qsizetype fitting = std::min<qsizetype>(names.size(), lines);
     for (qsizetype i = 0; i < fitting; ++i)
         shown << metrics.elidedText(names.at(i), Qt::ElideRight, width);
-    if (fitting < names.size())
-        shown << u"+"_s + QString::number(names.size() - fitting);
+    if (fitting < names.size()) {
+        // The last line that fits keeps its name, shortened, and says how many follow.
+        const QString more = u" +"_s + QString::number(names.size() - fitting);
+        shown.last() = metrics.elidedText(names.at(fitting - 1), Qt::ElideRight,
+                                          width - metrics.horizontalAdvance(more)) +
+                       more;
+    }
     return shown.join(u'\n');
 }
 
@@ -460,8 +465,8 @@ void TMonthImage::DrawMonth()
             }
             if (const auto moon = moons.constFind(day); moon != moons.cend()) {
                 const int diameter = std::max(3, roundHalfEven(g.weekRowHeight * 0.7));
-                canvas.moon(above.right - diameter - 1, above.bottom - diameter - 1, diameter,
-                            *moon, C0);
+                canvas.moon((above.left + above.right - diameter) / 2, above.bottom - diameter - 1,
+                            diameter, *moon, C0);
             }
             canvas.text(dayCell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                         QString::number(k));

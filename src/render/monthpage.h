@@ -62,7 +62,8 @@ public:
     // rules; empty: none), named in English or German.
     void SetHolidayRegion(const QString &region, bool english);
     QString HolidayRegion() const { return m_holidayRegion; }
-    // Calendar files whose events join the table as own dates (named, not marked red).
+    // Calendar files whose events join the table as own dates, marked as the holidays
+    // file's own dates are.
     void SetCalendarFiles(const QList<TCalendarFile> &files);
     // The files that gave no dates for the month shown (missing, unreadable, too large).
     QStringList CalendarFileErrors() const { return m_calendarFileErrors; }

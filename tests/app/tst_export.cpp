@@ -235,6 +235,38 @@ private slots:
         QCOMPARE(QImage(folder + u"/page-02.png"_s).pixel(206, 250), qRgb(255, 255, 255));
     }
 
+    // Calendar files, week numbers and moon phases from the command line: a readable file's
+    // events and the marks change the page; a missing file is named on standard error and
+    // the pages are made all the same.
+    void gridMarksFromTheCommandLine()
+    {
+        const QString ics = m_dir.filePath(u"familie.ics"_s);
+        QVERIFY(writeAll(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\n"
+                              "UID:1\r\nSUMMARY:Oma\r\nDTSTART;VALUE=DATE:19470305\r\n"
+                              "RRULE:FREQ=YEARLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        const auto page = [&](const QString &name, const QStringList &options) {
+            const QString folder = m_dir.filePath(name);
+            const Run run = runProgram(
+                QStringList{u"--export-png"_s, folder, u"--dpi"_s, u"50"_s, u"--month"_s, u"0"_s} +
+                options + QStringList{project()});
+            return std::make_pair(run, QImage(folder + u"/page-01.png"_s));
+        };
+        const auto [plainRun, plain] = page(u"plain"_s, {});
+        QCOMPARE(plainRun.exitCode, 0);
+        for (const QStringList &options :
+             {QStringList{u"--ics"_s, ics}, QStringList{u"--week-numbers"_s},
+              QStringList{u"--moon"_s}}) {
+            const auto [run, marked] = page(options.first().mid(2), options);
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+            QVERIFY2(marked != plain, qPrintable(options.join(u' ')));
+        }
+        const QString missing = m_dir.filePath(u"fehlt.ics"_s);
+        const auto [run, same] = page(u"missing"_s, {u"--ics"_s, missing});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(u"fehlt.ics"_s), qPrintable(run.errors));
+        QCOMPARE(same, plain);
+    }
+
     // The band shows the whole picture in its place, whether the page needs fewer pixels
     // than the picture has (the JPEG then decodes at the smallest M/8 that still covers
     // the band, and the PDF holds those pixels) or more (decoded whole, never enlarged

@@ -103,7 +103,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     m_dates->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_dates->header()->setSectionsClickable(false);
     // The region's holidays are computed: they are shown, not edited.
-    m_computed->setHeaderLabels({u"Datum"_s, u"Feiertag"_s, u"Quelle"_s});
+    m_computed->setHeaderLabels({u"Datum"_s, u"Feiertag oder Termin"_s, u"Quelle"_s});
     m_computed->setColumnWidth(0, 100);
     m_computed->setRootIsDecorated(false);
     m_computed->setSelectionMode(QAbstractItemView::NoSelection);
@@ -117,6 +117,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     m_calendarFiles->setRootIsDecorated(false);
     m_calendarFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     m_calendarFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_calendarFiles->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_calendarFiles->header()->setStretchLastSection(false);
     m_calendarFiles->header()->setSectionsClickable(false);
     m_calendarFiles->setMaximumHeight(90);
@@ -149,7 +150,9 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     regionRow->addWidget(m_region, 1);
     groupLayout->addLayout(regionRow);
     groupLayout->addWidget(
-        named(new QLabel(u"Berechnete Feiertage im Zeitraum des Kalenders:"_s), u"LblComputed"_s));
+        named(new QLabel(u"Feiertage der Region und Termine der Kalenderdateien im Zeitraum "
+                         u"des Kalenders:"_s),
+              u"LblComputed"_s));
     groupLayout->addWidget(m_computed, 1);
     auto *filesRow = new QHBoxLayout;
     filesRow->addWidget(m_calendarFiles, 1);
