@@ -228,9 +228,17 @@ void THolidaysPage::showComputedHolidays()
         const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
             file.path, first, end.addDays(-1), QTimeZone::systemTimeZone(), {file.showYears});
         const QString source = QFileInfo(file.path).fileName();
-        if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty()) {
+        QString problem = CalendarFileProblem(file.path, read);
+        if (problem.isEmpty() && read.leftOutEvents > 0)
+            problem = FormatMessage(
+                Translate(u"CalendarFileLeftOut"_s,
+                          u"Nicht gezeigte Termine: %d (Regeln feiner als täglich oder "
+                          u"unlesbar)"_s),
+                {QString::number(read.leftOutEvents)});
+        if (!problem.isEmpty()) {
             auto *item = new QTreeWidgetItem({QString(), problem, source});
             item->setForeground(1, QColor(200, 0, 0));
+            item->setToolTip(1, problem);
             items.prepend(item);
         }
         for (const TOwnDate &own : read.dates)
