@@ -25,31 +25,13 @@ The laws followed:
 import datetime
 import sys
 
+from refcommon import SUN, easter_sunday, nth_weekday
+
 STATES = {"1", "2", "3", "4", "5", "6", "7", "8", "9"}
 
 
-def easter_sunday(year):
-    """Gregorian Easter Sunday, by Gauss's method with its two exceptions."""
-    a = year % 19
-    b = year % 4
-    c = year % 7
-    k = year // 100
-    p = (13 + 8 * k) // 25
-    q = k // 4
-    m = (15 - p + k - q) % 30
-    n = (4 + k - q) % 7
-    d = (19 * a + m) % 30
-    e = (2 * b + 4 * c + 6 * d + n) % 7
-    if d == 29 and e == 6:
-        return datetime.date(year, 4, 19)
-    if d == 28 and e == 6 and (11 * m + 11) % 30 < 19:
-        return datetime.date(year, 4, 18)
-    return datetime.date(year, 3, 22) + datetime.timedelta(days=d + e)
-
-
 def nth_sunday(year, month, n):
-    first = datetime.date(year, month, 1)
-    return first + datetime.timedelta(days=(6 - first.weekday()) % 7 + 7 * (n - 1))
+    return nth_weekday(year, month, SUN, n)
 
 
 def holidays(region, year):

@@ -22,6 +22,8 @@ and VS, the two Mondays not in LU, OW, NW, ZG, SO, VS, NE and parts of FR and AG
 import datetime
 import sys
 
+from refcommon import easter_sunday as easter, nth_weekday
+
 D = datetime.date
 ONE_DAY = datetime.timedelta(days=1)
 
@@ -39,27 +41,6 @@ PARTS = {
     "FR-REF": "FR",  # the Reformed communes
     "SO-BUCHEGGBERG": "SO",
 }
-
-
-def easter(year):
-    """Gregorian Easter Sunday (Meeus/Jones/Butcher)."""
-    a = year % 19
-    b, c = divmod(year, 100)
-    d, e = divmod(b, 4)
-    f = (b + 8) // 25
-    g = (b - f + 1) // 3
-    h = (19 * a + b - d - g + 15) % 30
-    i, k = divmod(c, 4)
-    l = (32 + 2 * e + 2 * i - h - k) % 7
-    m = (a + 11 * h + 22 * l) // 451
-    month, day = divmod(h + l - 7 * m + 114, 31)
-    return D(year, month, day + 1)
-
-
-def nth_weekday(year, month, weekday, n):
-    """The n-th given weekday (0 = Monday) of a month."""
-    first = D(year, month, 1)
-    return first + datetime.timedelta(days=(weekday - first.weekday()) % 7 + 7 * (n - 1))
 
 
 def naefelser_fahrt(year):

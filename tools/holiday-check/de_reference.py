@@ -32,24 +32,11 @@ The laws followed:
 import datetime
 import sys
 
+from refcommon import easter_sunday
+
 STATES = ["BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV", "NI", "NW", "RP", "SH", "SL", "SN", "ST", "TH"]
 WEST = ["BW", "BY", "HB", "HE", "HH", "NI", "NW", "RP", "SH", "SL"]
 EAST = ["BB", "MV", "SN", "ST", "TH"]
-
-
-def easter_sunday(year):
-    """Gregorian Easter Sunday (the algorithm of Meeus, Jones and Butcher)."""
-    a = year % 19
-    b, c = divmod(year, 100)
-    d, e = divmod(b, 4)
-    f = (b + 8) // 25
-    g = (b - f + 1) // 3
-    h = (19 * a + b - d - g + 15) % 30
-    i, k = divmod(c, 4)
-    l = (32 + 2 * e + 2 * i - h - k) % 7
-    m = (a + 11 * h + 22 * l) // 451
-    month, day = divmod(h + l - 7 * m + 114, 31)
-    return datetime.date(year, month, day + 1)
 
 
 def repentance_day(year):

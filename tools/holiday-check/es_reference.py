@@ -14,36 +14,20 @@ that fall on a Sunday are chosen anew each year and are not part of the model.
 import datetime
 import sys
 
+from refcommon import SUN, easter_sunday as easter, nth_weekday
+
 REGIONS = {
     "ES", "ES-AN", "ES-AR", "ES-AS", "ES-IB", "ES-CN", "ES-CB", "ES-CL", "ES-CM", "ES-CT",
     "ES-EX", "ES-GA", "ES-RI", "ES-MD", "ES-MC", "ES-NC", "ES-PV", "ES-VC", "ES-CE",
     "ES-ML",
 }
 
-def easter(year):
-    """Gregorian Easter Sunday (anonymous Gregorian algorithm)."""
-    a = year % 19
-    b, c = divmod(year, 100)
-    d, e = divmod(b, 4)
-    f = (b + 8) // 25
-    g = (b - f + 1) // 3
-    h = (19 * a + b - d - g + 15) % 30
-    i, k = divmod(c, 4)
-    l = (32 + 2 * e + 2 * i - h - k) % 7
-    m = (a + 11 * h + 22 * l) // 451
-    month, day = divmod(h + l - 7 * m + 114, 31)
-    return datetime.date(year, month, day + 1)
-
-
 def nth_sunday(year, month, n):
-    first = datetime.date(year, month, 1)
-    return first + datetime.timedelta(days=(6 - first.weekday()) % 7 + 7 * (n - 1))
+    return nth_weekday(year, month, SUN, n)
 
 
 def last_sunday(year, month):
-    nxt = datetime.date(year + month // 12, month % 12 + 1, 1)
-    last = nxt - datetime.timedelta(days=1)
-    return last - datetime.timedelta(days=(last.weekday() + 1) % 7)
+    return nth_weekday(year, month, SUN, -1)
 
 
 def holds(year, first=None, last=None, skip=()):
