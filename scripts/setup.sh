@@ -12,6 +12,7 @@ PACKAGES=(
     libexiv2-dev libopenjp2-7-dev libical-dev
     fonts-dejavu-core fonts-liberation
     poppler-utils
+    ghostscript libqpdf-dev
     cups cups-client printer-driver-cups-pdf
     qt6-translations-l10n
     xvfb xauth
