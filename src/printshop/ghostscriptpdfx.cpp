@@ -29,8 +29,9 @@ QStringList arguments(const TPdfXRun &run, int first, int last, const QString &o
         u"-dPDFX"_s,
         u"-sColorConversionStrategy=CMYK"_s,
         u"-sProcessColorModel=DeviceCMYK"_s,
-        u"-sOutputICCProfile="_s + run.profile,
-        u"--permit-file-read="_s + run.profile,
+        // The colours go to the folder's default_cmyk.icc, the output profile.
+        u"-sICCProfilesDir="_s + run.profiles,
+        u"--permit-file-read="_s + run.profiles,
         u"-dAutoRotatePages=/None"_s,
         u"-dDownsampleColorImages=false"_s,
         u"-dDownsampleGrayImages=false"_s,

@@ -9,7 +9,8 @@ struct TPdfXRun {
     QString input;       // the PDF, boxes set
     int pages = 0;
     QString prefix;     // the PDF/X definitions written for this run (pdfxprefix.h)
-    QString profile;    // the CMYK output profile the colours are converted to
+    QString profiles;   // Ghostscript's profile folder for the run (ghostscriptprofiles.h)
+    QString profile;    // the CMYK output profile in it, embedded as the output intent
     QString workFolder; // where the parts and Ghostscript's messages go
 };
 

@@ -3,6 +3,7 @@
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
 #include "printshop/ghostscriptpdfx.h"
+#include "printshop/ghostscriptprofiles.h"
 #include "printshop/pageboxes.h"
 #include "printshop/pdfxparts.h"
 #include "printshop/pdfxprefix.h"
@@ -75,11 +76,13 @@ TPrintShopResult writePdfX(const QByteArray &qtPdf, const TSheetBoxes &boxes,
     run.input = work.filePath(u"pages.pdf"_s);
     run.pages = boxed.pages;
     run.prefix = work.filePath(u"pdfx.ps"_s);
-    // Ghostscript reads the profile from the work folder: a path of the user's with
+    // Ghostscript reads the profiles from the work folder: a path of the user's with
     // characters that separate its permission lists cannot get in the way.
-    run.profile = work.filePath(u"output.icc"_s);
-    if (!QFile::copy(profile, run.profile))
-        return failure(workFileProblem(TWriteResult{false, u"output.icc"_s}));
+    run.profiles = work.filePath(u"icc/"_s);
+    if (const QString problem = MakeGhostscriptProfiles(definitions, profile, run.profiles);
+        !problem.isEmpty())
+        return failure(problem);
+    run.profile = OutputProfileIn(run.profiles);
     if (const QString problem = workFileProblem(WriteFileSafely(run.input, boxed.bytes));
         !problem.isEmpty())
         return failure(problem);

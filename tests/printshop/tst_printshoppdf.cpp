@@ -339,6 +339,43 @@ private slots:
         verifySquareStays(input, output, 3);
     }
 
+    // The colours go to the chosen profile's CMYK, and the output intent embeds that profile
+    // under a condition of its own (it names no registered one).
+    void pdfxUsesTheChosenProfile()
+    {
+        const QString press = path(u"Press.icc"_s);
+        QVERIFY(QFile::copy(u"/usr/share/color/icc/ghostscript/ps_cmyk.icc"_s, press));
+        QCOMPARE(CmykProfileProblem(press), QString());
+        const TSheetBoxes boxes = sheet(QSizeF(100, 100), 2, 0);
+        const QByteArray drawn = qtPdf(boxes.media, 1);
+        TPrintShopOptions options;
+        options.pdfx = true;
+        options.title = u"Profiles"_s;
+        const QString standard = path(u"standard.pdf"_s);
+        TPrintShopResult result = WritePrintShopPdf(drawn, boxes, options, standard);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        options.cmykProfile = press;
+        const QString own = path(u"own.pdf"_s);
+        result = WritePrintShopPdf(drawn, boxes, options, own);
+        QVERIFY2(result.ok, qPrintable(result.error));
+
+        const PdfInspect::TPdfFacts withStandard = PdfInspect::Inspect(standard);
+        const PdfInspect::TPdfFacts withOwn = PdfInspect::Inspect(own);
+        QCOMPARE(withOwn.outputIntents.size(), 1);
+        const PdfInspect::TOutputIntent &intent = withOwn.outputIntents.front();
+        QVERIFY2(intent.profile == contents(press), "the chosen profile embedded whole");
+        QCOMPARE(intent.conditionIdentifier, u"Custom"_s);
+        QVERIFY(!intent.condition.isEmpty());
+        QCOMPARE(withStandard.images.size(), 1);
+        QCOMPARE(withOwn.images.size(), 1);
+        const PdfInspect::TImage &a = withStandard.images.front();
+        const PdfInspect::TImage &b = withOwn.images.front();
+        QCOMPARE(a.colorSpace, u"DeviceCMYK"_s);
+        QCOMPARE(b.colorSpace, u"DeviceCMYK"_s);
+        QCOMPARE(QSize(b.width, b.height), QSize(240, 160));
+        QVERIFY2(a.digest != b.digest, "the picture's CMYK differs between the profiles");
+    }
+
     void badProfileWritesNothing_data()
     {
         QTest::addColumn<QString>("kind");

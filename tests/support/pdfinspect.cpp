@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 
@@ -75,6 +76,31 @@ bool usesRgb(QPDFObjectHandle space)
     if (family.isNameAndEquals("/DeviceN"))
         return space.getArrayNItems() > 2 && usesRgb(space.getArrayItem(2));
     return false;
+}
+
+// The name itself, or the first or last name of an array of them.
+QString name(QPDFObjectHandle nameOrArray, bool last)
+{
+    if (!nameOrArray.isArray())
+        return text(nameOrArray);
+    const int count = nameOrArray.getArrayNItems();
+    return count == 0 ? QString() : text(nameOrArray.getArrayItem(last ? count - 1 : 0));
+}
+
+TImage image(QPDFObjectHandle stream)
+{
+    QPDFObjectHandle dictionary = stream.getDict();
+    const auto number = [&dictionary](const char *key) {
+        QPDFObjectHandle value = dictionary.getKey(key);
+        return value.isInteger() ? value.getIntValueAsInt() : 0;
+    };
+    const std::shared_ptr<Buffer> data = stream.getRawStreamData();
+    return TImage{
+        number("/Width"), number("/Height"), name(dictionary.getKey("/ColorSpace"), false),
+        name(dictionary.getKey("/Filter"), true),
+        QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(data->getBuffer()),
+                                                qsizetype(data->getSize())),
+                                 QCryptographicHash::Sha1)};
 }
 
 class TContentScan : public QPDFObjectHandle::ParserCallbacks {
@@ -177,6 +203,7 @@ private:
         if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
             if (usesRgb(dictionary.getKey("/ColorSpace")))
                 m_facts.deviceRgbUses << where;
+            m_facts.images << image(xobject);
             return;
         }
         group(dictionary, where);

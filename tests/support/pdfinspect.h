@@ -39,6 +39,15 @@ struct TOutputIntent {
     int components = 0;          // the profile stream's /N
 };
 
+// An image XObject as the file stores it.
+struct TImage {
+    int width = 0;
+    int height = 0;
+    QString colorSpace; // the family's name, e.g. "DeviceCMYK", "ICCBased", "Indexed"
+    QString filter;     // the last filter, e.g. "DCTDecode"
+    QByteArray digest;  // SHA-1 of the stream's bytes as stored
+};
+
 struct TPdfFacts {
     QString error;       // why the file could not be read; the rest is empty then
     QString version;     // of the header, e.g. "1.3"
@@ -55,6 +64,7 @@ struct TPdfFacts {
     // inline images, transparency groups, and the operators rg, RG and cs/CS /DeviceRGB of
     // page, form and pattern contents.
     QStringList deviceRgbUses;
+    QList<TImage> images; // every image XObject used, once
 };
 
 TPdfFacts Inspect(const QString &file);
