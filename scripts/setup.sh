@@ -17,6 +17,7 @@ PACKAGES=(
     qt6-translations-l10n
     xvfb xauth
     python3
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

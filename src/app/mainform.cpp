@@ -426,7 +426,7 @@ void TMainForm::buildLanguageMenu(QMenu *menu)
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
     const QString active = GlobalBabylon ? GlobalBabylon->FileName() : QString();
-    for (const TLanguage &language : AvailableLanguages(ProgramDir)) {
+    for (const TLanguage &language : AvailableLanguages(DataDir)) {
         QAction *choice = menu->addAction(language.name);
         // Named after the language, not translated: each reads in its own language.
         choice->setObjectName(u"MenLanguage_"_s + language.name);

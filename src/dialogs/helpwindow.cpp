@@ -60,7 +60,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_brows
 
 QString THelpWindow::HelpFolder()
 {
-    return ProgramDir + (EnglishActive ? u"help/en/"_s : u"help/de/"_s);
+    return DataDir + (EnglishActive ? u"help/en/"_s : u"help/de/"_s);
 }
 
 QString THelpWindow::PageOfContext(int context)

@@ -5,7 +5,7 @@
 class QTextBrowser;
 class QToolButton;
 
-// The program's help: HTML pages beside the program ("help/de", "help/en"), shown in a
+// The program's help: HTML pages in its data folder ("help/de", "help/en"), shown in a
 // window of its own with contents, back and forward. No web browser is needed.
 class THelpWindow : public QWidget {
     Q_OBJECT

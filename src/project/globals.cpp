@@ -6,6 +6,7 @@
 using namespace Qt::StringLiterals;
 
 QString ProgramDir;
+QString DataDir;
 QString FramesDir;
 QString ImagesDir;
 QString HolidaysFile;

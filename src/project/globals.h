@@ -7,6 +7,7 @@
 
 // Program-wide state set up once at start. Folder paths end with "/".
 extern QString ProgramDir;      // folder of the program file
+extern QString DataDir;         // the shipped read-only data (help/, Languages/, ...)
 extern QString FramesDir;       // effect masks
 extern QString ImagesDir;       // copies of pictures taken from CD-ROM drives
 extern QString HolidaysFile;    // holidays and own dates

@@ -16,21 +16,20 @@ namespace {
 const QString kLanguageKey = u"Global/Language"_s;
 const QString kGermanChoice = u"Deutsch"_s;
 
-QStringList languageFolders(const QString &programDir)
+QStringList languageFolders(const QString &dataDir)
 {
-    return {QDir(programDir).filePath(u"Languages"_s),
-            QDir(programDir).filePath(u"../share/kelvo-pictarium/Languages"_s),
+    return {QDir(dataDir).filePath(u"Languages"_s),
             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                 .filePath(u"Languages"_s)};
 }
 
 } // namespace
 
-QList<TLanguage> AvailableLanguages(const QString &programDir)
+QList<TLanguage> AvailableLanguages(const QString &dataDir)
 {
     QList<TLanguage> languages{{u"Deutsch"_s, QString()}};
     QStringList seen;
-    for (const QString &folder : languageFolders(programDir)) {
+    for (const QString &folder : languageFolders(dataDir)) {
         const QDir dir(folder);
         for (const QString &name : dir.entryList({u"*.lng"_s}, QDir::Files, QDir::Name)) {
             const QString file = QFileInfo(dir.filePath(name)).canonicalFilePath();
@@ -45,9 +44,9 @@ QList<TLanguage> AvailableLanguages(const QString &programDir)
     return languages;
 }
 
-QString StartLanguageFile(const QString &programDir, const QLocale &regional)
+QString StartLanguageFile(const QString &dataDir, const QLocale &regional)
 {
-    const QList<TLanguage> languages = AvailableLanguages(programDir);
+    const QList<TLanguage> languages = AvailableLanguages(dataDir);
     const QSettings store(SettingsOrganization, SettingsApplication);
     const QString chosen = store.value(kLanguageKey).toString();
     if (chosen == kGermanChoice)

@@ -13,15 +13,15 @@ struct TLanguage {
     QString file; // empty for German
 };
 
-// German, then the language files in the folders where the program keeps its data: the
-// "Languages" folder beside the program (a build), the installed share folder's, and the
-// user's own ("Languages" in the user's data folder). A file found twice counts once.
-QList<TLanguage> AvailableLanguages(const QString &programDir);
+// German, then the language files in the "Languages" folders of the program's data folder
+// (DataDir: beside the program in a build, the share folder of an installation) and of the
+// user's data folder. A file found twice counts once.
+QList<TLanguage> AvailableLanguages(const QString &dataDir);
 
 // The language file to start with (empty: German). A choice the user made in the menu
 // wins while its file exists; else German where the regional settings are German (or
 // not set at all), the first English file elsewhere.
-QString StartLanguageFile(const QString &programDir, const QLocale &regional);
+QString StartLanguageFile(const QString &dataDir, const QLocale &regional);
 
 // Remembers the user's choice (empty: German); a failed save leaves the file as it was.
 TWriteResult SaveLanguageChoice(const QString &file);

@@ -6,6 +6,7 @@
 #include "platform/filetypes.h"
 #include "project/globals.h"
 #include "startup/languages.h"
+#include "startup/programfolders.h"
 #include "startup/qtlanguage.h"
 #include "thumbs/userlibrary.h"
 
@@ -19,25 +20,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An installed program's folder is read-only: its writable files move to the user's data
-// folder, the shipped holidays file copied there on first use.
-void placeWritableFiles()
+// The user's holidays file starts as a copy of the shipped one wherever the two differ.
+void placeWritableFiles(const TProgramFolders &folders)
 {
-    const QString dataDir =
-        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // Libraries of picture folders the user cannot write; made when the first is needed.
-    TUserLibraries::Root = dataDir + u"Libraries/"_s;
-    ImagesDir = ProgramDir + u"Images/"_s;
-    HolidaysFile = ProgramDir + u"holidays.txt"_s;
-    if (QFileInfo(ProgramDir).isWritable())
+    TUserLibraries::Root =
+        IncludeBackslash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) +
+        u"Libraries/"_s;
+    ImagesDir = folders.imagesDir();
+    HolidaysFile = folders.holidaysFile();
+    if (folders.writableDir == folders.dataDir)
         return;
 
-    QDir().mkpath(dataDir);
-    ImagesDir = dataDir + u"Images/"_s;
-    const QString shippedHolidays = HolidaysFile;
-    HolidaysFile = dataDir + u"holidays.txt"_s;
-    if (!QFile::exists(HolidaysFile) && QFile::exists(shippedHolidays))
-        QFile::copy(shippedHolidays, HolidaysFile);
+    QDir().mkpath(folders.writableDir);
+    // The copy is the user's to change, whatever mode the installed template has.
+    if (!QFile::exists(HolidaysFile) && QFile::copy(folders.shippedHolidaysFile(), HolidaysFile))
+        QFile::setPermissions(HolidaysFile, QFile::permissions(HolidaysFile) | QFile::WriteOwner);
 }
 
 } // namespace
@@ -51,31 +49,36 @@ TStartup StartupFromApplication()
     return startup;
 }
 
-void InitProgramFolders(const TStartup &startup)
+TProgramFolders InitProgramFolders(const TStartup &startup)
 {
+    const TProgramFolders folders = ChooseProgramFolders(startup.programDir);
     ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
-    FramesDir = ProgramDir + u"Frames/"_s;
-    THolidayRegistry::SetSharedFolder(ProgramDir + u"holidays/"_s);
-    placeWritableFiles();
+    DataDir = folders.dataDir;
+    FramesDir = folders.framesDir();
+    THolidayRegistry::SetSharedFolder(folders.holidayRulesDir());
+    placeWritableFiles(folders);
 
     // A language file beside the program decides, as it always did; else the user's
     // choice or the regional settings.
     const QString beside = ProgramDir + EnglishLanguageFileName;
     const QString language =
-        QFile::exists(beside) ? beside : StartLanguageFile(ProgramDir, QLocale::system());
+        QFile::exists(beside) ? beside : StartLanguageFile(DataDir, QLocale::system());
     CreateGlobalBabylon(language);
     GlobalBabylon->SetLanguage(language.isEmpty() ? 0 : 1);
     EnglishActive = !language.isEmpty();
+    return folders;
 }
 
 void InitGlobals(const TStartup &startup)
 {
-    InitProgramFolders(startup);
+    const TProgramFolders folders = InitProgramFolders(startup);
     ApplyQtLanguage(EnglishActive);
     QDir().mkpath(ImagesDir);
 
-    EnsureFileTypeRegistered(ProjectExtension, FileTypeName,
-                             Translate(u"Kalender"_s, u"Kalender"_s), startup.programFile);
+    // An installation's own desktop entry, icons and file type do this job for every user.
+    if (!folders.installed)
+        EnsureFileTypeRegistered(ProjectExtension, FileTypeName,
+                                 Translate(u"Kalender"_s, u"Kalender"_s), startup.programFile);
 
     CommandLineFile = startup.arguments.value(0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/programfolders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +13,11 @@ struct TStartup {
 // The running program's paths and arguments.
 TStartup StartupFromApplication();
 
-// The folders beside the program and the language, as headless commands need them.
-void InitProgramFolders(const TStartup &startup);
+// The program's folders (ChooseProgramFolders) and the language, as headless commands need
+// them; the user's holidays file is copied from the shipped one when it is not there yet.
+TProgramFolders InitProgramFolders(const TStartup &startup);
 
 // The start-up routine: folders, language, the "Images" folder, the file-type check and
-// the command-line file. Where the program folder cannot be written (an installed
-// program), the writable files live in the user's data folder instead.
+// the command-line file. An installed program leaves the file type to the installation's
+// desktop entry and MIME package.
 void InitGlobals(const TStartup &startup);
