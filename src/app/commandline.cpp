@@ -1,6 +1,10 @@
 #include "app/commandline.h"
 
+#include "render/papersizes.h"
+
 #include <QCommandLineParser>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +26,28 @@ struct Parser {
                                  u"page-02.png ... into FOLDER."_s,
                                  u"FOLDER"_s};
     QCommandLineOption paper{u"paper"_s,
-                             u"Export: paper size A4 (default), A3, A5, Letter or Legal."_s,
+                             u"Export: paper size A4 (default), A5, A3, A2, Letter, Legal, "
+                             u"Tabloid, or WIDTHxHEIGHTmm (e.g. 300x300mm), 50 mm to 2 m."_s,
                              u"SIZE"_s, u"A4"_s};
+    QCommandLineOption bleed{u"bleed"_s,
+                             u"Export for a print shop: MM of bleed on every side (default 3 "
+                             u"when --crop-marks or --pdfx is given); trim and bleed boxes are "
+                             u"set on every page."_s,
+                             u"MM"_s};
+    QCommandLineOption cropMarks{u"crop-marks"_s,
+                                 u"Export for a print shop: crop marks outside the bleed."_s};
+    QCommandLineOption pdfx{u"pdfx"_s,
+                            u"Export for a print shop: PDF/X-3 in CMYK (needs Ghostscript)."_s};
+    QCommandLineOption profile{u"profile"_s,
+                               u"Export: the CMYK colour profile (ICC) of the printing "
+                               u"condition for --pdfx; by default Ghostscript's."_s,
+                               u"FILE"_s};
+    QCommandLineOption binding{
+        u"binding"_s, u"Export: keep MM at the top of every page free for a binding."_s, u"MM"_s};
+    QCommandLineOption minDpi{u"min-dpi"_s,
+                              u"Export: name the pictures that print at fewer than N dots per "
+                              u"inch (default 200)."_s,
+                              u"N"_s, u"200"_s};
     QCommandLineOption landscape{u"landscape"_s, u"Export: landscape paper."_s};
     QCommandLineOption dpi{u"dpi"_s, u"Export: resolution in dots per inch (default 300)."_s,
                            u"N"_s, u"300"_s};
@@ -55,8 +79,10 @@ struct Parser {
     {
         parser.setApplicationDescription(u"Kelvo Pictarium composes and prints photo calendars."_s);
         for (const QCommandLineOption *option :
-             {&help, &version, &scan, &exportPdf, &exportPng, &paper, &landscape, &dpi, &end,
-              &month, &frontPage, &region, &holidays, &all, &ics, &weekNumbers, &moon})
+             {&help,      &version, &scan,    &exportPdf,   &exportPng, &paper,
+              &landscape, &dpi,     &end,     &month,       &frontPage, &region,
+              &holidays,  &all,     &ics,     &weekNumbers, &moon,      &bleed,
+              &cropMarks, &pdfx,    &profile, &binding,     &minDpi})
             parser.addOption(*option);
         parser.addPositionalArgument(
             u"project"_s, u"A calendar project (*.alx) to open or export."_s, u"[PROJECT.alx]"_s);
@@ -74,23 +100,42 @@ bool parseExport(const Parser &p, TCommandLine &result)
     request.format = pdf ? TExportRequest::Format::Pdf : TExportRequest::Format::Png;
     request.output = p.parser.value(pdf ? p.exportPdf : p.exportPng);
 
-    const QString paper = p.parser.value(p.paper).toLower();
-    const QList<std::pair<QString, QPageSize::PageSizeId>> papers = {
-        {u"a4"_s, QPageSize::A4},
-        {u"a3"_s, QPageSize::A3},
-        {u"a5"_s, QPageSize::A5},
-        {u"letter"_s, QPageSize::Letter},
-        {u"legal"_s, QPageSize::Legal}};
-    const auto known = std::find_if(papers.cbegin(), papers.cend(),
-                                    [&](const auto &entry) { return entry.first == paper; });
-    if (known == papers.cend()) {
+    const std::optional<QPageSize> paper = ParsePaperSize(p.parser.value(p.paper));
+    if (!paper) {
         result.error = u"Unknown paper size \"%1\"."_s.arg(p.parser.value(p.paper));
         return false;
     }
-    request.paper = known->second;
+    request.paper = *paper;
     request.landscape = p.parser.isSet(p.landscape);
 
     bool ok = false;
+    const auto millimetres = [&](const QCommandLineOption &option, double &value) {
+        if (!p.parser.isSet(option))
+            return true;
+        value = p.parser.value(option).toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
+            result.error = u"--%1 takes a number of millimetres."_s.arg(option.names().first());
+            return false;
+        }
+        return true;
+    };
+    request.cropMarks = p.parser.isSet(p.cropMarks);
+    request.pdfx = p.parser.isSet(p.pdfx);
+    request.cmykProfile = p.parser.value(p.profile);
+    // A print shop asks for a bleed; 3 mm is what most of them ask.
+    request.bleed = request.cropMarks || request.pdfx ? 3 : 0;
+    if (!millimetres(p.bleed, request.bleed) || !millimetres(p.binding, request.binding))
+        return false;
+    if (request.pdfx && !pdf) {
+        result.error = u"--pdfx makes a PDF: use it with --export-pdf."_s;
+        return false;
+    }
+    request.minimumDpi = p.parser.value(p.minDpi).toInt(&ok);
+    if (!ok || request.minimumDpi < 1 || request.minimumDpi > 10000) {
+        result.error = u"--min-dpi takes a number from 1 to 10000."_s;
+        return false;
+    }
+
     request.dpi = p.parser.value(p.dpi).toInt(&ok);
     if (!ok || request.dpi < 36 || request.dpi > 1200) {
         result.error = u"The resolution must be a number from 36 to 1200."_s;

@@ -4,13 +4,17 @@
 #include "app/holidayscommand.h"
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
+#include "calendar/pictureresolution.h"
 #include "common/regionalformat.h"
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "imaging/pictureloader.h"
 #include "owndates/owndates.h"
 #include "platform/memoryadvice.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "render/papersizes.h"
+#include "render/sheetlayout.h"
 #include "startup/startup.h"
 
 #include <QDir>
@@ -110,10 +114,51 @@ void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages, QTe
     }
 }
 
+// The sheet a print shop gets, when anything asks for more than the plain page: a bleed,
+// crop marks, PDF/X, a binding strip, or a paper of its own (whose size the plain PDF
+// would round to whole points).
+std::optional<TPrintShopRequest> printShopRequest(const TExportRequest &request)
+{
+    if (request.bleed <= 0 && !request.cropMarks && !request.pdfx && request.binding <= 0 &&
+        request.paper.id() != QPageSize::Custom)
+        return std::nullopt;
+    return TPrintShopRequest{TSheetSpec{PaperMillimetres(request.paper, request.landscape),
+                                        request.bleed, request.cropMarks, request.binding},
+                             request.pdfx, request.cmykProfile};
+}
+
+// Pictures that will print blurred are named before the export begins.
+void reportLowResolution(const TAlbum &album, const QList<TMotive> &motives, int first, int last,
+                         QSizeF pageMm, const TExportRequest &request, QTextStream &err)
+{
+    QList<QSize> sizes;
+    for (int i = 0; i < motives.size(); ++i)
+        sizes.append(i >= first && i <= last && !motives.at(i).missing
+                         ? PictureFileSize(QDir::fromNativeSeparators(motives.at(i).path))
+                         : QSize());
+    const QString paper = PaperSizeName(request.paper);
+    for (const TLowResolution &low :
+         LowResolutionMotives(album, sizes, pageMm, request.minimumDpi, first, last))
+        err << u"%1: %2 dpi on %3, below %4 dpi: it will print blurred."_s
+                   .arg(QDir::toNativeSeparators(motives.at(low.index).path))
+                   .arg(low.dpi)
+                   .arg(paper)
+                   .arg(request.minimumDpi)
+            << Qt::endl;
+}
+
 } // namespace
 
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
 {
+    // A sheet or colour profile that cannot be made is refused before any work.
+    if (const std::optional<TPrintShopRequest> printShop = printShopRequest(request)) {
+        if (const QString problem = PrintShopProblem(*printShop); !problem.isEmpty()) {
+            err << problem << Qt::endl;
+            return 2;
+        }
+    }
+
     // Every page decodes a picture and encodes it again for the PDF, in blocks of a few
     // megabytes that a page frees and the next asks for anew.
     KeepFreedMemory();
@@ -182,16 +227,22 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     LoadMotiveTexts(motives, first, last);
     reportCalendarFiles(album, start, pages, err);
 
-    const QPageLayout layout(QPageSize(request.paper),
+    const QPageLayout layout(request.paper,
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0));
+    const std::optional<TPrintShopRequest> printShop = printShopRequest(request);
+    const QSizeF pageMm = printShop ? LayoutSheet(printShop->sheet, request.dpi).page.size()
+                                    : PaperMillimetres(request.paper, request.landscape);
+    reportLowResolution(album, motives, first, last, pageMm, request, err);
     const QString title = PrintJobTitle(album.Name);
     const TCalendarJob job = MakeCalendarJob(std::move(album), std::move(motives), first, last,
                                              TPageEnvironment{FramesDir, HolidaysFile, regional});
 
     if (request.format == TExportRequest::Format::Pdf) {
-        const TJobReport report = WriteCalendarPdf(
-            TPdfRequest{request.output, layout, request.dpi, title, request.frontPage, pages}, job);
+        const TJobReport report =
+            WriteCalendarPdf(TPdfRequest{request.output, layout, request.dpi, title,
+                                         request.frontPage, pages, printShop},
+                             job);
         if (!report.error.isEmpty()) {
             err << u"Cannot export to \"%1\": %2"_s.arg(request.output, report.error) << Qt::endl;
             return 1;
@@ -203,7 +254,14 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         err << u"The folder \"%1\" cannot be made."_s.arg(request.output) << Qt::endl;
         return 1;
     }
-    PngSink sink(request.output, layout.fullRectPixels(request.dpi).size(), request.dpi);
+    PngSink png(request.output,
+                printShop ? LayoutSheet(printShop->sheet, request.dpi).sheetPx
+                          : layout.fullRectPixels(request.dpi).size(),
+                request.dpi);
+    std::optional<TSheetSink> sheet;
+    if (printShop)
+        sheet.emplace(png, printShop->sheet);
+    TPageSink &sink = sheet ? static_cast<TPageSink &>(*sheet) : png;
     const auto fail = [&] {
         err << u"Cannot export to \"%1\": %2"_s.arg(request.output, sink.error) << Qt::endl;
         return 1;

@@ -14,9 +14,18 @@ struct TExportRequest {
     Format format = Format::Pdf;
     QString output;  // the PDF file, or the folder for the PNG files
     QString project; // the .alx file
-    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageSize paper = QPageSize(QPageSize::A4);
     bool landscape = false;
     int dpi = 300;
+    // For a print shop: a bleed (millimetres on every side), crop marks, PDF/X-3 in CMYK
+    // through this profile (empty: the default one); and a strip kept free at the top of
+    // every page for a binding (millimetres).
+    double bleed = 0;
+    bool cropMarks = false;
+    bool pdfx = false;
+    QString cmykProfile;
+    double binding = 0;
+    int minimumDpi = 200;          // pictures printed at fewer dots per inch are named
     std::optional<TPeriodEnd> end; // none: the end the project keeps
     int month = -1;                // only the page of this motive index; -1: all pages
     bool frontPage = false;

@@ -15,12 +15,14 @@
 #include "dialogs/infoform.h"
 #include "dialogs/motiveform.h"
 #include "dialogs/printform.h"
+#include "dialogs/printshopform.h"
 #include "dialogs/waitform.h"
 #include "document/calendardocument.h"
 #include "holidays/holidayregistry.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
 #include "startup/languages.h"
+#include "startup/printshopsettings.h"
 #include "startup/qtlanguage.h"
 #include "startup/settings.h"
 #include "web/versioncheck.h"
@@ -292,6 +294,7 @@ void TMainForm::buildActions()
             project, &TProjectCommands::editAdText);
     makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
     makeAction(u"AcCalSavePdf"_s, u"Als PDF speichern..."_s);
+    makeAction(u"AcCalPrintShop"_s, u"Für Druckerei speichern..."_s);
     makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s);
     connect(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
             &QAction::triggered, m_motivesPage, &TMotivesPage::addPictures);
@@ -324,19 +327,14 @@ void TMainForm::buildActions()
     connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
             [this] { m_dialogs.Run(m_infoForm); });
     using Artwork::Glyph;
-    const std::pair<const char16_t *, Glyph> icons[] = {{u"AcCalNew", Glyph::New},
-                                                        {u"AcCalOpen", Glyph::Open},
-                                                        {u"AcCalSave", Glyph::Save},
-                                                        {u"AcCalSaveAs", Glyph::SaveAs},
-                                                        {u"AcCalDelete", Glyph::Delete},
-                                                        {u"MenPrinterSetup", Glyph::PageSetup},
-                                                        {u"AcCalPrint", Glyph::Print},
-                                                        {u"AcCalSavePdf", Glyph::SaveAs},
-                                                        {u"AcAddImages", Glyph::AddPictures},
-                                                        {u"AcRemoveImage", Glyph::Remove},
-                                                        {u"AcEditImageDescr", Glyph::Describe},
-                                                        {u"AcFindPicture", Glyph::Open},
-                                                        {u"MenHelpHelp", Glyph::Help}};
+    const std::pair<const char16_t *, Glyph> icons[] = {
+        {u"AcCalNew", Glyph::New},          {u"AcCalOpen", Glyph::Open},
+        {u"AcCalSave", Glyph::Save},        {u"AcCalSaveAs", Glyph::SaveAs},
+        {u"AcCalDelete", Glyph::Delete},    {u"MenPrinterSetup", Glyph::PageSetup},
+        {u"AcCalPrint", Glyph::Print},      {u"AcCalSavePdf", Glyph::SaveAs},
+        {u"AcCalPrintShop", Glyph::SaveAs}, {u"AcAddImages", Glyph::AddPictures},
+        {u"AcRemoveImage", Glyph::Remove},  {u"AcEditImageDescr", Glyph::Describe},
+        {u"AcFindPicture", Glyph::Open},    {u"MenHelpHelp", Glyph::Help}};
     for (const auto &[name, glyph] : icons)
         action(name)->setIcon(Artwork::CommandIcon(glyph));
     for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
@@ -385,7 +383,8 @@ void TMainForm::buildMenus()
     file->addSeparator();
     file->addAction(action(u"AcCalDelete"));
     file->addSeparator();
-    file->addActions({action(u"MenPrinterSetup"), action(u"AcCalPrint"), action(u"AcCalSavePdf")});
+    file->addActions({action(u"MenPrinterSetup"), action(u"AcCalPrint"), action(u"AcCalSavePdf"),
+                      action(u"AcCalPrintShop")});
     file->addSeparator();
     file->addAction(action(u"MenFileExit"));
 
@@ -468,7 +467,7 @@ void TMainForm::buildNavBar()
     TNavBarGroup *calendar = m_navBar->AddGroup(u"NavBarGroupCalendar"_s, u"Kalender"_s, true);
     for (const char16_t *name :
          {u"AcCalNew", u"AcCalOpen", u"AcCalSave", u"AcCalSaveAs", u"AcCalDelete",
-          u"MenPrinterSetup", u"AcCalPrint", u"AcCalSavePdf"})
+          u"MenPrinterSetup", u"AcCalPrint", u"AcCalSavePdf", u"AcCalPrintShop"})
         calendar->AddAction(action(name));
 
     m_groupFunctions = m_navBar->AddGroup(u"NavBarGroupFunctions"_s, u"Funktionen"_s, false);
@@ -527,15 +526,18 @@ void TMainForm::createDialogs()
     m_imgSelForm = new TImgSelForm(m_dialogs, this);
     m_motiveForm = new TMotiveForm(this);
     m_printForm = new TPrintForm(m_dialogs, m_printer, this);
+    m_printShopForm = new TPrintShopForm(m_dialogs, this);
     m_helpWindow = std::make_unique<THelpWindow>();
     connect(m_helpWindow.get(), &THelpWindow::linkRequested, this,
             [this](const QUrl &url) { OpenLink(m_dialogs, m_helpWindow.get(), url); });
     m_motivesPage->SetDialogs(m_imgSelForm, m_motiveForm);
     m_projectCommands->SetAdTextForm(m_adTextForm);
 
-    m_printController = new TPrintController({m_document.get(), &m_dialogs, m_printer, m_printForm,
-                                              m_waitForm, this, programPageEnvironment()},
-                                             this);
+    m_printController =
+        new TPrintController({m_document.get(), &m_dialogs, m_printer, m_printForm, m_printShopForm,
+                              m_waitForm, this, programPageEnvironment()},
+                             this);
+    m_motivesPage->SetPrinter(m_printer);
     connect(action(u"AcCalPrint"), &QAction::triggered, m_printController,
             &TPrintController::printCalendar);
     connect(action(u"AcCalSavePdf"), &QAction::triggered, m_printController,
@@ -551,6 +553,9 @@ void TMainForm::createDialogs()
         m_designPage->UpdatePreview();
         m_dataPage->UpdateFrontPage();
     });
+    connect(action(u"AcCalPrintShop"), &QAction::triggered, m_printController,
+            &TPrintController::saveForPrintShop);
+    m_printController->applyPrintShopSettings(LoadPrintShopSettings());
     qApp->installEventFilter(this);
 }
 
@@ -577,6 +582,7 @@ void TMainForm::updateActions()
     enable(u"AcCalDelete", project);
     enable(u"AcCalPrint", project);
     enable(u"AcCalSavePdf", project);
+    enable(u"AcCalPrintShop", project);
     enable(u"AcAddImages", project && motivesActive);
     enable(u"AcRemoveImage", project && selection && motivesActive);
     enable(u"AcEditImageDescr", project && selection && motivesActive);

@@ -24,6 +24,7 @@ class TNavBar;
 class TNavBarGroup;
 class TPrintController;
 class TPrintForm;
+class TPrintShopForm;
 class TProgramPrinter;
 class TProjectCommands;
 class TUserDialogs;
@@ -144,6 +145,7 @@ private:
     TFormAdText *m_adTextForm = nullptr;
     TImgSelForm *m_imgSelForm = nullptr;
     TMotiveForm *m_motiveForm = nullptr;
+    TPrintShopForm *m_printShopForm = nullptr;
     TPrintForm *m_printForm = nullptr;
     // Without a parent, so that it stays usable while a dialog is open.
     std::unique_ptr<THelpWindow> m_helpWindow;

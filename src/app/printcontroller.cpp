@@ -1,14 +1,19 @@
 #include "app/printcontroller.h"
 
+#include "app/resolutionwarnings.h"
 #include "calendar/calendarprint.h"
 #include "common/folderpath.h"
 #include "common/regionalformat.h"
 #include "dialogs/printform.h"
+#include "dialogs/printshopform.h"
 #include "dialogs/waitform.h"
 #include "document/calendardocument.h"
 #include "document/pagepreparation.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "render/papersizes.h"
+#include "render/sheetlayout.h"
+#include "startup/printshopsettings.h"
 #include "widgets/programprinter.h"
 #include "widgets/userdialogs.h"
 
@@ -140,10 +145,25 @@ void TPrintController::reportJob(const TJobReport &report, const QString &failur
                                   .replace(u"%s"_s, report.missingPictures.join(u'\n')));
 }
 
+bool TPrintController::confirmResolution(int first, int last, QSizeF pageMm,
+                                         const QString &paperName)
+{
+    TProgramPrinter &output = *m_parts.printer;
+    return ConfirmLowResolution(
+        *m_parts.dialogs, m_parts.window,
+        LowResolutionMotives(*m_parts.document, first, last, pageMm, output.MinimumDpi()),
+        paperName);
+}
+
 void TPrintController::printCalendar()
 {
     const std::optional<Range> range = askPrintRange();
     if (!range)
+        return;
+    QPrinter *device = m_parts.printer->Printer();
+    TPaperInfo paper = ReadPaperSize(device);
+    if (!confirmResolution(range->first, range->last, PageMillimetres(paper),
+                           PaperSizeName(device->pageLayout().pageSize())))
         return;
     if (m_parts.printForm->PrintIndex())
         printFrontPage();
@@ -205,11 +225,8 @@ bool TPrintController::runPageSetup()
     return true;
 }
 
-void TPrintController::saveCalendarAsPdf()
+QString TPrintController::askPdfFile()
 {
-    const std::optional<Range> range = askPrintRange();
-    if (!range)
-        return;
     const TAlbum &album = m_parts.document->album();
     const QString name = album.Name.isEmpty() ? u"Kalender"_s : album.Name;
     const QString file = m_parts.dialogs->SaveFileName(
@@ -219,8 +236,25 @@ void TPrintController::saveCalendarAsPdf()
             name + u".pdf"_s,
         QtFileFilter(Translate(u"PdfFilter"_s, u"PDF-Dokumente|*.pdf"_s)), u"pdf"_s);
     if (file.isEmpty() || !ConfirmReplace(*m_parts.dialogs, m_parts.window, file))
-        return;
+        return {};
     LastPdfDir = IncludeBackslash(QFileInfo(file).absolutePath());
+    return file;
+}
+
+void TPrintController::saveCalendarAsPdf()
+{
+    const std::optional<Range> range = askPrintRange();
+    if (!range)
+        return;
+    const QPageSize pageSize = m_parts.printer->Printer()->pageLayout().pageSize();
+    if (!confirmResolution(range->first, range->last,
+                           PaperMillimetres(pageSize, m_parts.printForm->Landscape()),
+                           PaperSizeName(pageSize)))
+        return;
+    const QString file = askPdfFile();
+    if (file.isEmpty())
+        return;
+    const TAlbum &album = m_parts.document->album();
 
     const TCalendarJob job =
         MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);
@@ -233,6 +267,89 @@ void TPrintController::saveCalendarAsPdf()
         PrintJobTitle(album.Name),
         m_parts.printForm->PrintIndex(),
         m_parts.document->pageCount()};
+    const TJobReport report =
+        runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
+            return WriteCalendarPdf(request, job, beforePage);
+        });
+    reportJob(report,
+              Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
+                      .replace(u"%s"_s, QDir::toNativeSeparators(file)) +
+                  u"\n("_s + report.error + u')');
+}
+
+namespace {
+
+// The print shop's request for what the user chose; none for a paper that cannot be read.
+std::optional<TPrintShopRequest> printShopRequest(const TPrintShopSettings &s)
+{
+    const std::optional<QPageSize> paper = ParsePaperSize(s.paper);
+    if (!paper)
+        return std::nullopt;
+    return TPrintShopRequest{
+        TSheetSpec{PaperMillimetres(*paper, s.landscape), s.bleed, s.cropMarks, s.binding}, s.pdfx,
+        s.cmykProfile};
+}
+
+} // namespace
+
+void TPrintController::applyPrintShopSettings(const TPrintShopSettings &settings)
+{
+    TProgramPrinter &output = *m_parts.printer;
+    output.SetMinimumDpi(settings.minimumDpi);
+    const std::optional<TPrintShopRequest> shop = printShopRequest(settings);
+    const std::optional<QPageSize> paper = ParsePaperSize(settings.paper);
+    if (settings.showSheet && shop && SheetSpecProblem(shop->sheet).isEmpty())
+        output.SetPrintShopSheet(shop->sheet, PaperSizeName(*paper));
+    else
+        output.SetPrintShopSheet(std::nullopt, QString());
+    emit paperChanged();
+}
+
+void TPrintController::saveForPrintShop()
+{
+    TCalendarDocument &document = *m_parts.document;
+    document.commitPendingEdits();
+    if (!document.isOpen() || document.motiveCount() == 0)
+        return;
+    const int selected = std::max(0, document.currentMotive());
+    TPrintShopForm *form = m_parts.printShopForm;
+    form->Prepare(LoadPrintShopSettings(),
+                  monthName(document.album().StartDate.date().addMonths(selected)));
+    // The dialog comes again until its choices can be made or it is cancelled.
+    TPrintShopSettings chosen;
+    std::optional<TPrintShopRequest> shop;
+    for (;;) {
+        if (m_parts.dialogs->Run(form) != QDialog::Accepted)
+            return;
+        chosen = form->Settings();
+        shop = printShopRequest(chosen);
+        const QString problem = shop ? PrintShopProblem(*shop) : QString();
+        if (shop && problem.isEmpty())
+            break;
+        m_parts.dialogs->Tell(m_parts.window, QMessageBox::Critical,
+                              Translate(u"ErrorCaption"_s, u"Fehler"_s), problem);
+    }
+    TellIfSettingsNotSaved(*m_parts.dialogs, m_parts.window, SavePrintShopSettings(chosen));
+    applyPrintShopSettings(chosen);
+
+    Range range{0, document.pageCount() - 1};
+    if (form->MonthOnly())
+        range.first = range.last = selected;
+    if (!confirmResolution(range.first, range.last, LayoutSheet(shop->sheet, 300).page.size(),
+                           PaperSizeName(*ParsePaperSize(chosen.paper))))
+        return;
+    const QString file = askPdfFile();
+    if (file.isEmpty())
+        return;
+    const TCalendarJob job =
+        MakeCalendarJob(document, range.first, range.last, m_parts.environment);
+    const TPdfRequest request{file,
+                              QPageLayout(),
+                              300,
+                              PrintJobTitle(document.album().Name),
+                              chosen.frontPage,
+                              document.pageCount(),
+                              shop};
     const TJobReport report =
         runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
             return WriteCalendarPdf(request, job, beforePage);

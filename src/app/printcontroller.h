@@ -3,6 +3,7 @@
 #include "calendar/calendarsetup.h"
 
 #include <QObject>
+#include <QSizeF>
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,8 @@
 class QWidget;
 class TCalendarDocument;
 class TPrintForm;
+class TPrintShopForm;
+struct TPrintShopSettings;
 class TProgramPrinter;
 class TUserDialogs;
 class TWaitForm;
@@ -27,6 +30,7 @@ public:
         TUserDialogs *dialogs;
         TProgramPrinter *printer;
         TPrintForm *printForm;
+        TPrintShopForm *printShopForm;
         TWaitForm *waitForm;
         QWidget *window; // parent of the questions and file dialogs
         TPageEnvironment environment;
@@ -37,6 +41,11 @@ public:
     void printCalendar();
     // The print dialog, then a PDF file of the same pages.
     void saveCalendarAsPdf();
+    // The print shop's choices, then a PDF for the print shop: bleed, crop marks, PDF/X.
+    void saveForPrintShop();
+    // What the user chose for print shops: whether the previews show the print shop's
+    // sheet, and below how many dots per inch a picture is pointed out.
+    void applyPrintShopSettings(const TPrintShopSettings &settings);
     // The page setup, then the front page alone.
     void printFrontPageWithSetup();
     // Chooses paper and orientation for printing and the previews.
@@ -61,6 +70,11 @@ private:
     TJobReport runWithWaitWindow(
         const QString &firstLine,
         const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
+    // Names the pictures of motives `first` to `last` that will print blurred on a page
+    // of `pageMm` and asks whether to go on.
+    bool confirmResolution(int first, int last, QSizeF pageMm, const QString &paperName);
+    // Asks for the PDF's file name; empty when cancelled.
+    QString askPdfFile();
     // Tells the user that a job failed, and which pictures were missing from it.
     void reportJob(const TJobReport &report, const QString &failureText);
 

@@ -2,9 +2,11 @@
 
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "printshop/printshoppdf.h"
 #include "render/frontpage.h"
 #include "render/monthpage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -13,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -47,6 +50,48 @@ QSizeF TPagedDeviceSink::dpi() const
     return QSizeF(m_device->logicalDpiX(), m_device->logicalDpiY());
 }
 
+TSheetSink::TSheetSink(TPageSink &sheet, const TSheetSpec &spec)
+    : m_sheet(sheet), m_spec(spec), m_layout(LayoutSheet(spec, sheet.dpi().width()))
+{
+}
+
+QPainter *TSheetSink::beginPage()
+{
+    m_painter = m_sheet.beginPage();
+    if (!m_painter) {
+        error = m_sheet.error;
+        return nullptr;
+    }
+    m_painter->save();
+    if (m_spec.cropMarks)
+        DrawCropMarks(*m_painter, m_layout);
+    // Nothing of the page reaches past the bleed into the marks' room.
+    m_painter->setClipRect(m_layout.pagePx.marginsAdded(m_layout.bleedPx));
+    m_painter->translate(m_layout.pagePx.topLeft());
+    return m_painter;
+}
+
+bool TSheetSink::endPage()
+{
+    if (m_painter)
+        m_painter->restore();
+    m_painter = nullptr;
+    if (!m_sheet.endPage()) {
+        error = m_sheet.error;
+        return false;
+    }
+    return true;
+}
+
+bool TSheetSink::finish()
+{
+    if (!m_sheet.finish()) {
+        error = m_sheet.error;
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Pages are prepared ahead of the one painted on threads of their own: decoding is most of
@@ -70,6 +115,7 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     const auto memory = std::make_shared<TPictureMemory>();
     const QSize paper = sink.paper();
     const QSizeF dpi = sink.dpi();
+    const QMargins bleed = sink.bleed();
     const QDate start = job.album.StartDate.date();
     const auto preparePage = [&](int index) {
         auto page = std::make_shared<TMonthPage>();
@@ -77,7 +123,7 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
         page->ShareMemory(memory);
         PreparePage(*page, job.album, job.motives.at(index), index, start.addMonths(index),
                     job.environment);
-        page->Prepare(TPaintTarget{nullptr, false, {}, paper, dpi});
+        page->Prepare(TPaintTarget{nullptr, false, {}, paper, dpi, bleed});
         return page;
     };
     // The workers use this function's locals: the pool, made after them, waits for the
@@ -105,7 +151,7 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
             report.error = sink.error;
             break;
         }
-        page->Paint(TPaintTarget{painter, false, {}, paper, dpi});
+        page->Paint(TPaintTarget{painter, false, {}, paper, dpi, bleed});
         if (page->PictureMissing())
             report.missingPictures << QDir::toNativeSeparators(job.motives.at(index).path);
         if (!sink.endPage()) {
@@ -136,7 +182,7 @@ bool PrintFrontPage(TPageSink &sink, const TAlbum &album, const QStringList &pic
         return TFrontPage::LoadMotivePicture(QDir::fromNativeSeparators(pictures.at(k)), paper,
                                              pages);
     };
-    front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi()});
+    front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi(), sink.bleed()});
     return sink.endPage();
 }
 
@@ -158,9 +204,79 @@ QString PrintJobTitle(const QString &calendarTitle)
            (calendarTitle.isEmpty() ? Translate(u"NoName"_s, u"(ohne Namen)"_s) : calendarTitle);
 }
 
+QString PrintShopProblem(const TPrintShopRequest &request)
+{
+    if (const QString problem = SheetSpecProblem(request.sheet); !problem.isEmpty())
+        return problem;
+    if (!request.pdfx)
+        return {};
+    return CmykProfileProblem(request.cmykProfile.isEmpty() ? DefaultCmykProfile()
+                                                            : request.cmykProfile);
+}
+
+namespace {
+
+// The front page first when asked for, then the job's pages; the sink is finished.
+TJobReport printDocument(TPageSink &sink, const TPdfRequest &request, const TCalendarJob &job,
+                         const std::function<bool(int index)> &beforePage)
+{
+    TJobReport report;
+    if (request.frontPage &&
+        !PrintFrontPage(sink, job.album, job.album.Images, request.pageCount)) {
+        report.error = sink.error;
+        return report;
+    }
+    report = PrintCalendarPages(sink, job, beforePage);
+    if (!sink.finish() && report.error.isEmpty())
+        report.error = u"the file cannot be written"_s;
+    return report;
+}
+
+TJobReport writePrintShopPdf(const TPdfRequest &request, const TCalendarJob &job,
+                             const std::function<bool(int index)> &beforePage)
+{
+    const TPrintShopRequest &shop = *request.printShop;
+    TJobReport report;
+    report.error = PrintShopProblem(shop);
+    if (!report.error.isEmpty())
+        return report;
+    const QString profile = shop.cmykProfile.isEmpty() ? DefaultCmykProfile() : shop.cmykProfile;
+    const TSheetLayout sheet = LayoutSheet(shop.sheet, request.dpi);
+    // Qt makes a page whole points large: it is made large enough here, and the boxes set
+    // afterwards give the sheet its exact size.
+    const QSize points(int(std::ceil(sheet.sheet.width() / 25.4 * 72)),
+                       int(std::ceil(sheet.sheet.height() / 25.4 * 72)));
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(request.dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(points, u"Sheet"_s, QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
+        writer.setTitle(request.title);
+        writer.setCreator(u"Kelvo Pictarium"_s);
+        TPagedDeviceSink device(&writer);
+        TSheetSink sink(device, shop.sheet);
+        report = printDocument(sink, request, job, beforePage);
+    }
+    if (!report.error.isEmpty())
+        return report;
+    const TPrintShopResult written =
+        WritePrintShopPdf(pdf, TSheetBoxes{sheet.sheet, sheet.bleed, sheet.trim},
+                          TPrintShopOptions{shop.pdfx, profile, request.title}, request.file);
+    if (!written.ok)
+        report.error = written.error;
+    return report;
+}
+
+} // namespace
+
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage)
 {
+    if (request.printShop)
+        return writePrintShopPdf(request, job, beforePage);
     // QPdfWriter does not notice a write that fails (a full disk would leave a cut file
     // behind and report success): the document goes out as it is made through a stream
     // that keeps the first failure, and replaces the file only when all of it went out.
@@ -176,14 +292,7 @@ TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
     writer.setTitle(request.title);
     writer.setCreator(u"Kelvo Pictarium"_s);
     TPagedDeviceSink sink(&writer);
-    if (request.frontPage &&
-        !PrintFrontPage(sink, job.album, job.album.Images, request.pageCount)) {
-        report.error = sink.error;
-        return report;
-    }
-    report = PrintCalendarPages(sink, job, beforePage);
-    if (!sink.finish() && report.error.isEmpty())
-        report.error = u"the file cannot be written"_s;
+    report = printDocument(sink, request, job, beforePage);
     if (report.error.isEmpty()) {
         if (const TWriteResult written = output.commit(); !written.ok)
             report.error = written.error;

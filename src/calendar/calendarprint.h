@@ -2,6 +2,7 @@
 
 #include "calendar/calendarsetup.h"
 #include "project/album.h"
+#include "render/sheetlayout.h"
 
 #include <QLocale>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -26,7 +28,30 @@ public:
     // The drawing area in device pixels and the device's resolution.
     virtual QSize paper() const = 0;
     virtual QSizeF dpi() const = 0;
+    // How far the painter reaches past the paper on each side into a bleed (device pixels).
+    virtual QMargins bleed() const { return {}; }
     QString error;
+};
+
+// A print shop's sheet around each page of another sink: the page is drawn into its place
+// on the sheet (below a binding strip), may continue into the bleed, and gets crop marks
+// when asked. The other sink's paper is the whole sheet.
+class TSheetSink : public TPageSink {
+public:
+    TSheetSink(TPageSink &sheet, const TSheetSpec &spec);
+    QPainter *beginPage() override;
+    bool endPage() override;
+    bool finish() override;
+    QSize paper() const override { return m_layout.pagePx.size(); }
+    QSizeF dpi() const override { return m_sheet.dpi(); }
+    QMargins bleed() const override { return m_layout.bleedPx; }
+    const TSheetLayout &layout() const { return m_layout; }
+
+private:
+    TPageSink &m_sheet;
+    TSheetSpec m_spec;
+    TSheetLayout m_layout;
+    QPainter *m_painter = nullptr;
 };
 
 // The pages of a printer or PDF writer: one painter, a new sheet for every page after the
@@ -78,14 +103,27 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
 // "(ohne Namen)" when it has none.
 QString PrintJobTitle(const QString &calendarTitle);
 
+// What a print shop gets besides the pages: the sheet around them and, for PDF/X, the
+// colour profile of the printing condition.
+struct TPrintShopRequest {
+    TSheetSpec sheet;
+    bool pdfx = false;
+    QString cmykProfile; // empty: the default profile
+};
+
+// Why a print shop's PDF cannot be made (a translated sentence): the sheet cannot be laid
+// out, or the colour profile PDF/X needs cannot be used. Empty when it can.
+QString PrintShopProblem(const TPrintShopRequest &request);
+
 // A PDF of the calendar: the front page first when asked for, then the job's pages.
 struct TPdfRequest {
     QString file;
-    QPageLayout layout;
+    QPageLayout layout; // without a print shop's sheet
     int dpi = 300;
     QString title;
     bool frontPage = false;
     int pageCount = 0; // calendar pages, whose motives the front page shows
+    std::optional<TPrintShopRequest> printShop = std::nullopt;
 };
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage = {});

@@ -125,6 +125,7 @@ void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &mot
     page.FrameType = album.FrameType;
     page.FrameNameImages = album.FrameNameImages;
     page.FitImage = album.FitImages;
+    page.FillImage = album.FillImages;
     page.Style =
         album.Style >= csClassic && album.Style <= csLine ? TCalendarStyle(album.Style) : csClassic;
     page.MonthImage.ShowWeekNumbers = album.WeekNumbers;

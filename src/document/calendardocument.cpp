@@ -540,6 +540,12 @@ void TCalendarDocument::setFitImages(bool on)
              TDocAspect::Layout);
 }
 
+void TCalendarDocument::setFillImages(bool on)
+{
+    setField(&TAlbum::FillImages, on, Translate(u"UndoFillImage"_s, u"Bild füllt den Bereich"_s),
+             TDocAspect::Layout);
+}
+
 void TCalendarDocument::setCalendarStyle(int style)
 {
     setField(&TAlbum::Style, style, Translate(u"UndoCalStyle"_s, u"Kalenderstil"_s),

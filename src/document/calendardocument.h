@@ -113,6 +113,7 @@ public:
     void resetElementSizes();
     void setElementFont(int row, const TFont &font);
     void setFitImages(bool on);
+    void setFillImages(bool on);
     void setCalendarStyle(int style);
     void setFrameType(int type);
     void setPictureEffect(const QString &name);

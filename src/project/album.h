@@ -52,6 +52,7 @@ public:
     double BorderRight = 0;
     double BorderBottom = 0;
     bool FitImages = false;
+    bool FillImages = false; // the picture fills its band edge to edge, cut to its shape
     bool Weekday1Monday = true;
     TElements Elements;
     QString IndexTitle;

@@ -225,6 +225,7 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
     UseHolidays = ini.readBool(kCalendar, u"UseHolidays"_s, true);
     HolidayRegion = values.name(kCalendar, u"HolidayRegion"_s, QString());
     WeekNumbers = ini.readBool(kCalendar, u"WeekNumbers"_s, false);
+    FillImages = ini.readBool(kCalendar, u"FillImages"_s, false);
     MoonPhases = ini.readBool(kCalendar, u"MoonPhases"_s, false);
     CalendarFiles.clear();
     for (int i = 0; i < MaxCalendarFiles; ++i) {
@@ -331,6 +332,8 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     // New keys only when they differ from what older files mean without them.
     if (WeekNumbers)
         ini.writeBool(kCalendar, u"WeekNumbers"_s, true);
+    if (FillImages)
+        ini.writeBool(kCalendar, u"FillImages"_s, true);
     if (MoonPhases)
         ini.writeBool(kCalendar, u"MoonPhases"_s, true);
     for (int i = 0; i < CalendarFiles.size(); ++i) {

@@ -35,6 +35,30 @@ void frameRect(QPainter &p, const TRectL &r, const QColor &colour, int width = 1
     p.fillRect(r.Right - w, r.Top, w, r.height(), colour);
 }
 
+// The paper in the target's pixels: on screen where the layout placed it.
+QRect paperRect(const TPaintTarget &t, const TPageGeometry &g)
+{
+    return t.screen ? g.paper.rect() : QRect(QPoint(0, 0), t.paper);
+}
+
+// Fills the bleed beyond each side of `frame` that lies on the paper's edge.
+void extendFrameIntoBleed(QPainter &p, const QRect &frame, const QRect &paper,
+                          const QMargins &bleed, int tolerance)
+{
+    const QMargins reach = BleedReached(frame, paper, bleed, tolerance);
+    const QRect outer = frame.marginsAdded(reach);
+    if (reach.left() > 0)
+        p.fillRect(QRect(outer.left(), outer.top(), reach.left(), outer.height()), kFrameColour);
+    if (reach.right() > 0)
+        p.fillRect(QRect(frame.right() + 1, outer.top(), reach.right(), outer.height()),
+                   kFrameColour);
+    if (reach.top() > 0)
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), reach.top()), kFrameColour);
+    if (reach.bottom() > 0)
+        p.fillRect(QRect(outer.left(), frame.bottom() + 1, outer.width(), reach.bottom()),
+                   kFrameColour);
+}
+
 void applyElementFont(QPainter &p, const TCalElement &element)
 {
     if (!element.Font)
@@ -215,6 +239,10 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
         frameRect(p, g.frame, kFrameColour, t.lineWidth());
         if (FrameType == 2)
             frameRect(p, g.area, kFrameColour, t.lineWidth());
+        // A frame on the paper's edge continues into the bleed, so that a cut a little
+        // outside the edge shows no white.
+        if (!t.bleed.isNull())
+            extendFrameIntoBleed(p, g.frame.rect(), paperRect(t, g), t.bleed, t.screen ? 1 : 0);
     }
     if (!t.screen && !Notice.isEmpty())
         drawNotice(p, g);
@@ -305,15 +333,25 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
     return m_cache;
 }
 
-QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
-                               const QString &fileName)
+TPicturePlacement TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g,
+                                           const TRectL &r, const QString &fileName)
 {
     m_pictureMissing = false;
+    const auto place = [&](QSize full) {
+        TPicturePlacement placed =
+            PlacePicture(r, g.wref, full, t.dpi, g.scale, FitImage, FillImage);
+        // Half a millimetre short of the edge still counts as reaching it: a cutter is not
+        // more precise, and a white hairline would show. On screen the margins keep a pixel.
+        if (!t.bleed.isNull())
+            placed = ExtendIntoBleed(placed, full, paperRect(t, g), t.bleed,
+                                     t.screen ? 2 : int(std::lround(t.dpi.width() * 0.5 / 25.4)));
+        return placed;
+    };
     if (fileName.isEmpty()) {
         if (SamplePicture.isNull())
             return {};
         m_cache = CachedPicture{QString(), QSize(), QString(), SamplePicture, SamplePicture.size()};
-        return PictureRect(r, g.wref, SamplePicture.size(), t.dpi, g.scale, FitImage);
+        return place(SamplePicture.size());
     }
     // The layout needs the whole picture's size; the pixels are decoded no larger than
     // the target shows them. A picture not loaded before is read once for both.
@@ -327,19 +365,22 @@ QRect TMonthPage::placePicture(const TPaintTarget &t, const TPageGeometry &g, co
             full = PictureSize(bytes.data, bytes.format);
     }
     m_pictureMissing = !full.isValid();
-    const QRect dest = PictureRect(r, g.wref, full, t.dpi, g.scale, FitImage);
-    if (dest.isEmpty())
+    const TPicturePlacement placed = place(full);
+    if (placed.isEmpty())
         return {};
     // On paper the picture is decoded no larger than the device shows it where it is
     // smaller than the picture (the sheet cannot show more, and the decoder does less),
-    // and its effect is applied once, where it is decoded; the device scales it into
-    // place.
+    // and its effect is applied once, where it is decoded, unless only a part of it shows;
+    // the device scales it into place.
     const bool reduced = t.screen && FastDisplay;
-    const bool shrink = !t.screen && dest.width() < full.width() && dest.height() < full.height();
-    m_pictureMissing = picture(fileName, shrink ? dest.size() : QSize(), reduced,
-                               t.screen ? QString() : FrameNameImages, std::move(bytes))
+    const double k = placed.dest.width() / placed.source.width();
+    const QSize shown(int(std::ceil(full.width() * k)), int(std::ceil(full.height() * k)));
+    const bool shrink = !t.screen && shown.width() < full.width() && shown.height() < full.height();
+    const bool whole = placed.source == QRectF(QPointF(0, 0), QSizeF(full));
+    m_pictureMissing = picture(fileName, shrink ? shown : QSize(), reduced,
+                               t.screen || !whole ? QString() : FrameNameImages, std::move(bytes))
                            .image.isNull();
-    return dest;
+    return placed;
 }
 
 void TMonthPage::Prepare(const TPaintTarget &t)
@@ -363,15 +404,43 @@ void TMonthPage::Prepare(const TPaintTarget &t)
 void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g,
                              const TRectL &r, const QString &fileName)
 {
-    const QRect dest = placePicture(t, g, r, fileName);
-    if (dest.isEmpty() || m_cache.image.isNull())
+    const TPicturePlacement placed = placePicture(t, g, r, fileName);
+    const QImage &image = m_cache.image;
+    if (placed.isEmpty() || image.isNull() || m_cache.fullSize.isEmpty())
         return;
-    QImage shown = t.screen ? m_cache.image.scaled(dest.size(), Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation)
-                            : m_cache.image;
-    if (!FrameNameImages.isEmpty() && (t.screen || m_cache.effect != FrameNameImages))
+    // The part shown, in the pixels of the picture as it was decoded.
+    const double rx = double(image.width()) / m_cache.fullSize.width();
+    const double ry = double(image.height()) / m_cache.fullSize.height();
+    const QRect part = QRectF(placed.source.x() * rx, placed.source.y() * ry,
+                              placed.source.width() * rx, placed.source.height() * ry)
+                           .toAlignedRect()
+                           .intersected(image.rect());
+    const bool whole = part == image.rect();
+    if (t.screen) {
+        QImage shown =
+            (whole ? image : image.copy(part))
+                .scaled(placed.dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!FrameNameImages.isEmpty())
+            m_effect->Apply(shown, FrameNameImages);
+        p.drawImage(placed.dest, shown);
+        return;
+    }
+    if (whole) {
+        if (!FrameNameImages.isEmpty() && m_cache.effect != FrameNameImages) {
+            QImage shown = image;
+            m_effect->Apply(shown, FrameNameImages);
+            p.drawImage(placed.dest, shown);
+        } else {
+            p.drawImage(placed.dest, image);
+        }
+        return;
+    }
+    // Only a part shows (a filled band, a picture running into the bleed): the effect
+    // belongs to that part's edges.
+    QImage shown = image.copy(part);
+    if (!FrameNameImages.isEmpty())
         m_effect->Apply(shown, FrameNameImages);
-    p.drawImage(dest, shown);
+    p.drawImage(placed.dest, shown);
 }
 
 void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)

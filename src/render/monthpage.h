@@ -35,6 +35,8 @@ public:
     int FrameType = 0;       // 0 none, 1 single line, 2 double line
     QString FrameNameImages; // picture effect
     bool FitImage = false;
+    // The picture fills its band edge to edge, cut to the band's proportions.
+    bool FillImage = false;
     int StartDay = 0;
     int EndDay = 0;
     TElType ActiveArea = teNone;
@@ -100,8 +102,8 @@ private:
     void drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                      const QString &fileName);
     // Where the picture goes; decodes it (into the cache) for that place.
-    QRect placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
-                       const QString &fileName);
+    TPicturePlacement placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
+                                   const QString &fileName);
     void drawGrid(QPainter &p, const TRectL &r, int lineWidth);
     // Draws the month grid's bitmap for a band.
     void drawGridBitmap(const TRectL &r, int lineWidth);

@@ -122,3 +122,76 @@ QRect PictureRect(const TRectL &band, int wref, QSize picture, QSizeF dpi, doubl
     }
     return QRect(left + aw / 2 - W / 2, band.Top + bh / 2 - H / 2, W, H);
 }
+
+TPicturePlacement PlacePicture(const TRectL &band, int wref, QSize picture, QSizeF dpi,
+                               double scale, bool fitImage, bool fill)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    if (!fill)
+        return {PictureRect(band, wref, picture, dpi, scale, fitImage),
+                QRectF(QPointF(0, 0), QSizeF(picture))};
+    const QRect dest = band.rect();
+    if (dest.isEmpty())
+        return {};
+    // The largest part of the picture with the band's proportions, around its centre.
+    const double k =
+        std::max(double(dest.width()) / picture.width(), double(dest.height()) / picture.height());
+    const QSizeF shown(dest.width() / k, dest.height() / k);
+    const QPointF corner((picture.width() - shown.width()) / 2,
+                         (picture.height() - shown.height()) / 2);
+    return {dest, QRectF(corner, shown)};
+}
+
+QMargins BleedReached(const QRect &r, const QRect &paper, const QMargins &bleed, int tolerance)
+{
+    // The gap to each edge of the paper (QRect's right and bottom are the last pixels
+    // inside); a side within the tolerance reaches across it and the bleed.
+    const int left = r.left() - paper.left();
+    const int top = r.top() - paper.top();
+    const int right = paper.right() - r.right();
+    const int bottom = paper.bottom() - r.bottom();
+    return QMargins(left <= tolerance ? bleed.left() + left : 0,
+                    top <= tolerance ? bleed.top() + top : 0,
+                    right <= tolerance ? bleed.right() + right : 0,
+                    bottom <= tolerance ? bleed.bottom() + bottom : 0);
+}
+
+TPicturePlacement ExtendIntoBleed(const TPicturePlacement &placed, QSize picture,
+                                  const QRect &paper, const QMargins &bleed, int tolerance)
+{
+    if (placed.isEmpty() || picture.isEmpty())
+        return placed;
+    QMargins grow = BleedReached(placed.dest, paper, bleed, tolerance);
+    // A side with no bleed to reach stays as it is.
+    if (bleed.left() <= 0)
+        grow.setLeft(0);
+    if (bleed.top() <= 0)
+        grow.setTop(0);
+    if (bleed.right() <= 0)
+        grow.setRight(0);
+    if (bleed.bottom() <= 0)
+        grow.setBottom(0);
+    if (grow.isNull())
+        return placed;
+    const QRect dest = placed.dest.marginsAdded(grow);
+    // Page pixels per picture pixel, and the point of the page that shows the centre of the
+    // part shown so far: it stays in place.
+    const QRectF d = QRectF(placed.dest);
+    const QRectF &s = placed.source;
+    const QRectF d2 = QRectF(dest);
+    double k = d.width() / s.width();
+    const QPointF centre = d.center();
+    const QPointF source = s.center();
+    const auto needs = [](double pagePart, double picturePart) {
+        return picturePart > 0 ? pagePart / picturePart : 0.0;
+    };
+    k = std::max({k, needs(centre.x() - d2.left(), source.x()),
+                  needs(d2.right() - centre.x(), picture.width() - source.x()),
+                  needs(centre.y() - d2.top(), source.y()),
+                  needs(d2.bottom() - centre.y(), picture.height() - source.y())});
+    const QRectF shown(QPointF(source.x() - (centre.x() - d2.left()) / k,
+                               source.y() - (centre.y() - d2.top()) / k),
+                       QSizeF(d2.width() / k, d2.height() / k));
+    return {dest, shown.intersected(QRectF(QPointF(0, 0), QSizeF(picture)))};
+}

@@ -2,7 +2,9 @@
 
 #include "project/elements.h"
 
+#include <QMargins>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 
@@ -62,6 +64,26 @@ TPageGeometry LayoutPage(const TElements &elements, const TPageMargins &margins,
 // reference width on each side, then shrunk to the band's height.
 QRect PictureRect(const TRectL &band, int wref, QSize picture, QSizeF dpi, double scale,
                   bool fitImage);
+
+// Which part of a picture shows where on the page.
+struct TPicturePlacement {
+    QRect dest;    // on the page, in its pixels
+    QRectF source; // in the picture's own (full-size) pixels
+    bool isEmpty() const { return dest.isEmpty() || source.isEmpty(); }
+};
+// The picture's place as PictureRect gives it, the whole picture shown; or, filling, the
+// whole band edge to edge, the picture cut to the band's proportions around its centre.
+TPicturePlacement PlacePicture(const TRectL &band, int wref, QSize picture, QSizeF dpi,
+                               double scale, bool fitImage, bool fill);
+// A picture that reaches an edge of the paper (within `tolerance` pixels) continues past it
+// by the bleed on that side: the extra room shows more of the picture at the same scale,
+// and only where the picture has no more to show is it enlarged around the same centre
+// (never stretched). Edges that stop inside the page stay where they are.
+TPicturePlacement ExtendIntoBleed(const TPicturePlacement &placed, QSize picture,
+                                  const QRect &paper, const QMargins &bleed, int tolerance);
+// The sides of a rectangle that reach the paper's edges (within `tolerance` pixels) get the
+// bleed of that side; the others none.
+QMargins BleedReached(const QRect &rect, const QRect &paper, const QMargins &bleed, int tolerance);
 
 // The printable page assumed when no printer can be asked: A4 portrait at 300 dpi, in
 // device pixels.

@@ -2,6 +2,7 @@
 
 #include "render/pagegeometry.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QSizeF>
 
@@ -18,6 +19,9 @@ struct TPaintTarget {
     QSize client;                   // screen: the control's client size
     QSize paper = DefaultPaperSize; // printable page in device pixels
     QSizeF dpi = QSizeF(300, 300);  // the printer's resolution (also used on screen)
+    // On a print shop's sheet: how far past each edge of the paper the painter reaches into
+    // the bleed (device pixels). What is drawn up to an edge continues there.
+    QMargins bleed = QMargins();
 
     // The width of a line in device pixels: one pixel of the 96-dpi preview is 1/96 inch
     // on paper, never thinner than a hairline that prints (0.1 mm).

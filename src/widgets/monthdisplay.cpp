@@ -1,5 +1,7 @@
 #include "widgets/monthdisplay.h"
 
+#include "widgets/sheetview.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,6 +50,11 @@ TMonthDisplay::TMonthDisplay(QWidget *parent)
     m_bottomLine->installEventFilter(this);
 }
 
+QPoint TMonthDisplay::pageOffset() const
+{
+    return SheetView(Paper(), size()).page.topLeft();
+}
+
 int TMonthDisplay::EdgeY(const QWidget *line)
 {
     return line->y() + kGrabAbove;
@@ -66,7 +73,16 @@ void TMonthDisplay::paintEvent(QPaintEvent *event)
         return;
     }
     const TPaperInfo paper = Paper();
-    m_geometry = m_page.Paint(TPaintTarget{&painter, true, size(), paper.size, paper.dpi});
+    const TSheetView view = SheetView(paper, size());
+    if (paper.sheet)
+        DrawSheetBackground(painter, view);
+    painter.save();
+    painter.translate(view.page.topLeft());
+    m_geometry = m_page.Paint(
+        TPaintTarget{&painter, true, view.page.size(), paper.size, paper.dpi, view.bleed});
+    painter.restore();
+    if (paper.sheet)
+        DrawSheetGuides(painter, view);
     placeSelectionLines();
 }
 
@@ -79,9 +95,10 @@ void TMonthDisplay::placeSelectionLines()
     const int index = IndexOfType(m_page.Elements, m_page.ActiveArea);
     if (index < 0)
         return;
-    const TRectL &band = m_geometry.bands[index];
-    m_topLine->setGeometry(band.Left, band.Top - kGrabAbove, band.width(), kGrabHeight);
-    m_bottomLine->setGeometry(band.Left, band.Bottom - 1 - kGrabAbove, band.width(), kGrabHeight);
+    const QRect band = m_geometry.bands[index].rect().translated(pageOffset());
+    m_topLine->setGeometry(band.left(), band.top() - kGrabAbove, band.width(), kGrabHeight);
+    m_bottomLine->setGeometry(band.left(), band.top() + band.height() - 1 - kGrabAbove,
+                              band.width(), kGrabHeight);
     m_topLine->show();
     m_bottomLine->show();
     m_topLine->raise();
@@ -109,8 +126,10 @@ void TMonthDisplay::mouseReleaseEvent(QMouseEvent *event)
 void TMonthDisplay::click(int y)
 {
     const TPaperInfo paper = Paper();
-    const TPageGeometry g =
-        LayoutPage(m_page.Elements, m_page.Borders, m_page.FrameType, paper.size, true, size());
+    const QRect page = SheetView(paper, size()).page;
+    y -= page.top();
+    const TPageGeometry g = LayoutPage(m_page.Elements, m_page.Borders, m_page.FrameType,
+                                       paper.size, true, page.size());
     if (!g.valid)
         return;
     for (int i = 0; i < ElementCount; ++i) {

@@ -44,6 +44,8 @@ protected:
 
 private:
     void placeSelectionLines();
+    // Where the page lies in the control: beside a print shop's bleed it is smaller.
+    QPoint pageOffset() const;
     void click(int y);
     void lineMouseMove(QWidget *line, int y);
     void lineMouseUp(QWidget *line, int y);

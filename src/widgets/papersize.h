@@ -1,6 +1,11 @@
 #pragma once
 
+#include "render/sheetlayout.h"
+
 #include <QSize>
+#include <QString>
+
+#include <optional>
 #include <QSizeF>
 
 class QPrinter;
@@ -11,6 +16,10 @@ struct TPaperInfo {
     QSize size = QSize(2480, 3508);
     QSizeF dpi = QSizeF(300, 300);
     bool landscape = false;
+    // For a print shop: the sheet around the page, whose trim, bleed and binding the
+    // previews show. `size` is then the page below the binding.
+    std::optional<TSheetLayout> sheet;
+    QString paperName; // "A3", "300 × 300 mm"
 };
 
 // The printer's paper; without a printer, or one that reports nothing usable, an A4

@@ -1,5 +1,6 @@
 #include "widgets/programprinter.h"
 
+#include "render/papersizes.h"
 #include "startup/settings.h"
 
 #include <QPrinter>
@@ -51,9 +52,40 @@ bool TProgramPrinter::SelectPrinter(const QString &name, TWriteResult *saved)
 
 TPaperInfo TProgramPrinter::Paper()
 {
-    if (!m_paper)
+    if (m_paper)
+        return *m_paper;
+    if (m_sheet) {
+        // A print shop's page is laid out as the PDF for it is drawn, at 300 dpi.
+        TPaperInfo paper;
+        paper.sheet = LayoutSheet(*m_sheet, 300);
+        paper.size = paper.sheet->pagePx.size();
+        paper.dpi = QSizeF(300, 300);
+        paper.landscape = m_sheet->trim.width() > m_sheet->trim.height();
+        paper.paperName = m_sheetPaperName;
+        m_paper = paper;
+    } else {
         m_paper = ReadPaperSize(Printer());
+        m_paper->paperName = PaperSizeName(Printer()->pageLayout().pageSize());
+    }
     return *m_paper;
+}
+
+void TProgramPrinter::SetMinimumDpi(int dpi)
+{
+    if (dpi == m_minimumDpi)
+        return;
+    m_minimumDpi = dpi;
+    emit paperChanged();
+}
+
+void TProgramPrinter::SetPrintShopSheet(const std::optional<TSheetSpec> &sheet,
+                                        const QString &paperName)
+{
+    if (sheet == m_sheet && paperName == m_sheetPaperName)
+        return;
+    m_sheet = sheet;
+    m_sheetPaperName = paperName;
+    PaperChanged();
 }
 
 void TProgramPrinter::PaperChanged()

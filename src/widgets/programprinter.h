@@ -28,6 +28,15 @@ public:
     // To be called after the printer or its page setup changed.
     void PaperChanged();
 
+    // The pages go to a print shop on this sheet (the previews show it), or to the printer
+    // again (none).
+    void SetPrintShopSheet(const std::optional<TSheetSpec> &sheet, const QString &paperName);
+    bool PrintShop() const { return m_sheet.has_value(); }
+
+    // Pictures printed at fewer dots per inch than this are pointed out.
+    int MinimumDpi() const { return m_minimumDpi; }
+    void SetMinimumDpi(int dpi);
+
     // The system's printers, and the one jobs go to now.
     static QStringList AvailablePrinters();
     QString PrinterName();
@@ -42,4 +51,7 @@ signals:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::optional<TPaperInfo> m_paper;
+    std::optional<TSheetSpec> m_sheet;
+    QString m_sheetPaperName;
+    int m_minimumDpi = 200;
 };

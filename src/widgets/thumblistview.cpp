@@ -437,6 +437,8 @@ bool TThumbListView::viewportEvent(QEvent *event)
         lines << u"%1 x %2"_s.arg(thumb->Width).arg(thumb->Height);
     if (!thumb->Title.trimmed().isEmpty())
         lines << thumb->Title;
+    if (const QString warning = warningOf(ItemAt(help->pos())); !warning.isEmpty())
+        lines << warning;
     QToolTip::showText(help->globalPos(), lines.join(u'\n'), viewport(),
                        CellRect(ItemAt(help->pos())));
     return true;
@@ -604,6 +606,17 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
     if (Shows(doOrder))
         painter.drawText(QPoint(r.left() + 20, r.top() + 5 + metrics.ascent()),
                          QString::number(thumb->Order + 1));
+    if (!warningOf(index).isEmpty()) {
+        const int side = 16;
+        style()
+            ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
+            .paint(&painter, QRect(r.left() + 3, r.top() + 3, side, side));
+    }
+}
+
+QString TThumbListView::warningOf(int index) const
+{
+    return WarningOfEntry && index >= 0 && index < Count() ? WarningOfEntry(index) : QString();
 }
 
 // "[" before the target entry and "]" after the entry before it.

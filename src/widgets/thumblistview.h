@@ -64,6 +64,9 @@ public:
     QList<QImage> MediaThumbs;    // handed to the list when it is made
     // For entries from many folders (OpenEntries): the file of the entry at an index.
     std::function<QString(int index)> PathOfEntry;
+    // A warning about the entry at an index (a picture that will print blurred), shown as
+    // a sign on its cell and in its tooltip; empty for none.
+    std::function<QString(int index)> WarningOfEntry;
 
     // --- the list ----------------------------------------------------------------------
     TThumbList *ThumbList() const { return m_list; }
@@ -171,6 +174,7 @@ private:
     void listChange(TThumbNotifyType type, int index);
     void releaseHiddenThumbnails();
     void paintCell(QPainter &painter, int index, const QRect &cell);
+    QString warningOf(int index) const;
     void paintDropMarker(QPainter &painter);
     int lineHeight() const;
     QRect checkboxRect(int index) const;

@@ -828,7 +828,8 @@ private slots:
         } else if (kind == u"pdf window"_s) {
             m_dialogs.run = [](QDialog *) { return int(QDialog::Accepted); }; // the print form
             m_dialogs.fileNames = {file};
-            m_dialogs.answers = {QMessageBox::Yes}; // replace the file
+            // The small picture prints blurred: go on; then replace the file.
+            m_dialogs.answers = {QMessageBox::Yes, QMessageBox::Yes};
             m_form->PrintController()->saveCalendarAsPdf();
             QCOMPARE(m_dialogs.told.size(), 1);
             QVERIFY(m_dialogs.told.first().contains(u"saved"_s));

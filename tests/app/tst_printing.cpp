@@ -5,12 +5,15 @@
 #include "app/pages/motivespage.h"
 #include "app/printcontroller.h"
 #include "dialogs/printform.h"
+#include "dialogs/printshopform.h"
 #include "dialogs/waitform.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "startup/printshopsettings.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/cupsqueue.h"
+#include "support/pdfinspect.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
@@ -19,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -75,6 +79,8 @@ class TestPrinting : public QObject {
         if (!album.SaveToFile(QLocale::c()).ok || !m_form->OpenProject(album.FileName))
             qFatal("cannot open the test project");
         m_form->show();
+        // The small test pictures would print blurred; that question has tests of its own.
+        m_form->ProgramPrinter()->SetMinimumDpi(1);
         QPrinter *printer = m_form->ProgramPrinter()->Printer();
         printer->setPrinterName(CupsQueue::Name);
         printer->setPageOrientation(QPageLayout::Portrait);
@@ -317,6 +323,7 @@ private slots:
         QVERIFY(album.SaveToFile(QLocale::c()).ok);
         QVERIFY(m_form->OpenProject(album.FileName));
         m_form->show();
+        m_form->ProgramPrinter()->SetMinimumDpi(1);
         const QString pdf = m_work.filePath(u"kalender.pdf"_s);
         m_dialogs.fileNames = {pdf};
         answerPrintForm({true, false, true});
@@ -332,6 +339,109 @@ private slots:
         QVERIFY(PdfTools::landscape(pdf));
         QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);
         QVERIFY(PdfTools::text(pdf).contains(u"December 2027"_s));
+    }
+
+    // Pictures that will print blurred on the printer's paper are marked in the motives'
+    // grid and named before printing; the user goes on or stops. 1600 x 1200 pixels over
+    // 90 % of A3's width are 152 dpi; on A4 215 dpi, enough.
+    void blurredPictures()
+    {
+        const QString large = m_work.filePath(u"gross.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(1600, 1200), large, "jpeg"));
+        TMainForm &form = openForm({large, m_pictures.at(0)}, u"Unscharf"_s, QDate(2027, 1, 1));
+        form.ProgramPrinter()->SetMinimumDpi(200);
+        QPrinter *printer = form.ProgramPrinter()->Printer();
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        form.ProgramPrinter()->PaperChanged();
+        TThumbListView *grid = form.MotivesPage()->AlbView();
+        QVERIFY(grid->WarningOfEntry);
+        QCOMPARE(grid->WarningOfEntry(0), QString());
+        // The small picture is printed at its natural size, 96 pixels an inch.
+        QVERIFY2(grid->WarningOfEntry(1).startsWith(u"96 dpi auf A4"_s),
+                 qPrintable(grid->WarningOfEntry(1)));
+        printer->setPageSize(QPageSize(QPageSize::A3));
+        form.ProgramPrinter()->PaperChanged();
+        QVERIFY2(grid->WarningOfEntry(0).contains(u"dpi auf A3 — wird unscharf"_s),
+                 qPrintable(grid->WarningOfEntry(0)));
+        // The printer's printable width is a little less than the sheet's.
+        const int dpi = grid->WarningOfEntry(0).section(u' ', 0, 0).toInt();
+        QVERIFY2(dpi >= 152 && dpi < 160, qPrintable(grid->WarningOfEntry(0)));
+
+        // Before printing: both are named; stopping prints nothing.
+        m_dialogs.answers = {QMessageBox::No};
+        QCOMPARE(print({}), QStringList());
+        QCOMPARE(m_dialogs.asked.size(), 1);
+        QVERIFY(m_dialogs.asked.first().contains(u"1. gross.jpg: 15"_s));
+        QVERIFY(m_dialogs.asked.first().contains(u"2. bild00.jpg: "_s));
+        // Going on prints.
+        m_dialogs.answers = {QMessageBox::Yes};
+        QCOMPARE(print({}).size(), 1);
+        QCOMPARE(m_dialogs.unexpected, 0);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+
+    // "Für Druckerei speichern...": the dialog's choices make the sheet, the boxes and the
+    // marks; they are kept for the next time, and the previews show the sheet when asked.
+    void saveForPrintShop()
+    {
+        m_form = std::make_unique<TMainForm>(m_dialogs);
+        TAlbum album;
+        album.Name = u"Druckerei"_s;
+        album.Images = m_pictures.mid(0, 2);
+        album.StartDate = QDateTime(QDate(2027, 11, 1), QTime(0, 0));
+        album.FileName = m_work.filePath(u"druckerei.alx"_s);
+        album.Modified = true;
+        QVERIFY(album.SaveToFile(QLocale::c()).ok);
+        QVERIFY(m_form->OpenProject(album.FileName));
+        m_form->show();
+        const QString pdf = m_work.filePath(u"druckerei.pdf"_s);
+        m_dialogs.fileNames = {pdf};
+        int shown = 0;
+        m_dialogs.run = [&shown](QDialog *dialog) {
+            ++shown;
+            auto *form = qobject_cast<TPrintShopForm *>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            auto *paper = form->findChild<QComboBox *>(u"CBPaper"_s);
+            paper->setCurrentIndex(paper->count() - 1); // a size of its own
+            // First a square too small to be made: the dialog comes again.
+            form->findChild<QDoubleSpinBox *>(u"SEPaperWidth"_s)->setValue(shown == 1 ? 50 : 300);
+            form->findChild<QDoubleSpinBox *>(u"SEPaperHeight"_s)->setValue(300);
+            form->findChild<QDoubleSpinBox *>(u"SEBinding"_s)->setValue(shown == 1 ? 260 : 10);
+            form->findChild<QDoubleSpinBox *>(u"SEBleed"_s)->setValue(2);
+            form->findChild<QCheckBox *>(u"ChkCropMarks"_s)->setChecked(false);
+            form->findChild<QCheckBox *>(u"ChkPdfX"_s)->setChecked(false);
+            form->findChild<QCheckBox *>(u"ChkShowSheet"_s)->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        m_dialogs.answers = {QMessageBox::Yes}; // the small pictures print blurred: go on
+        m_form->PrintController()->saveForPrintShop();
+        QCOMPARE(shown, 2);
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY2(m_dialogs.told.first().contains(u"Bindung"_s), qPrintable(m_dialogs.told.first()));
+        m_dialogs.told.clear();
+        QCOMPARE(PdfTools::pages(pdf), 2);
+        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(pdf);
+        QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
+        const double pt = 72 / 25.4;
+        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+            QVERIFY(std::abs(page.trim.width() - 300 * pt) < 0.02);
+            QVERIFY(std::abs(page.bleed.width() - 304 * pt) < 0.02);
+            QVERIFY(std::abs(page.media.height() - 304 * pt) < 0.02);
+        }
+        // Kept for the next time; the previews show the print shop's page.
+        const TPrintShopSettings kept = LoadPrintShopSettings();
+        QCOMPARE(kept.paper, u"300x300mm"_s);
+        QCOMPARE(kept.binding, 10.0);
+        QVERIFY(kept.showSheet);
+        const TPaperInfo paper = m_form->ProgramPrinter()->Paper();
+        QVERIFY(paper.sheet.has_value());
+        QCOMPARE(paper.paperName, u"300 × 300 mm"_s);
+        // The page below the binding, 300 x 290 mm, at 300 dpi.
+        QCOMPARE(paper.size, QSize(3543, 3425));
+        m_form->PrintController()->applyPrintShopSettings(TPrintShopSettings());
+        QVERIFY(!m_form->ProgramPrinter()->Paper().sheet.has_value());
+        SavePrintShopSettings(TPrintShopSettings());
     }
 };
 

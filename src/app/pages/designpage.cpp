@@ -56,6 +56,7 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
       m_resetSizes(toolButton(u"BtnResetSizes"_s, u"Z"_s, u"Elementgrößen zurücksetzen..."_s)),
       m_font(toolButton(u"BtnFont"_s, u"F"_s, u"Schriftart..."_s)),
       m_fitImage(named(new QCheckBox(u"Bildbereich optimal ausnutzen"_s), u"ChkFitImage"_s)),
+      m_fillImage(named(new QCheckBox(u"Bild füllt den Bereich randlos"_s), u"ChkFillImage"_s)),
       m_calStyle(named(new QComboBox, u"CBCalStyle"_s)),
       m_weekNumbers(named(new QCheckBox(u"Kalenderwochen anzeigen"_s), u"ChkWeekNumbers"_s)),
       m_moonPhases(named(new QCheckBox(u"Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
@@ -131,6 +132,7 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     left->addWidget(titleBox);
     left->addWidget(elementsBox, 1);
     left->addWidget(m_fitImage);
+    left->addWidget(m_fillImage);
     left->addLayout(styleRow);
     left->addWidget(m_weekNumbers);
     left->addWidget(m_moonPhases);
@@ -157,6 +159,7 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
 
     // The switches and lists: each sets its project value through the document.
     connect(m_fitImage, &QCheckBox::toggled, m_document, &TCalendarDocument::setFitImages);
+    connect(m_fillImage, &QCheckBox::toggled, m_document, &TCalendarDocument::setFillImages);
     connect(m_calStyle, &QComboBox::activated, m_document, &TCalendarDocument::setCalendarStyle);
     connect(m_weekNumbers, &QCheckBox::toggled, m_document, &TCalendarDocument::setWeekNumbers);
     connect(m_moonPhases, &QCheckBox::toggled, m_document, &TCalendarDocument::setMoonPhases);
@@ -211,10 +214,11 @@ void TDesignPage::documentChanged(TDocAspect aspect)
 void TDesignPage::showValues()
 {
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(m_title),       QSignalBlocker(m_elements),
-        QSignalBlocker(m_fitImage),    QSignalBlocker(m_calStyle),
-        QSignalBlocker(m_frameType),   QSignalBlocker(m_frameTypeImages),
-        QSignalBlocker(m_weekNumbers), QSignalBlocker(m_moonPhases)};
+        QSignalBlocker(m_title),           QSignalBlocker(m_elements),
+        QSignalBlocker(m_fitImage),        QSignalBlocker(m_fillImage),
+        QSignalBlocker(m_calStyle),        QSignalBlocker(m_frameType),
+        QSignalBlocker(m_frameTypeImages), QSignalBlocker(m_weekNumbers),
+        QSignalBlocker(m_moonPhases)};
     fillElementList();
     if (!m_document->isOpen()) {
         m_title->clear();
@@ -225,6 +229,7 @@ void TDesignPage::showValues()
     if (m_title->text() != album.Name)
         m_title->setText(album.Name);
     m_fitImage->setChecked(album.FitImages);
+    m_fillImage->setChecked(album.FillImages);
     m_weekNumbers->setChecked(album.WeekNumbers);
     m_moonPhases->setChecked(album.MoonPhases);
     m_calStyle->setCurrentIndex(album.Style >= 0 && album.Style < m_calStyle->count() ? album.Style

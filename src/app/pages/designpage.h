@@ -76,6 +76,7 @@ private:
     QListWidget *m_elements;
     QToolButton *m_moveUp, *m_moveDown, *m_resetSizes, *m_font;
     QCheckBox *m_fitImage;
+    QCheckBox *m_fillImage;
     QComboBox *m_calStyle;
     QCheckBox *m_weekNumbers;
     QCheckBox *m_moonPhases;

@@ -1,5 +1,6 @@
 #include "app/pages/motivespage.h"
 
+#include "app/resolutionwarnings.h"
 #include "calendar/motivefiles.h"
 #include "dialogs/findpicture.h"
 #include "dialogs/imgselform.h"
@@ -7,12 +8,15 @@
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "thumbs/thumb.h"
+#include "widgets/programprinter.h"
 #include "widgets/thumblistview.h"
 #include "widgets/userdialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +54,32 @@ TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, Q
     connect(&m_document, &TCalendarDocument::changed, this, &TMotivesPage::documentChanged);
     connect(&m_document, &TCalendarDocument::currentMotiveChanged, this,
             &TMotivesPage::showCurrentMotive);
+}
+
+void TMotivesPage::SetPrinter(TProgramPrinter *printer)
+{
+    m_albView->WarningOfEntry = [this, printer](int index) -> QString {
+        const TThumb *thumb = m_albView->Thumbs(index);
+        if (!thumb || thumb->Missing || thumb->Width <= 0 || thumb->Height <= 0)
+            return {};
+        // The printer is not built for the grid's first paint (it costs start-up time):
+        // the signs come once it is there.
+        if (!printer->Built() && !printer->PrintShop()) {
+            if (!m_printerAsked) {
+                m_printerAsked = true;
+                QTimer::singleShot(500, this, [this, printer] {
+                    printer->Paper();
+                    m_albView->viewport()->update();
+                });
+            }
+            return {};
+        }
+        return ResolutionWarning(m_document.album(), QSize(thumb->Width, thumb->Height),
+                                 printer->Paper(), printer->MinimumDpi());
+    };
+    const auto repaint = [this] { m_albView->viewport()->update(); };
+    connect(printer, &TProgramPrinter::paperChanged, this, repaint);
+    connect(&m_document, &TCalendarDocument::changed, this, repaint);
 }
 
 void TMotivesPage::SetDialogs(TImgSelForm *pictureSelection, TMotiveForm *motiveForm)

@@ -8,6 +8,7 @@ class QStatusBar;
 class TCalendarDocument;
 class TImgSelForm;
 class TMotiveForm;
+class TProgramPrinter;
 class TThumbListView;
 class TUserDialogs;
 enum class TDocAspect;
@@ -24,6 +25,9 @@ public:
 
     // The dialogs the commands show; made after the page.
     void SetDialogs(TImgSelForm *pictureSelection, TMotiveForm *motiveForm);
+    // The output whose paper decides which motives' pictures will print blurred: those get
+    // a warning sign in the grid.
+    void SetPrinter(TProgramPrinter *printer);
 
     TThumbListView *AlbView() const { return m_albView; }
     int MotiveCount() const;
@@ -66,4 +70,5 @@ private:
     TThumbListView *m_albView;
     TImgSelForm *m_pictureSelection = nullptr;
     TMotiveForm *m_motiveForm = nullptr;
+    bool m_printerAsked = false; // the printer is being built for the grid's warnings
 };
