@@ -12,7 +12,7 @@ PACKAGES=(
     libexiv2-dev libopenjp2-7-dev libical-dev
     fonts-dejavu-core fonts-liberation
     poppler-utils
-    ghostscript libqpdf-dev
+    ghostscript libqpdf-dev liblcms2-dev libjpeg-dev
     cups cups-client printer-driver-cups-pdf
     qt6-translations-l10n
     xvfb xauth

@@ -2,6 +2,7 @@
 
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "printshop/cmykpictures.h"
 #include "printshop/ghostscriptpdfx.h"
 #include "printshop/ghostscriptprofiles.h"
 #include "printshop/pageboxes.h"
@@ -83,7 +84,11 @@ TPrintShopResult writePdfX(const QByteArray &qtPdf, const TSheetBoxes &boxes,
         !problem.isEmpty())
         return failure(problem);
     run.profile = OutputProfileIn(run.profiles);
-    if (const QString problem = workFileProblem(WriteFileSafely(run.input, boxed.bytes));
+    // The pictures are converted here, on every core; Ghostscript then passes them through.
+    const TPdfBytes cmyk = ConvertPicturesToCmyk(boxed.bytes, profile);
+    if (!cmyk.error.isEmpty())
+        return failure(cmyk.error);
+    if (const QString problem = workFileProblem(WriteFileSafely(run.input, cmyk.bytes));
         !problem.isEmpty())
         return failure(problem);
     const QString title =

@@ -7,7 +7,9 @@
 #include "support/picturefactory.h"
 #include "testsupport.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -272,6 +274,91 @@ private slots:
         }
         // poppler sees the pictures in CMYK.
         QVERIFY(PdfTools::poppler(u"pdfimages"_s, {u"-list"_s, pdf}).contains(u"cmyk"_s));
+    }
+
+    // The PDF/X's pictures keep their colours: rendered by poppler and by Ghostscript, each
+    // patch of a picture in colours a press can print reads back close to the plain PDF's.
+    // (Inverted CMYK, or RGB values taken for CMYK, would be off by a hundred and more.)
+    void pdfxKeepsColours()
+    {
+        if (QStandardPaths::findExecutable(u"gs"_s).isEmpty())
+            QSKIP("Ghostscript is missing (the test script installs it)");
+        const QList<QColor> patches{QColor(200, 80, 60),   QColor(80, 160, 90),
+                                    QColor(70, 100, 170),  QColor(220, 200, 80),
+                                    QColor(230, 180, 150), QColor(128, 128, 128)};
+        QImage picture(600, 100, QImage::Format_RGB32);
+        for (int i = 0; i < patches.size(); ++i)
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    picture.setPixel(i * 100 + x, y, patches.at(i).rgb());
+        const QString file = m_dir.filePath(u"farben.jpg"_s);
+        QVERIFY(PictureFactory::writeQt(picture, file, "jpeg", 95));
+        TAlbum album;
+        album.Images = {file};
+        album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        album.PeriodEnd = TPeriodEnd::AfterMotives;
+        album.FitImages = true;
+        album.FileName = m_dir.filePath(u"farben.alx"_s);
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        const auto exportAs = [&](const QString &name, const QStringList &more) {
+            const QString pdf = m_dir.filePath(name);
+            const Run run =
+                runProgram(QStringList{u"--export-pdf"_s, pdf, u"--dpi"_s, u"100"_s, u"--paper"_s,
+                                       u"A5"_s, u"--landscape"_s, u"--bleed"_s, u"3"_s} +
+                           more + QStringList{album.FileName});
+            return run.exitCode == 0 ? pdf : QString();
+        };
+        const QString plain = exportAs(u"farben.pdf"_s, {});
+        const QString pdfx = exportAs(u"farben-x.pdf"_s, {u"--pdfx"_s});
+        QVERIFY(!plain.isEmpty() && !pdfx.isEmpty());
+        const auto poppler = [&](const QString &pdf) {
+            PdfTools::poppler(u"pdftoppm"_s, {u"-r"_s, u"50"_s, u"-singlefile"_s, u"-png"_s, pdf,
+                                              pdf + u"-poppler"_s});
+            return QImage(pdf + u"-poppler.png"_s).convertToFormat(QImage::Format_RGB32);
+        };
+        const auto ghostscript = [&](const QString &pdf) {
+            QProcess gs;
+            gs.start(u"gs"_s, {u"-q"_s, u"-dSAFER"_s, u"-dBATCH"_s, u"-dNOPAUSE"_s,
+                               u"-sDEVICE=png16m"_s, u"-r50"_s, u"-dUseTrimBox=false"_s,
+                               u"-sOutputFile="_s + pdf + u"-gs.png"_s, pdf});
+            gs.waitForFinished(120000);
+            return QImage(pdf + u"-gs.png"_s).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage reference = poppler(plain);
+        QVERIFY(!reference.isNull());
+        // The picture band: find each patch's colour in the plain page, then read the same
+        // place in the others.
+        QList<QPoint> places;
+        for (const QColor &patch : patches) {
+            // The middle of the pixels of that colour.
+            qint64 sx = 0, sy = 0, n = 0;
+            for (int y = 0; y < reference.height(); ++y)
+                for (int x = 0; x < reference.width(); ++x) {
+                    const QColor c = reference.pixelColor(x, y);
+                    if (std::abs(c.red() - patch.red()) + std::abs(c.green() - patch.green()) +
+                            std::abs(c.blue() - patch.blue()) <
+                        12) {
+                        sx += x;
+                        sy += y;
+                        ++n;
+                    }
+                }
+            QVERIFY2(n > 100, qPrintable(patch.name()));
+            places << QPoint(int(sx / n), int(sy / n));
+        }
+        for (const QImage &converted : {poppler(pdfx), ghostscript(pdfx)}) {
+            // Ghostscript rounds the page to whole pixels its own way.
+            QVERIFY(std::abs(converted.width() - reference.width()) <= 1 &&
+                    std::abs(converted.height() - reference.height()) <= 1);
+            for (int i = 0; i < patches.size(); ++i) {
+                const QColor a = reference.pixelColor(places.at(i));
+                const QColor b = converted.pixelColor(places.at(i));
+                const int off =
+                    std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+                QVERIFY2(off < 40, qPrintable(u"%1 became %2"_s.arg(a.name(), b.name())));
+            }
+        }
     }
 
     // Pictures that will print blurred are named on standard error: 1600 x 1200 pixels
