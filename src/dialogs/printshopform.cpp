@@ -68,7 +68,6 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
     m_paper->setProperty("tag", 1); // its entries are made here
     m_minimumDpi->setRange(50, 1200);
     m_minimumDpi->setSuffix(u" dpi"_s);
-    m_profile->setPlaceholderText(u"Standard (Ghostscript, SWOP)"_s);
     m_profile->setMinimumWidth(260);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &TPrintShopForm::paperChosen);
     connect(m_pdfx, &QCheckBox::toggled, this, &TPrintShopForm::showEnabled);
@@ -126,8 +125,6 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     TranslateForm(this, true);
-    m_profile->setPlaceholderText(
-        Translate(u"DefaultProfile"_s, u"Standard (Ghostscript, SWOP)"_s));
 }
 
 void TPrintShopForm::Prepare(const TPrintShopSettings &s, const QString &monthName)
@@ -153,6 +150,8 @@ void TPrintShopForm::Prepare(const TPrintShopSettings &s, const QString &monthNa
     m_cropMarks->setChecked(s.cropMarks);
     m_pdfx->setChecked(s.pdfx);
     m_profile->setText(s.cmykProfile);
+    m_profile->setPlaceholderText(
+        Translate(u"DefaultProfile"_s, u"Standard (Ghostscript, SWOP)"_s));
     m_binding->setValue(s.binding);
     m_all->setChecked(true);
     m_frontPage->setChecked(s.frontPage);

@@ -153,9 +153,14 @@ void convertPicture(TPicture &picture, const TCmykTransform &transform)
     }
     if (picture.source.size() != size_t(picture.width) * size_t(picture.height) * 3)
         return;
-    picture.converted =
+    // Compressed here, on this thread, rather than one after the other by the writer.
+    const std::string cmyk =
         transform.convert(reinterpret_cast<const unsigned char *>(picture.source.data()),
                           picture.width, picture.height, picture.width * 3);
+    const QByteArray deflated =
+        qCompress(reinterpret_cast<const uchar *>(cmyk.data()), qsizetype(cmyk.size()));
+    // qCompress puts the length before the zlib stream that FlateDecode reads.
+    picture.converted.assign(deflated.constData() + 4, size_t(deflated.size() - 4));
 }
 
 } // namespace
@@ -204,8 +209,8 @@ TPdfBytes ConvertPicturesToCmyk(const QByteArray &pdfBytes, const QString &cmykP
         for (TPicture &picture : pictures) {
             if (picture.converted.empty())
                 continue;
-            const QPDFObjectHandle filter = picture.jpeg ? QPDFObjectHandle::newName("/DCTDecode")
-                                                         : QPDFObjectHandle::newNull();
+            const QPDFObjectHandle filter =
+                QPDFObjectHandle::newName(picture.jpeg ? "/DCTDecode" : "/FlateDecode");
             picture.stream.replaceStreamData(picture.converted, filter,
                                              QPDFObjectHandle::newNull());
             picture.stream.getDict().replaceKey("/ColorSpace",
