@@ -110,11 +110,16 @@ TJobReport TPrintController::runWithWaitWindow(
                 go = wait->Running();
                 if (!go)
                     return;
-                const QString line = Translate(u"Printing"_s, u"Drucke Blatt %d"_s)
-                                         .replace(u"%d"_s, QString::number(index + 1));
+                const bool finishing = index == FinishingDocument;
+                const QString line =
+                    finishing ? Translate(u"PrintShopFinishing"_s,
+                                          u"Das PDF für die Druckerei wird fertiggestellt..."_s)
+                              : Translate(u"Printing"_s, u"Drucke Blatt %d"_s)
+                                    .replace(u"%d"_s, QString::number(index + 1));
                 emit statusText(line);
                 wait->SetPageLine(line);
-                emit printPageStarted(index + 1);
+                if (!finishing)
+                    emit printPageStarted(index + 1);
             },
             Qt::BlockingQueuedConnection);
         return go;

@@ -262,6 +262,10 @@ TJobReport writePrintShopPdf(const TPdfRequest &request, const TCalendarJob &job
     }
     if (!report.error.isEmpty())
         return report;
+    if (!report.stopped && beforePage && !beforePage(FinishingDocument)) {
+        report.stopped = true;
+        return report;
+    }
     const TPrintShopResult written =
         WritePrintShopPdf(pdf, TSheetBoxes{sheet.sheet, sheet.bleed, sheet.trim},
                           TPrintShopOptions{shop.pdfx, profile, request.title}, request.file);

@@ -125,6 +125,9 @@ struct TPdfRequest {
     int pageCount = 0; // calendar pages, whose motives the front page shows
     std::optional<TPrintShopRequest> printShop = std::nullopt;
 };
+// What `beforePage` is asked with once the pages of a print shop's PDF are drawn, before
+// they are made into its file (for PDF/X the longer part): false stops without a file.
+constexpr int FinishingDocument = -1;
 TJobReport WriteCalendarPdf(const TPdfRequest &request, const TCalendarJob &job,
                             const std::function<bool(int index)> &beforePage = {});
 

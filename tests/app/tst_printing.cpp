@@ -415,8 +415,16 @@ private slots:
             return int(QDialog::Accepted);
         };
         m_dialogs.answers = {QMessageBox::Yes}; // the small pictures print blurred: go on
+        QStringList lines;
+        connect(m_form->PrintController(), &TPrintController::statusText, this,
+                [&lines](const QString &line) { lines << line; });
         m_form->PrintController()->saveForPrintShop();
         QCOMPARE(shown, 2);
+        // The wait window names the pages, then the work on the file after them.
+        QVERIFY2(lines.contains(u"Drucke Blatt 2"_s) &&
+                     lines.indexOf(u"Das PDF für die Druckerei wird fertiggestellt..."_s) >
+                         lines.indexOf(u"Drucke Blatt 2"_s),
+                 qPrintable(lines.join(u" | "_s)));
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY2(m_dialogs.told.first().contains(u"Bindung"_s), qPrintable(m_dialogs.told.first()));
         m_dialogs.told.clear();
