@@ -122,8 +122,8 @@ std::optional<TPrintShopRequest> printShopRequest(const TExportRequest &request)
     if (request.bleed <= 0 && !request.cropMarks && !request.pdfx && request.binding <= 0 &&
         request.paper.id() != QPageSize::Custom)
         return std::nullopt;
-    return TPrintShopRequest{TSheetSpec{PaperMillimetres(request.paper, request.landscape),
-                                        request.bleed, request.cropMarks, request.binding},
+    return TPrintShopRequest{TSheetFormat{PaperMillimetres(request.paper, request.landscape),
+                                          request.bleed, request.cropMarks, request.binding},
                              request.pdfx, request.cmykProfile};
 }
 
@@ -152,12 +152,16 @@ void reportLowResolution(const TAlbum &album, const QList<TMotive> &motives, int
 int RunExportCommand(const TExportRequest &request, QTextStream &err)
 {
     // A sheet or colour profile that cannot be made is refused before any work.
-    if (const std::optional<TPrintShopRequest> printShop = printShopRequest(request)) {
+    const std::optional<TPrintShopRequest> printShop = printShopRequest(request);
+    if (printShop) {
         if (const QString problem = PrintShopProblem(*printShop); !problem.isEmpty()) {
             err << problem << Qt::endl;
             return 2;
         }
     }
+    // The print shop's sheet, laid out once for the page size and the pictures' sizes.
+    const TSheetLayout sheetLayout =
+        printShop ? LayoutSheet(printShop->sheet, request.dpi) : TSheetLayout();
 
     // Every page decodes a picture and encodes it again for the PDF, in blocks of a few
     // megabytes that a page frees and the next asks for anew.
@@ -230,9 +234,8 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const QPageLayout layout(request.paper,
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0));
-    const std::optional<TPrintShopRequest> printShop = printShopRequest(request);
-    const QSizeF pageMm = printShop ? LayoutSheet(printShop->sheet, request.dpi).page.size()
-                                    : PaperMillimetres(request.paper, request.landscape);
+    const QSizeF pageMm =
+        printShop ? sheetLayout.page.size() : PaperMillimetres(request.paper, request.landscape);
     reportLowResolution(album, motives, first, last, pageMm, request, err);
     const QString title = PrintJobTitle(album.Name);
     const TCalendarJob job = MakeCalendarJob(std::move(album), std::move(motives), first, last,
@@ -255,8 +258,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         return 1;
     }
     PngSink png(request.output,
-                printShop ? LayoutSheet(printShop->sheet, request.dpi).sheetPx
-                          : layout.fullRectPixels(request.dpi).size(),
+                printShop ? sheetLayout.sheetPx : layout.fullRectPixels(request.dpi).size(),
                 request.dpi);
     std::optional<TSheetSink> sheet;
     if (printShop)

@@ -256,43 +256,49 @@ void TPrintController::saveCalendarAsPdf()
                            PaperMillimetres(pageSize, m_parts.printForm->Landscape()),
                            PaperSizeName(pageSize)))
         return;
-    const QString file = askPdfFile();
-    if (file.isEmpty())
-        return;
-    const TAlbum &album = m_parts.document->album();
+    writePdf(TPdfRequest{QString(),
+                         QPageLayout(pageSize,
+                                     m_parts.printForm->Landscape() ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait,
+                                     QMarginsF()),
+                         300, PrintJobTitle(m_parts.document->album().Name),
+                         m_parts.printForm->PrintIndex(), m_parts.document->pageCount()},
+             *range);
+}
 
+void TPrintController::writePdf(TPdfRequest request, const Range &range)
+{
+    request.file = askPdfFile();
+    if (request.file.isEmpty())
+        return;
     const TCalendarJob job =
-        MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);
-    const TPdfRequest request{
-        file,
-        QPageLayout(m_parts.printer->Printer()->pageLayout().pageSize(),
-                    m_parts.printForm->Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF()),
-        300,
-        PrintJobTitle(album.Name),
-        m_parts.printForm->PrintIndex(),
-        m_parts.document->pageCount()};
+        MakeCalendarJob(*m_parts.document, range.first, range.last, m_parts.environment);
     const TJobReport report =
         runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
             return WriteCalendarPdf(request, job, beforePage);
         });
     reportJob(report,
               Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
-                      .replace(u"%s"_s, QDir::toNativeSeparators(file)) +
+                      .replace(u"%s"_s, QDir::toNativeSeparators(request.file)) +
                   u"\n("_s + report.error + u')');
 }
 
 namespace {
 
-// The print shop's request for what the user chose; none for a paper that cannot be read.
-std::optional<TPrintShopRequest> printShopRequest(const TPrintShopSettings &s)
+// What the user chose for a print shop, ready to use; none for a paper that cannot be read.
+struct TPrintShopChoice {
+    TPrintShopRequest request;
+    QString paperName; // "A3", "300 × 300 mm"
+};
+std::optional<TPrintShopChoice> printShopChoice(const TPrintShopSettings &s)
 {
     const std::optional<QPageSize> paper = ParsePaperSize(s.paper);
     if (!paper)
         return std::nullopt;
-    return TPrintShopRequest{
-        TSheetSpec{PaperMillimetres(*paper, s.landscape), s.bleed, s.cropMarks, s.binding}, s.pdfx,
-        s.cmykProfile};
+    return TPrintShopChoice{TPrintShopRequest{TSheetFormat{PaperMillimetres(*paper, s.landscape),
+                                                           s.bleed, s.cropMarks, s.binding},
+                                              s.pdfx, s.cmykProfile},
+                            PaperSizeName(*paper)};
 }
 
 } // namespace
@@ -301,10 +307,9 @@ void TPrintController::applyPrintShopSettings(const TPrintShopSettings &settings
 {
     TProgramPrinter &output = *m_parts.printer;
     output.SetMinimumDpi(settings.minimumDpi);
-    const std::optional<TPrintShopRequest> shop = printShopRequest(settings);
-    const std::optional<QPageSize> paper = ParsePaperSize(settings.paper);
-    if (settings.showSheet && shop && SheetSpecProblem(shop->sheet).isEmpty())
-        output.SetPrintShopSheet(shop->sheet, PaperSizeName(*paper));
+    const std::optional<TPrintShopChoice> shop = printShopChoice(settings);
+    if (settings.showSheet && shop && SheetFormatProblem(shop->request.sheet).isEmpty())
+        output.SetPrintShopSheet(shop->request.sheet, shop->paperName);
     else
         output.SetPrintShopSheet(std::nullopt, QString());
     emit paperChanged();
@@ -320,16 +325,19 @@ void TPrintController::saveForPrintShop()
     TPrintShopForm *form = m_parts.printShopForm;
     form->Prepare(LoadPrintShopSettings(),
                   monthName(document.album().StartDate.date().addMonths(selected)));
-    // The dialog comes again until its choices can be made or it is cancelled.
+    // The dialog comes again until its choices can be made or it is cancelled. Its papers
+    // are all ones that can be read.
     TPrintShopSettings chosen;
-    std::optional<TPrintShopRequest> shop;
+    std::optional<TPrintShopChoice> shop;
     for (;;) {
         if (m_parts.dialogs->Run(form) != QDialog::Accepted)
             return;
         chosen = form->Settings();
-        shop = printShopRequest(chosen);
-        const QString problem = shop ? PrintShopProblem(*shop) : QString();
-        if (shop && problem.isEmpty())
+        shop = printShopChoice(chosen);
+        if (!shop)
+            return;
+        const QString problem = PrintShopProblem(shop->request);
+        if (problem.isEmpty())
             break;
         m_parts.dialogs->Tell(m_parts.window, QMessageBox::Critical,
                               Translate(u"ErrorCaption"_s, u"Fehler"_s), problem);
@@ -340,27 +348,10 @@ void TPrintController::saveForPrintShop()
     Range range{0, document.pageCount() - 1};
     if (form->MonthOnly())
         range.first = range.last = selected;
-    if (!confirmResolution(range.first, range.last, LayoutSheet(shop->sheet, 300).page.size(),
-                           PaperSizeName(*ParsePaperSize(chosen.paper))))
+    if (!confirmResolution(range.first, range.last,
+                           LayoutSheet(shop->request.sheet, 300).page.size(), shop->paperName))
         return;
-    const QString file = askPdfFile();
-    if (file.isEmpty())
-        return;
-    const TCalendarJob job =
-        MakeCalendarJob(document, range.first, range.last, m_parts.environment);
-    const TPdfRequest request{file,
-                              QPageLayout(),
-                              300,
-                              PrintJobTitle(document.album().Name),
-                              chosen.frontPage,
-                              document.pageCount(),
-                              shop};
-    const TJobReport report =
-        runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
-            return WriteCalendarPdf(request, job, beforePage);
-        });
-    reportJob(report,
-              Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
-                      .replace(u"%s"_s, QDir::toNativeSeparators(file)) +
-                  u"\n("_s + report.error + u')');
+    writePdf(TPdfRequest{QString(), QPageLayout(), 300, PrintJobTitle(document.album().Name),
+                         chosen.frontPage, document.pageCount(), shop->request},
+             range);
 }

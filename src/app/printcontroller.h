@@ -17,6 +17,7 @@ class TProgramPrinter;
 class TUserDialogs;
 class TWaitForm;
 struct TJobReport;
+struct TPdfRequest;
 
 // Printing the calendar, its front page and its PDF. Pages are drawn on a worker thread
 // by the same code as the preview and the command-line export; the window's thread only
@@ -75,6 +76,8 @@ private:
     bool confirmResolution(int first, int last, QSizeF pageMm, const QString &paperName);
     // Asks for the PDF's file name; empty when cancelled.
     QString askPdfFile();
+    // Asks for the file, then writes the pages of `range` into it as `request` says.
+    void writePdf(TPdfRequest request, const Range &range);
     // Tells the user that a job failed, and which pictures were missing from it.
     void reportJob(const TJobReport &report, const QString &failureText);
 

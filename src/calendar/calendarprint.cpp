@@ -50,8 +50,9 @@ QSizeF TPagedDeviceSink::dpi() const
     return QSizeF(m_device->logicalDpiX(), m_device->logicalDpiY());
 }
 
-TSheetSink::TSheetSink(TPageSink &sheet, const TSheetSpec &spec)
-    : m_sheet(sheet), m_spec(spec), m_layout(LayoutSheet(spec, sheet.dpi().width()))
+TSheetSink::TSheetSink(TPageSink &sheet, const TSheetFormat &format)
+    : m_sheet(sheet), m_cropMarks(format.cropMarks),
+      m_layout(LayoutSheet(format, sheet.dpi().width()))
 {
 }
 
@@ -63,7 +64,7 @@ QPainter *TSheetSink::beginPage()
         return nullptr;
     }
     m_painter->save();
-    if (m_spec.cropMarks)
+    if (m_cropMarks)
         DrawCropMarks(*m_painter, m_layout);
     // Nothing of the page reaches past the bleed into the marks' room.
     m_painter->setClipRect(m_layout.pagePx.marginsAdded(m_layout.bleedPx));
@@ -206,7 +207,7 @@ QString PrintJobTitle(const QString &calendarTitle)
 
 QString PrintShopProblem(const TPrintShopRequest &request)
 {
-    if (const QString problem = SheetSpecProblem(request.sheet); !problem.isEmpty())
+    if (const QString problem = SheetFormatProblem(request.sheet); !problem.isEmpty())
         return problem;
     if (!request.pdfx)
         return {};

@@ -38,7 +38,7 @@ public:
 // when asked. The other sink's paper is the whole sheet.
 class TSheetSink : public TPageSink {
 public:
-    TSheetSink(TPageSink &sheet, const TSheetSpec &spec);
+    TSheetSink(TPageSink &sheet, const TSheetFormat &format);
     QPainter *beginPage() override;
     bool endPage() override;
     bool finish() override;
@@ -49,7 +49,7 @@ public:
 
 private:
     TPageSink &m_sheet;
-    TSheetSpec m_spec;
+    bool m_cropMarks;
     TSheetLayout m_layout;
     QPainter *m_painter = nullptr;
 };
@@ -106,7 +106,7 @@ QString PrintJobTitle(const QString &calendarTitle);
 // What a print shop gets besides the pages: the sheet around them and, for PDF/X, the
 // colour profile of the printing condition.
 struct TPrintShopRequest {
-    TSheetSpec sheet;
+    TSheetFormat sheet;
     bool pdfx = false;
     QString cmykProfile; // empty: the default profile
 };

@@ -27,45 +27,45 @@ QRect toPixels(const QRectF &mm, double dpi)
 
 } // namespace
 
-QString SheetSpecProblem(const TSheetSpec &spec)
+QString SheetFormatProblem(const TSheetFormat &format)
 {
     const auto finite = [](double x) { return std::isfinite(x); };
-    if (!finite(spec.trim.width()) || !finite(spec.trim.height()) ||
-        spec.trim.width() < MinPaperSide || spec.trim.height() < MinPaperSide ||
-        spec.trim.width() > MaxPaperSide || spec.trim.height() > MaxPaperSide)
+    if (!finite(format.trim.width()) || !finite(format.trim.height()) ||
+        format.trim.width() < MinPaperSide || format.trim.height() < MinPaperSide ||
+        format.trim.width() > MaxPaperSide || format.trim.height() > MaxPaperSide)
         return Translate(u"PaperSizeRange"_s,
                          u"Das Papierformat %s ist nicht möglich: jede Seite muss zwischen 50 mm "
                          u"und 2 m lang sein."_s)
-            .replace(u"%s"_s, millimetres(spec.trim.width()) + u" × "_s +
-                                  millimetres(spec.trim.height()) + u" mm"_s);
-    if (!finite(spec.bleed) || spec.bleed < 0 || spec.bleed > MaxBleed)
+            .replace(u"%s"_s, millimetres(format.trim.width()) + u" × "_s +
+                                  millimetres(format.trim.height()) + u" mm"_s);
+    if (!finite(format.bleed) || format.bleed < 0 || format.bleed > MaxBleed)
         return Translate(u"BleedRange"_s, u"Der Beschnitt von %s mm ist nicht möglich: er muss "
                                           u"zwischen 0 und 20 mm liegen."_s)
-            .replace(u"%s"_s, millimetres(spec.bleed));
-    if (!finite(spec.binding) || spec.binding < 0 ||
-        spec.trim.height() - spec.binding < MinPaperSide)
+            .replace(u"%s"_s, millimetres(format.bleed));
+    if (!finite(format.binding) || format.binding < 0 ||
+        format.trim.height() - format.binding < MinPaperSide)
         return Translate(u"BindingRange"_s,
                          u"Der Rand für die Bindung von %s mm lässt keinen Platz für die Seite: "
                          u"es müssen mindestens 50 mm der Seitenhöhe bleiben."_s)
-            .replace(u"%s"_s, millimetres(spec.binding));
+            .replace(u"%s"_s, millimetres(format.binding));
     return {};
 }
 
-TSheetLayout LayoutSheet(const TSheetSpec &spec, double dpi)
+TSheetLayout LayoutSheet(const TSheetFormat &format, double dpi)
 {
     TSheetLayout layout;
     layout.dpi = dpi;
-    const double outside = spec.bleed + (spec.cropMarks ? CropMarkRoom : 0);
-    layout.sheet = QSizeF(spec.trim.width() + 2 * outside, spec.trim.height() + 2 * outside);
-    layout.trim = QRectF(QPointF(outside, outside), spec.trim);
-    layout.bleed = layout.trim.adjusted(-spec.bleed, -spec.bleed, spec.bleed, spec.bleed);
-    layout.page = layout.trim.adjusted(0, spec.binding, 0, 0);
+    const double outside = format.bleed + (format.cropMarks ? CropMarkRoom : 0);
+    layout.sheet = QSizeF(format.trim.width() + 2 * outside, format.trim.height() + 2 * outside);
+    layout.trim = QRectF(QPointF(outside, outside), format.trim);
+    layout.bleed = layout.trim.adjusted(-format.bleed, -format.bleed, format.bleed, format.bleed);
+    layout.page = layout.trim.adjusted(0, format.binding, 0, 0);
     layout.sheetPx =
         QSize(MmToPixels(layout.sheet.width(), dpi), MmToPixels(layout.sheet.height(), dpi));
     layout.pagePx = toPixels(layout.page, dpi);
     const QRect bleedPx = toPixels(layout.bleed, dpi);
     layout.bleedPx = QMargins(layout.pagePx.left() - bleedPx.left(),
-                              spec.binding > 0 ? 0 : layout.pagePx.top() - bleedPx.top(),
+                              format.binding > 0 ? 0 : layout.pagePx.top() - bleedPx.top(),
                               bleedPx.right() - layout.pagePx.right(),
                               bleedPx.bottom() - layout.pagePx.bottom());
     return layout;

@@ -11,12 +11,12 @@ class QPainter;
 // What a print shop asks for around a page: the finished (trimmed) page, a bleed beyond
 // it on every side that is cut away, room for crop marks outside the bleed, and a strip at
 // the top of the page kept free for a wire binding.
-struct TSheetSpec {
+struct TSheetFormat {
     QSizeF trim;      // the finished page in millimetres, as it stands (orientation applied)
     double bleed = 0; // millimetres on every side
     bool cropMarks = false;
     double binding = 0; // millimetres at the top of the page that the layout keeps free
-    bool operator==(const TSheetSpec &) const = default;
+    bool operator==(const TSheetFormat &) const = default;
 };
 
 // The sizes a page may have, and the most bleed and binding that make sense, in millimetres.
@@ -30,7 +30,7 @@ constexpr double CropMarkRoom = 8;
 
 // Why a sheet cannot be made (a translated sentence), or empty when it can: a page below
 // 50 mm or above 2 m, a bleed outside 0 to 20 mm, a binding that leaves less than 50 mm.
-QString SheetSpecProblem(const TSheetSpec &spec);
+QString SheetFormatProblem(const TSheetFormat &format);
 
 // Where everything lies on the sheet, in millimetres from its top-left corner and in
 // device pixels at a resolution.
@@ -46,7 +46,7 @@ struct TSheetLayout {
     QMargins bleedPx;
     double dpi = 300;
 };
-TSheetLayout LayoutSheet(const TSheetSpec &spec, double dpi);
+TSheetLayout LayoutSheet(const TSheetFormat &format, double dpi);
 
 // Millimetres in device pixels.
 inline int MmToPixels(double mm, double dpi)

@@ -78,7 +78,7 @@ void TProgramPrinter::SetMinimumDpi(int dpi)
     emit paperChanged();
 }
 
-void TProgramPrinter::SetPrintShopSheet(const std::optional<TSheetSpec> &sheet,
+void TProgramPrinter::SetPrintShopSheet(const std::optional<TSheetFormat> &sheet,
                                         const QString &paperName)
 {
     if (sheet == m_sheet && paperName == m_sheetPaperName)

@@ -30,7 +30,7 @@ public:
 
     // The pages go to a print shop on this sheet (the previews show it), or to the printer
     // again (none).
-    void SetPrintShopSheet(const std::optional<TSheetSpec> &sheet, const QString &paperName);
+    void SetPrintShopSheet(const std::optional<TSheetFormat> &sheet, const QString &paperName);
     bool PrintShop() const { return m_sheet.has_value(); }
 
     // Pictures printed at fewer dots per inch than this are pointed out.
@@ -51,7 +51,7 @@ signals:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::optional<TPaperInfo> m_paper;
-    std::optional<TSheetSpec> m_sheet;
+    std::optional<TSheetFormat> m_sheet;
     QString m_sheetPaperName;
     int m_minimumDpi = 200;
 };

@@ -4,6 +4,7 @@
 #include "render/pagegeometry.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
+#include "support/runprogram.h"
 #include "testsupport.h"
 #include "thumbs/thumblist.h"
 
@@ -20,25 +21,8 @@ using namespace TestSupport;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString errors;
-};
-
-Run runProgram(const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KVP_PROGRAM), arguments);
-    process.waitForFinished(120000);
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput());
-    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromLocal8Bit(process.readAllStandardError())};
-}
+using RunProgram::Run;
+using RunProgram::runProgram;
 
 using PdfTools::poppler;
 

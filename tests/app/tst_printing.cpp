@@ -13,7 +13,7 @@
 #include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/cupsqueue.h"
-#include "support/pdfinspect.h"
+#include "support/pdffacts.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
@@ -429,10 +429,10 @@ private slots:
         QVERIFY2(m_dialogs.told.first().contains(u"Bindung"_s), qPrintable(m_dialogs.told.first()));
         m_dialogs.told.clear();
         QCOMPARE(PdfTools::pages(pdf), 2);
-        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(pdf);
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(pdf);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         const double pt = 72 / 25.4;
-        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+        for (const PdfFacts::TPageBoxes &page : facts.pages) {
             QVERIFY(std::abs(page.trim.width() - 300 * pt) < 0.02);
             QVERIFY(std::abs(page.bleed.width() - 304 * pt) < 0.02);
             QVERIFY(std::abs(page.media.height() - 304 * pt) < 0.02);

@@ -2,9 +2,10 @@
 // running into the bleed, crop marks, the binding strip, PDF/X-3, pictures that will print
 // blurred, and choices that cannot be made.
 #include "project/album.h"
-#include "support/pdfinspect.h"
+#include "support/pdffacts.h"
 #include "support/pdftools.h"
 #include "support/picturefactory.h"
+#include "support/runprogram.h"
 #include "testsupport.h"
 
 #include <QColor>
@@ -20,23 +21,8 @@ using namespace TestSupport;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString errors;
-};
-
-Run runProgram(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KVP_PROGRAM), arguments);
-    process.waitForFinished(300000);
-    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromLocal8Bit(process.readAllStandardError())};
-}
+using RunProgram::Run;
+using RunProgram::runProgram;
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
@@ -128,11 +114,11 @@ private slots:
         const Run run = runProgram(arguments);
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
-        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(pdf);
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(pdf);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         QCOMPARE(facts.pages.size(), 3);                // the front page and two months
         const double outside = bleed + (marks ? 8 : 0); // the marks' room is 8 mm
-        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+        for (const PdfFacts::TPageBoxes &page : facts.pages) {
             QVERIFY(page.media.present && page.trim.present && page.bleed.present);
             QVERIFY(near(page.media.width(), (trim.width() + 2 * outside) * kPointsPerMm));
             QVERIFY(near(page.media.height(), (trim.height() + 2 * outside) * kPointsPerMm));
@@ -255,7 +241,7 @@ private slots:
         const Run run = runProgram({u"--export-pdf"_s, pdf, u"--dpi"_s, u"150"_s, u"--paper"_s,
                                     u"A4"_s, u"--pdfx"_s, u"--crop-marks"_s, alx});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(pdf);
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(pdf);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         QCOMPARE(facts.pdfxVersion, u"PDF/X-3:2002"_s);
         QVERIFY(facts.version == u"1.3"_s || facts.version == u"1.4"_s);
@@ -267,7 +253,7 @@ private slots:
         QCOMPARE(facts.unembeddedFonts, QStringList());
         QCOMPARE(facts.deviceRgbUses, QStringList());
         QCOMPARE(facts.pages.size(), 2);
-        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+        for (const PdfFacts::TPageBoxes &page : facts.pages) {
             QVERIFY(near(page.trim.width(), 210 * kPointsPerMm));
             QVERIFY(near(page.bleed.height(), 303 * kPointsPerMm));
             QVERIFY(near(page.media.width(), 232 * kPointsPerMm));

@@ -40,22 +40,6 @@ Run run(const QString &program, const QStringList &arguments,
                QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-// Every file and folder under `root` with its size and time, to see that nothing changed.
-QStringList treeState(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        state << u"%1 %2 %3"_s.arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    state.sort();
-    return state;
-}
-
 QStringList relativeFiles(const QString &root)
 {
     QStringList files;

@@ -1,5 +1,5 @@
 #include "printshop/printshoppdf.h"
-#include "support/pdfinspect.h"
+#include "support/pdffacts.h"
 #include "support/pdftools.h"
 #include "testsupport.h"
 
@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-using PdfInspect::TBox;
+using PdfFacts::TBox;
 
 namespace {
 
@@ -137,7 +137,7 @@ QString boxText(const TBox &box)
 
 // The page's boxes: the sheet as asked with its top-left corner at Qt's page's top-left
 // corner, the bleed and trim boxes inset as asked from the sheet's corner.
-void verifyBoxes(const PdfInspect::TPageBoxes &page, double sheetLeft, double sheetTop,
+void verifyBoxes(const PdfFacts::TPageBoxes &page, double sheetLeft, double sheetTop,
                  QSizeF mediaPoints, QSizeF bleedPoints, QSizeF trimPoints, double bleedInset,
                  double trimInset)
 {
@@ -264,10 +264,10 @@ private slots:
         const QString output = path(u"shop.pdf"_s);
         const TPrintShopResult result = WritePrintShopPdf(drawn, boxes, {}, output);
         QVERIFY2(result.ok, qPrintable(result.error));
-        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(output);
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(output);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         QCOMPARE(facts.pages.size(), 2);
-        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+        for (const PdfFacts::TPageBoxes &page : facts.pages) {
             verifyBoxes(page, 0, qtHeight, mediaPoints, bleedPoints, trimPoints, bleedInset,
                         trimInset);
             if (QTest::currentTestFailed())
@@ -284,7 +284,7 @@ private slots:
         const QByteArray drawn = qtPdf(boxes.media, 3);
         const QString input = path(u"qt.pdf"_s);
         QVERIFY(TestSupport::writeAll(input, drawn));
-        const PdfInspect::TPdfFacts before = PdfInspect::InspectBytes(drawn);
+        const PdfFacts::TPdfFacts before = PdfFacts::ReadBytes(drawn);
         QVERIFY2(before.error.isEmpty(), qPrintable(before.error));
         QVERIFY2(!before.deviceRgbUses.isEmpty(), "Qt's PDF is in RGB");
         QVERIFY2(before.fonts.size() >= 2, qPrintable(before.fonts.join(u", "_s)));
@@ -296,7 +296,7 @@ private slots:
         const TPrintShopResult result = WritePrintShopPdf(drawn, boxes, options, output);
         QVERIFY2(result.ok, qPrintable(result.error));
 
-        const PdfInspect::TPdfFacts facts = PdfInspect::Inspect(output);
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(output);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         QCOMPARE(facts.version, u"1.3"_s);
         QCOMPARE(facts.pdfxVersion, u"PDF/X-3:2002"_s);
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(facts.trapped, u"False"_s);
         QVERIFY(facts.creationDate && facts.modDate);
         QCOMPARE(facts.outputIntents.size(), 1);
-        const PdfInspect::TOutputIntent &intent = facts.outputIntents.front();
+        const PdfFacts::TOutputIntent &intent = facts.outputIntents.front();
         QCOMPARE(intent.subtype, u"GTS_PDFX"_s);
         QCOMPARE(intent.conditionIdentifier, u"CGATS TR 001"_s);
         QCOMPARE(intent.registry, u"http://www.color.org"_s);
@@ -315,7 +315,7 @@ private slots:
         QVERIFY2(facts.deviceRgbUses.isEmpty(), qPrintable(facts.deviceRgbUses.join(u"; "_s)));
         QCOMPARE(facts.pages.size(), 3);
         // 154 x 216 mm; trim 148 x 210 mm 3 mm in. Ghostscript moves the sheet to the origin.
-        for (const PdfInspect::TPageBoxes &page : facts.pages) {
+        for (const PdfFacts::TPageBoxes &page : facts.pages) {
             verifyBoxes(page, page.media.left, page.media.top, QSizeF(436.5354, 612.2835),
                         QSizeF(436.5354, 612.2835), QSizeF(419.5276, 595.2756), 0, 8.5039);
             if (QTest::currentTestFailed())
@@ -359,17 +359,17 @@ private slots:
         result = WritePrintShopPdf(drawn, boxes, options, own);
         QVERIFY2(result.ok, qPrintable(result.error));
 
-        const PdfInspect::TPdfFacts withStandard = PdfInspect::Inspect(standard);
-        const PdfInspect::TPdfFacts withOwn = PdfInspect::Inspect(own);
+        const PdfFacts::TPdfFacts withStandard = PdfFacts::Read(standard);
+        const PdfFacts::TPdfFacts withOwn = PdfFacts::Read(own);
         QCOMPARE(withOwn.outputIntents.size(), 1);
-        const PdfInspect::TOutputIntent &intent = withOwn.outputIntents.front();
+        const PdfFacts::TOutputIntent &intent = withOwn.outputIntents.front();
         QVERIFY2(intent.profile == contents(press), "the chosen profile embedded whole");
         QCOMPARE(intent.conditionIdentifier, u"Custom"_s);
         QVERIFY(!intent.condition.isEmpty());
         QCOMPARE(withStandard.images.size(), 1);
         QCOMPARE(withOwn.images.size(), 1);
-        const PdfInspect::TImage &a = withStandard.images.front();
-        const PdfInspect::TImage &b = withOwn.images.front();
+        const PdfFacts::TImage &a = withStandard.images.front();
+        const PdfFacts::TImage &b = withOwn.images.front();
         QCOMPARE(a.colorSpace, u"DeviceCMYK"_s);
         QCOMPARE(b.colorSpace, u"DeviceCMYK"_s);
         QCOMPARE(QSize(b.width, b.height), QSize(240, 160));

@@ -39,9 +39,9 @@ private slots:
         QFETCH(double, bleed);
         QFETCH(bool, marks);
         QFETCH(double, binding);
-        const TSheetSpec spec{trim, bleed, marks, binding};
-        QCOMPARE(SheetSpecProblem(spec), QString());
-        const TSheetLayout layout = LayoutSheet(spec, 300);
+        const TSheetFormat format{trim, bleed, marks, binding};
+        QCOMPARE(SheetFormatProblem(format), QString());
+        const TSheetLayout layout = LayoutSheet(format, 300);
         QTEST(layout.sheet, "sheet");
         QTEST(layout.bleed, "bleedBox");
         QTEST(layout.trim, "trimBox");
@@ -76,7 +76,7 @@ private slots:
         QFETCH(double, bleed);
         QFETCH(double, binding);
         QFETCH(QString, says);
-        const QString problem = SheetSpecProblem(TSheetSpec{trim, bleed, false, binding});
+        const QString problem = SheetFormatProblem(TSheetFormat{trim, bleed, false, binding});
         QVERIFY2(problem.contains(says), qPrintable(problem));
     }
 

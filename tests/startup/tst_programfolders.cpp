@@ -31,22 +31,6 @@ bool makeLayout(const QString &root, const QStringList &entries)
     return true;
 }
 
-// Every file and folder under `root` with its size and time, to see that nothing changed.
-QStringList treeState(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        state << u"%1 %2 %3"_s.arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    state.sort();
-    return state;
-}
-
 // A program folder beside its data, as a build makes it; and the same program installed.
 const QStringList kBuildLayout{u"build/kelvo-pictarium"_s, u"build/Frames/Oval.JPG"_s,
                                u"build/holidays/de.rules"_s, u"build/help/de/index.html"_s,

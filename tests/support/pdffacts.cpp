@@ -1,4 +1,4 @@
-#include "support/pdfinspect.h"
+#include "support/pdffacts.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace PdfInspect {
+namespace PdfFacts {
 namespace {
 
 QString text(QPDFObjectHandle object)
@@ -136,9 +136,9 @@ private:
     std::vector<QPDFObjectHandle> m_operands;
 };
 
-class TInspector {
+class TFactReader {
 public:
-    explicit TInspector(TPdfFacts &facts) : m_facts(facts) {}
+    explicit TFactReader(TPdfFacts &facts) : m_facts(facts) {}
 
     void page(QPDFPageObjectHelper page, int number)
     {
@@ -271,7 +271,7 @@ TOutputIntent outputIntent(QPDFObjectHandle intent)
     return result;
 }
 
-void inspect(QPDF &pdf, TPdfFacts &facts)
+void readFacts(QPDF &pdf, TPdfFacts &facts)
 {
     facts.version = QString::fromStdString(pdf.getPDFVersion());
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
@@ -284,7 +284,7 @@ void inspect(QPDF &pdf, TPdfFacts &facts)
     }
     for (QPDFObjectHandle intent : items(pdf.getRoot().getKey("/OutputIntents")))
         facts.outputIntents << outputIntent(intent);
-    TInspector inspector(facts);
+    TFactReader reader(facts);
     int number = 0;
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         QPDFObjectHandle dictionary = page.getObjectHandle();
@@ -292,7 +292,7 @@ void inspect(QPDF &pdf, TPdfFacts &facts)
             box(page.getAttribute("/MediaBox", false)), box(page.getAttribute("/CropBox", false)),
             box(dictionary.getKey("/BleedBox")), box(dictionary.getKey("/TrimBox")),
             box(dictionary.getKey("/ArtBox"))};
-        inspector.page(page, ++number);
+        reader.page(page, ++number);
     }
 }
 
@@ -303,7 +303,7 @@ TPdfFacts guarded(const std::function<void(QPDF &)> &open)
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         open(pdf);
-        inspect(pdf, facts);
+        readFacts(pdf, facts);
     } catch (const std::exception &failure) {
         facts = TPdfFacts{};
         facts.error = QString::fromLocal8Bit(failure.what());
@@ -313,7 +313,7 @@ TPdfFacts guarded(const std::function<void(QPDF &)> &open)
 
 } // namespace
 
-TPdfFacts Inspect(const QString &file)
+TPdfFacts Read(const QString &file)
 {
     QFile pdf(file);
     if (!pdf.open(QIODevice::ReadOnly)) {
@@ -321,14 +321,14 @@ TPdfFacts Inspect(const QString &file)
         facts.error = pdf.errorString();
         return facts;
     }
-    return InspectBytes(pdf.readAll());
+    return ReadBytes(pdf.readAll());
 }
 
-TPdfFacts InspectBytes(const QByteArray &pdf)
+TPdfFacts ReadBytes(const QByteArray &pdf)
 {
     return guarded([&pdf](QPDF &document) {
-        document.processMemoryFile("inspected PDF", pdf.constData(), size_t(pdf.size()));
+        document.processMemoryFile("read PDF", pdf.constData(), size_t(pdf.size()));
     });
 }
 
-} // namespace PdfInspect
+} // namespace PdfFacts

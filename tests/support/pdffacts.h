@@ -7,7 +7,7 @@
 
 // What a test needs to know of a PDF for a print shop, read from the file's own dictionaries
 // through QPDF (pdfinfo -box invents the boxes a page does not have).
-namespace PdfInspect {
+namespace PdfFacts {
 
 // A box as the page dictionary holds it, in points (PDF user space, y upwards).
 struct TBox {
@@ -67,7 +67,7 @@ struct TPdfFacts {
     QList<TImage> images; // every image XObject used, once
 };
 
-TPdfFacts Inspect(const QString &file);
-TPdfFacts InspectBytes(const QByteArray &pdf);
+TPdfFacts Read(const QString &file);
+TPdfFacts ReadBytes(const QByteArray &pdf);
 
-} // namespace PdfInspect
+} // namespace PdfFacts
