@@ -2,9 +2,12 @@
 
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "printshop/cmykcolours.h"
+#include "printshop/cmykpicturequeue.h"
 #include "printshop/printshoppdf.h"
 #include "render/frontpage.h"
 #include "render/monthpage.h"
+#include "render/pictureoutput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,7 +155,7 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
             report.error = sink.error;
             break;
         }
-        page->Paint(TPaintTarget{painter, false, {}, paper, dpi, bleed});
+        page->Paint(TPaintTarget{painter, false, {}, paper, dpi, bleed, sink.pictures()});
         if (page->PictureMissing())
             report.missingPictures << QDir::toNativeSeparators(job.motives.at(index).path);
         if (!sink.endPage()) {
@@ -183,7 +186,7 @@ bool PrintFrontPage(TPageSink &sink, const TAlbum &album, const QStringList &pic
         return TFrontPage::LoadMotivePicture(QDir::fromNativeSeparators(pictures.at(k)), paper,
                                              pages);
     };
-    front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi(), sink.bleed()});
+    front.Paint(TPaintTarget{painter, false, {}, paper, sink.dpi(), sink.bleed(), sink.pictures()});
     return sink.endPage();
 }
 
@@ -217,6 +220,23 @@ QString PrintShopProblem(const TPrintShopRequest &request)
 
 namespace {
 
+// A print shop's pictures converted to CMYK while the pages are drawn: the painter draws a
+// stand-in in each picture's place, which the finished PDF replaces.
+class TStandInPictures : public TPictureOutput {
+public:
+    explicit TStandInPictures(TCmykPictureQueue &queue) : m_queue(queue) {}
+
+    void drawPicture(QPainter &painter, const QRectF &target, const QImage &picture) override
+    {
+        // A picture with transparency goes as it is: the finished PDF refuses it, as PDF/X
+        // has no transparency.
+        painter.drawImage(target, picture.hasAlphaChannel() ? picture : m_queue.standIn(picture));
+    }
+
+private:
+    TCmykPictureQueue &m_queue;
+};
+
 // The front page first when asked for, then the job's pages; the sink is finished.
 TJobReport printDocument(TPageSink &sink, const TPdfRequest &request, const TCalendarJob &job,
                          const std::function<bool(int index)> &beforePage)
@@ -247,6 +267,15 @@ TJobReport writePrintShopPdf(const TPdfRequest &request, const TCalendarJob &job
     // afterwards give the sheet its exact size.
     const QSize points(int(std::ceil(sheet.sheet.width() / 25.4 * 72)),
                        int(std::ceil(sheet.sheet.height() / 25.4 * 72)));
+    // For PDF/X the pictures are converted while the pages are drawn. A profile LittleCMS
+    // cannot read gets no queue: the finishing step says so.
+    const auto colours = shop.pdfx ? std::make_shared<const TCmykColours>(profile) : nullptr;
+    std::optional<TCmykPictureQueue> cmykPictures;
+    if (colours && colours->ok())
+        cmykPictures.emplace(colours);
+    std::optional<TStandInPictures> standIns;
+    if (cmykPictures)
+        standIns.emplace(*cmykPictures);
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -259,6 +288,8 @@ TJobReport writePrintShopPdf(const TPdfRequest &request, const TCalendarJob &job
         writer.setCreator(u"Kelvo Pictarium"_s);
         TPagedDeviceSink device(&writer);
         TSheetSink sink(device, shop.sheet);
+        if (standIns)
+            sink.setPictures(&*standIns);
         report = printDocument(sink, request, job, beforePage);
     }
     if (!report.error.isEmpty())
@@ -269,7 +300,8 @@ TJobReport writePrintShopPdf(const TPdfRequest &request, const TCalendarJob &job
     }
     const TPrintShopResult written =
         WritePrintShopPdf(pdf, TSheetBoxes{sheet.sheet, sheet.bleed, sheet.trim},
-                          TPrintShopOptions{shop.pdfx, profile, request.title}, request.file);
+                          TPrintShopOptions{shop.pdfx, profile, request.title}, request.file,
+                          cmykPictures ? &*cmykPictures : nullptr);
     if (!written.ok)
         report.error = written.error;
     return report;

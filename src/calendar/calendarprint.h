@@ -15,6 +15,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class TPictureOutput;
 
 // Where printed pages go: a printer, a PDF file or picture files.
 class TPageSink {
@@ -30,6 +31,8 @@ public:
     virtual QSizeF dpi() const = 0;
     // How far the painter reaches past the paper on each side into a bleed (device pixels).
     virtual QMargins bleed() const { return {}; }
+    // Where the pages' pictures go instead of the painter; null: to the painter.
+    virtual TPictureOutput *pictures() const { return nullptr; }
     QString error;
 };
 
@@ -45,6 +48,8 @@ public:
     QSize paper() const override { return m_layout.pagePx.size(); }
     QSizeF dpi() const override { return m_sheet.dpi(); }
     QMargins bleed() const override { return m_layout.bleedPx; }
+    TPictureOutput *pictures() const override { return m_pictures; }
+    void setPictures(TPictureOutput *pictures) { m_pictures = pictures; }
     const TSheetLayout &layout() const { return m_layout; }
 
 private:
@@ -52,6 +57,7 @@ private:
     bool m_cropMarks;
     TSheetLayout m_layout;
     QPainter *m_painter = nullptr;
+    TPictureOutput *m_pictures = nullptr;
 };
 
 // The pages of a printer or PDF writer: one painter, a new sheet for every page after the

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "printshop/pageboxes.h"
+#include <qpdf/QPDF.hh>
 
-#include <QByteArray>
 #include <QString>
 
-// The RGB pictures of a PDF Qt wrote, converted to CMYK for the output profile by
-// LittleCMS (from sRGB, perceptually, with black point compensation): JPEG pictures become
-// CMYK JPEGs, the others CMYK pixels compressed with Flate. Ghostscript passes CMYK
-// pictures through instead of converting every pixel itself, which is most of the time a
-// PDF/X conversion takes. Pictures in any other form are left to Ghostscript.
-TPdfBytes ConvertPicturesToCmyk(const QByteArray &pdf, const QString &cmykProfile);
+class TCmykColours;
+class TCmykPictureQueue;
+
+// Every picture of the document in DeviceRGB goes to the profile's CMYK: a stand-in of the
+// queue (may be null) gets the picture converted for it; any other picture is decoded and
+// converted here, on every core. JPEGs stay JPEGs, others are deflated. Empty when done,
+// else why not (a translated sentence). Throws what QPDF throws.
+QString ConvertPicturesToCmyk(QPDF &pdf, const TCmykColours &colours, TCmykPictureQueue *queue);

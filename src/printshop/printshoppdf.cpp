@@ -2,30 +2,34 @@
 
 #include "common/safewrite.h"
 #include "i18n/babylon.h"
+#include "printshop/cmykcolours.h"
+#include "printshop/cmykpicturequeue.h"
 #include "printshop/cmykpictures.h"
-#include "printshop/ghostscriptpdfx.h"
-#include "printshop/ghostscriptprofiles.h"
-#include "printshop/pageboxes.h"
-#include "printshop/pdfxparts.h"
-#include "printshop/pdfxprefix.h"
+#include "printshop/pdfxdocument.h"
+#include "printshop/pdfxpages.h"
+#include "printshop/qpdfpages.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Qt writes page sizes in whole points: its page is up to half a point off the sheet.
+constexpr double qtRoundingPoints = 1.0;
 
 TPrintShopResult failure(const QString &error)
 {
     return TPrintShopResult{false, error};
 }
 
-TPrintShopResult writeResult(const QString &file, const QByteArray &bytes)
+TPrintShopResult writeResult(const QString &file, const TWriteResult &written)
 {
-    if (const TWriteResult written = WriteFileSafely(file, bytes); !written.ok)
+    if (!written.ok)
         return failure(
             FormatMessage(Translate(u"PrintShopWriteFailed"_s,
                                     u"Die Datei %s kann nicht geschrieben werden (%s)."_s),
@@ -33,91 +37,64 @@ TPrintShopResult writeResult(const QString &file, const QByteArray &bytes)
     return TPrintShopResult{true, {}};
 }
 
-QString workFileProblem(const TWriteResult &written)
+QByteArray profileBytes(const QString &profile)
 {
-    return written.ok ? QString()
-                      : FormatMessage(Translate(u"PrintShopWorkFile"_s,
-                                                u"Eine Arbeitsdatei kann nicht geschrieben "
-                                                u"werden (%s)."_s),
-                                      {written.error});
+    QFile file(profile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TPrintShopResult writePdfX(const QByteArray &qtPdf, const TSheetBoxes &boxes,
-                           const TPrintShopOptions &options, const QString &file)
+// The pages and the document converted to PDF/X-3 in the profile's CMYK; empty when done,
+// else why not.
+QString makePdfX(QPDF &pdf, const TPrintShopOptions &options, const QString &file,
+                 TCmykPictureQueue *pictures)
 {
     const QString profile =
         options.cmykProfile.isEmpty() ? DefaultCmykProfile() : options.cmykProfile;
     if (profile.isEmpty())
-        return failure(
-            Translate(u"PrintShopNoProfile"_s,
-                      u"Für PDF/X ist ein CMYK-Farbprofil nötig; bitte eines wählen."_s));
+        return Translate(u"PrintShopNoProfile"_s,
+                         u"Für PDF/X ist ein CMYK-Farbprofil nötig; bitte eines wählen."_s);
     if (const QString problem = CmykProfileProblem(profile); !problem.isEmpty())
-        return failure(problem);
-    TPdfXRun run;
-    run.ghostscript = QStandardPaths::findExecutable(u"gs"_s);
-    if (run.ghostscript.isEmpty())
-        return failure(Translate(u"PrintShopNoGhostscript"_s,
-                                 u"Für PDF/X wird das Programm Ghostscript (gs) gebraucht; es ist "
-                                 u"nicht installiert."_s));
-    const QString definitions = FindPdfXDefinitions(run.ghostscript);
-    if (definitions.isEmpty())
-        return failure(Translate(u"PrintShopNoPdfXDefinitions"_s,
-                                 u"Ghostscript ist ohne seine PDF/X-Vorgaben (PDFX_def.ps) "
-                                 u"installiert."_s));
-    const TPdfBytes boxed = SetPageBoxes(qtPdf, boxes);
-    if (!boxed.error.isEmpty())
-        return failure(boxed.error);
-    if (boxed.pages == 0)
-        return failure(Translate(u"PrintShopNoPages"_s, u"Das PDF hat keine Seiten."_s));
-
-    QTemporaryDir work;
-    if (!work.isValid())
-        return failure(workFileProblem(TWriteResult{false, work.errorString()}));
-    run.workFolder = work.path();
-    run.input = work.filePath(u"pages.pdf"_s);
-    run.pages = boxed.pages;
-    run.prefix = work.filePath(u"pdfx.ps"_s);
-    // Ghostscript reads the profiles from the work folder: a path of the user's with
-    // characters that separate its permission lists cannot get in the way.
-    run.profiles = work.filePath(u"icc/"_s);
-    if (const QString problem = MakeGhostscriptProfiles(definitions, profile, run.profiles);
-        !problem.isEmpty())
-        return failure(problem);
-    run.profile = OutputProfileIn(run.profiles);
-    // The pictures are converted here, on every core; Ghostscript then passes them through.
-    const TPdfBytes cmyk = ConvertPicturesToCmyk(boxed.bytes, profile);
-    if (!cmyk.error.isEmpty())
-        return failure(cmyk.error);
-    if (const QString problem = workFileProblem(WriteFileSafely(run.input, cmyk.bytes));
-        !problem.isEmpty())
-        return failure(problem);
+        return problem;
+    const QByteArray icc = profileBytes(profile);
+    const std::shared_ptr<const TCmykColours> colours =
+        pictures ? pictures->colours() : std::make_shared<const TCmykColours>(profile);
+    if (icc.isEmpty() || !colours->ok())
+        return FormatMessage(Translate(u"CmykProfileUnreadable"_s,
+                                       u"Das Farbprofil %s kann nicht gelesen werden."_s),
+                             {QDir::toNativeSeparators(profile)});
+    if (const QString problem = ConvertPicturesToCmyk(pdf, *colours, pictures); !problem.isEmpty())
+        return problem;
+    if (const QString problem = ConvertPagesToPdfX(pdf, *colours); !problem.isEmpty())
+        return problem;
     const QString title =
         options.title.isEmpty() ? QFileInfo(file).completeBaseName() : options.title;
-    if (const QString problem = WritePdfXPrefix(definitions, run.prefix, run.profile,
-                                                OutputConditionOf(profile), title);
-        !problem.isEmpty())
-        return failure(problem);
-
-    const TPdfXParts parts = ConvertToPdfX(run);
-    if (!parts.error.isEmpty())
-        return failure(parts.error);
-    const TPdfBytes joined = JoinPdfXParts(parts.files, boxes, title);
-    if (!joined.error.isEmpty())
-        return failure(joined.error);
-    return writeResult(file, joined.bytes);
+    MakeDocumentPdfX(pdf, icc, OutputConditionOf(profile), title);
+    return {};
 }
 
 } // namespace
 
 TPrintShopResult WritePrintShopPdf(const QByteArray &qtPdf, const TSheetBoxes &boxes,
-                                   const TPrintShopOptions &options, const QString &file)
+                                   const TPrintShopOptions &options, const QString &file,
+                                   TCmykPictureQueue *pictures)
 {
     if (const QString problem = SheetBoxesProblem(boxes); !problem.isEmpty())
         return failure(problem);
-    if (options.pdfx)
-        return writePdfX(qtPdf, boxes, options, file);
-    const TPdfBytes boxed = SetPageBoxes(qtPdf, boxes);
-    if (!boxed.error.isEmpty())
-        return failure(boxed.error);
-    return writeResult(file, boxed.bytes);
+    try {
+        QPDF pdf;
+        QuietQpdf(pdf);
+        pdf.processMemoryFile("Qt PDF", qtPdf.constData(), size_t(qtPdf.size()));
+        if (const QString problem = PlaceBoxesOnPages(pdf, boxes, qtRoundingPoints);
+            !problem.isEmpty())
+            return failure(problem);
+        if (options.pdfx && QPDFPageDocumentHelper(pdf).getAllPages().empty())
+            return failure(Translate(u"PrintShopNoPages"_s, u"Das PDF hat keine Seiten."_s));
+        if (options.pdfx) {
+            if (const QString problem = makePdfX(pdf, options, file, pictures); !problem.isEmpty())
+                return failure(problem);
+        }
+        return writeResult(file, WritePdfFile(pdf, file, options.pdfx ? PdfXVersion : nullptr));
+    } catch (const std::exception &error) {
+        return failure(QpdfFailure(error));
+    }
 }

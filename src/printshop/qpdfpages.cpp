@@ -3,12 +3,14 @@
 #include "i18n/babylon.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,38 @@ QString pointsText(double width, double height)
 {
     return QString::number(width, 'f', 2) + u" x "_s + QString::number(height, 'f', 2) + u" pt"_s;
 }
+
+// QPDF's writer hands over the document in many small pieces: they go to the file in
+// pieces of a megabyte.
+class TFilePipeline : public Pipeline {
+public:
+    explicit TFilePipeline(QIODevice &file) : Pipeline("file", nullptr), m_file(file)
+    {
+        m_pending.reserve(pieceSize);
+    }
+
+    void write(const unsigned char *data, size_t length) override
+    {
+        if (m_pending.size() + length > pieceSize)
+            finish();
+        if (length >= pieceSize)
+            m_file.write(reinterpret_cast<const char *>(data), qint64(length));
+        else
+            m_pending.append(reinterpret_cast<const char *>(data), length);
+    }
+
+    void finish() override
+    {
+        if (!m_pending.empty())
+            m_file.write(m_pending.data(), qint64(m_pending.size()));
+        m_pending.clear();
+    }
+
+private:
+    static constexpr size_t pieceSize = 1024 * 1024;
+    QIODevice &m_file;
+    std::string m_pending;
+};
 
 } // namespace
 
@@ -58,17 +92,21 @@ QString PlaceBoxesOnPages(QPDF &pdf, const TSheetBoxes &boxes, double slackPoint
     return {};
 }
 
-QByteArray PdfBytes(QPDF &pdf)
+TWriteResult WritePdfFile(QPDF &pdf, const QString &file, const char *version)
 {
+    TSafeFileStream output(file);
+    if (!output.open(QIODevice::WriteOnly))
+        return output.failure();
+    TFilePipeline pipeline(output);
     QPDFWriter writer(pdf);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&pipeline);
+    if (version)
+        writer.forcePDFVersion(version);
     writer.setDecodeLevel(qpdf_dl_none);
     // Object streams need PDF 1.5; a PDF/X-3 file is PDF 1.3.
     writer.setObjectStreamMode(qpdf_o_disable);
     writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()),
-                      qsizetype(buffer->getSize()));
+    return output.commit();
 }
 
 void QuietQpdf(QPDF &pdf)

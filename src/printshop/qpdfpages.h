@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/safewrite.h"
 #include "printshop/sheetboxes.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,8 +18,11 @@
 // as a translated sentence), not something to stretch.
 QString PlaceBoxesOnPages(QPDF &pdf, const TSheetBoxes &boxes, double slackPoints);
 
-// The document as bytes. Streams are copied as they stand: nothing is decoded again.
-QByteArray PdfBytes(QPDF &pdf);
+// Writes the document in place of the file, as WriteFileSafely does, but as it is made: no
+// copy of the whole document is held in memory. In the given PDF version when one is given.
+// Streams are copied as they stand: nothing is decoded again; streams without a filter are
+// deflated.
+TWriteResult WritePdfFile(QPDF &pdf, const QString &file, const char *version = nullptr);
 
 // A QPDF that keeps its warnings about damaged files to itself (the caller reports).
 void QuietQpdf(QPDF &pdf);

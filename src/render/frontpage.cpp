@@ -2,6 +2,7 @@
 
 #include "imaging/pictureloader.h"
 #include "render/painttarget.h"
+#include "render/pictureoutput.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -147,7 +148,7 @@ TFrontPageSizes TFrontPage::Paint(const TPaintTarget &t)
                         W = Trunc(double(ah) / picture.height() * picture.width());
                         H = ah;
                     }
-                    p.drawImage(QRect(c.Left + aw / 2 - W / 2, c.Top + ah / 2 - H / 2, W, H),
+                    DrawPicture(t, p, QRect(c.Left + aw / 2 - W / 2, c.Top + ah / 2 - H / 2, W, H),
                                 picture);
                 }
             }

@@ -5,6 +5,7 @@
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "owndates/owndates.h"
+#include "render/pictureoutput.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -228,7 +229,7 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
             drawDescription(p, band, g.wref, element.Text);
             break;
         case teMonthDisplay:
-            drawGrid(p, band, t.lineWidth());
+            drawGrid(p, t, band);
             break;
         case teNone:
             break;
@@ -429,9 +430,9 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
         if (!FrameNameImages.isEmpty() && m_cache.effect != FrameNameImages) {
             QImage shown = image;
             m_effect->Apply(shown, FrameNameImages);
-            p.drawImage(placed.dest, shown);
+            DrawPicture(t, p, placed.dest, shown);
         } else {
-            p.drawImage(placed.dest, image);
+            DrawPicture(t, p, placed.dest, image);
         }
         return;
     }
@@ -440,7 +441,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     QImage shown = image.copy(part);
     if (!FrameNameImages.isEmpty())
         m_effect->Apply(shown, FrameNameImages);
-    p.drawImage(placed.dest, shown);
+    DrawPicture(t, p, placed.dest, shown);
 }
 
 void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)
@@ -457,8 +458,9 @@ void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)
     MonthImage.DrawMonth();
 }
 
-void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
+void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r)
 {
+    const int lineWidth = t.lineWidth();
     const int bw = r.width();
     const int bh = r.height();
     if (bw - 16 <= 0 || bh <= 0)
@@ -469,8 +471,11 @@ void TMonthPage::drawGrid(QPainter &p, const TRectL &r, int lineWidth)
         drawGridBitmap(r, lineWidth);
     const QImage &grid = MonthImage.Image();
     // One grid pixel is one device pixel.
-    p.drawImage(QPoint(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),
-                grid);
+    DrawPicture(
+        t, p,
+        QRectF(QPointF(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),
+               grid.size()),
+        grid);
 }
 
 void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)

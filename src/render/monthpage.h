@@ -104,7 +104,7 @@ private:
     // Where the picture goes; decodes it (into the cache) for that place.
     TPicturePlacement placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                                    const QString &fileName);
-    void drawGrid(QPainter &p, const TRectL &r, int lineWidth);
+    void drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r);
     // Draws the month grid's bitmap for a band.
     void drawGridBitmap(const TRectL &r, int lineWidth);
     void drawNotice(QPainter &p, const TPageGeometry &g);

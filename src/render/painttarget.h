@@ -10,6 +10,7 @@
 #include <cmath>
 
 class QPainter;
+class TPictureOutput;
 
 // Where a page is painted: the screen preview (scaled into a client area) or a printed
 // page (PDF, image or printer) at the device's resolution.
@@ -22,6 +23,8 @@ struct TPaintTarget {
     // On a print shop's sheet: how far past each edge of the paper the painter reaches into
     // the bleed (device pixels). What is drawn up to an edge continues there.
     QMargins bleed = QMargins();
+    // Printed pages only: where pictures go instead of the painter, when set.
+    TPictureOutput *pictures = nullptr;
 
     // The width of a line in device pixels: one pixel of the 96-dpi preview is 1/96 inch
     // on paper, never thinner than a hairline that prints (0.1 mm).

@@ -230,8 +230,6 @@ private slots:
     // profile, every font embedded, nothing left in DeviceRGB, and the boxes still right.
     void pdfx()
     {
-        if (QStandardPaths::findExecutable(u"gs"_s).isEmpty())
-            QSKIP("Ghostscript is missing (the test script installs it)");
         const QString alx = project(u"pdfx"_s, QSize(600, 400), 2, [](TAlbum &album) {
             album.UseHolidays = true;
             album.Name = u"Druckerei"_s;
@@ -244,7 +242,7 @@ private slots:
         const PdfFacts::TPdfFacts facts = PdfFacts::Read(pdf);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
         QCOMPARE(facts.pdfxVersion, u"PDF/X-3:2002"_s);
-        QVERIFY(facts.version == u"1.3"_s || facts.version == u"1.4"_s);
+        QCOMPARE(facts.version, u"1.3"_s);
         QCOMPARE(facts.outputIntents.size(), 1);
         QCOMPARE(facts.outputIntents.first().subtype, u"GTS_PDFX"_s);
         QCOMPARE(facts.outputIntents.first().components, 4);

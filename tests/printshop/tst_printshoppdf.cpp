@@ -1,3 +1,5 @@
+#include "printshop/cmykcolours.h"
+#include "printshop/cmykpicturequeue.h"
 #include "printshop/printshoppdf.h"
 #include "support/pdffacts.h"
 #include "support/pdftools.h"
@@ -314,7 +316,7 @@ private slots:
         QVERIFY2(facts.unembeddedFonts.isEmpty(), qPrintable(facts.unembeddedFonts.join(u", "_s)));
         QVERIFY2(facts.deviceRgbUses.isEmpty(), qPrintable(facts.deviceRgbUses.join(u"; "_s)));
         QCOMPARE(facts.pages.size(), 3);
-        // 154 x 216 mm; trim 148 x 210 mm 3 mm in. Ghostscript moves the sheet to the origin.
+        // 154 x 216 mm; trim 148 x 210 mm 3 mm in.
         for (const PdfFacts::TPageBoxes &page : facts.pages) {
             verifyBoxes(page, page.media.left, page.media.top, QSizeF(436.5354, 612.2835),
                         QSizeF(436.5354, 612.2835), QSizeF(419.5276, 595.2756), 0, 8.5039);
@@ -476,62 +478,152 @@ private slots:
         QCOMPARE(contents(target), oldContents);
     }
 
-    void missingGhostscriptIsSaid()
+    // What PDF/X-3 has no place for is refused with the page and the reason, and nothing is
+    // written: the drawing of the second page has it.
+    void whatPdfXForbidsIsRefused_data()
     {
-        const QByteArray path = qgetenv("PATH");
-        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
-        QTemporaryDir empty;
-        qputenv("PATH", QFile::encodeName(empty.path()));
-        const QString target = existingTarget(u"shop.pdf"_s);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("half transparent") << 0 << u"transparency"_s;
+        QTest::newRow("gradient") << 1 << u"pattern"_s;
+        QTest::newRow("picture with transparency") << 2 << u"transparent picture"_s;
+    }
+
+    void whatPdfXForbidsIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const TSheetBoxes boxes = sheet(QSizeF(148, 210), 3, 0);
+        QByteArray drawn;
+        {
+            QBuffer buffer(&drawn);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(300);
+            writer.setPageSize(
+                QPageSize(boxes.media, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+            QPainter painter(&writer);
+            painter.fillRect(QRect(100, 100, 400, 400), Qt::darkBlue);
+            writer.newPage();
+            const QRect area(300, 300, 600, 600);
+            if (kind == 0) {
+                painter.setOpacity(0.5);
+                painter.fillRect(area, Qt::red);
+            } else if (kind == 1) {
+                QLinearGradient gradient(area.topLeft(), area.bottomRight());
+                gradient.setColorAt(0, Qt::red);
+                gradient.setColorAt(1, Qt::blue);
+                painter.fillRect(area, gradient);
+            } else {
+                QImage see(60, 60, QImage::Format_ARGB32);
+                see.fill(qRgba(0, 120, 200, 100));
+                painter.drawImage(area, see);
+            }
+        }
         TPrintShopOptions options;
         options.pdfx = true;
-        const TSheetBoxes boxes = sheet(QSizeF(210, 297), 3, 0);
-        const TPrintShopResult result =
-            WritePrintShopPdf(qtPdf(boxes.media, 1), boxes, options, target);
+        const QString target = existingTarget(u"shop.pdf"_s);
+        const TPrintShopResult result = WritePrintShopPdf(drawn, boxes, options, target);
         QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(u"Ghostscript (gs)"_s), qPrintable(result.error));
+        QVERIFY2(result.error.contains(u"Seite 2 "_s), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
         QCOMPARE(contents(target), oldContents);
         QCOMPARE(leftOver({target}), QStringList());
     }
 
-    // A Ghostscript that fails in one of its ways, first on the path.
-    void failingGhostscriptWritesNothing_data()
+    // A picture converted while the pages are drawn: the page holds a stand-in, the file the
+    // picture in CMYK at its own size, in the place the picture itself takes.
+    void standInsGetTheirPictures()
     {
-        QTest::addColumn<QByteArray>("script");
-        QTest::addColumn<QString>("phrase");
-        QTest::newRow("error exit") << QByteArray("echo 'Error: /ioerror in --showpage--'\n"
-                                                  "exit 1\n")
-                                    << u"/ioerror in --showpage--"_s;
-        QTest::newRow("no output") << QByteArray("exit 0\n") << u"nach PDF/X wandeln"_s;
-        QTest::newRow("killed") << QByteArray("kill -9 $$\n") << u"nach PDF/X wandeln"_s;
-        QTest::newRow("not a PDF") << QByteArray("for a; do case $a in -sOutputFile=*) "
-                                                 "echo nonsense > ${a#-sOutputFile=};; esac; "
-                                                 "done\n")
-                                   << u"kann nicht bearbeitet werden"_s;
-    }
-
-    void failingGhostscriptWritesNothing()
-    {
-        QFETCH(QByteArray, script);
-        QFETCH(QString, phrase);
-        QTemporaryDir programs;
-        const QString fake = programs.filePath(u"gs"_s);
-        QVERIFY(TestSupport::writeAll(fake, "#!/bin/sh\n" + script));
-        QVERIFY(QFile(fake).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const QByteArray path = qgetenv("PATH");
-        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
-        qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
-
-        const QString target = existingTarget(u"shop.pdf"_s);
+        const TSheetBoxes boxes = sheet(QSizeF(148, 210), 3, 0);
+        const QImage picture = rgbPicture();
+        const QRectF place(200, 500, 900, 600);
+        const auto draw = [&](TCmykPictureQueue *queue) {
+            QByteArray drawn;
+            QBuffer buffer(&drawn);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(300);
+            writer.setPageSize(
+                QPageSize(boxes.media, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+            QPainter painter(&writer);
+            painter.drawImage(place, queue ? queue->standIn(picture) : picture);
+            painter.end();
+            return drawn;
+        };
         TPrintShopOptions options;
         options.pdfx = true;
-        const TSheetBoxes boxes = sheet(QSizeF(210, 297), 3, 0);
-        const TPrintShopResult result =
-            WritePrintShopPdf(qtPdf(boxes.media, 2), boxes, options, target);
-        QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(phrase), qPrintable(result.error));
-        QCOMPARE(contents(target), oldContents);
-        QCOMPARE(leftOver({target}), QStringList());
+        TCmykPictureQueue queue(std::make_shared<const TCmykColours>(ghostscriptsProfile));
+        const QString viaQueue = path(u"queue.pdf"_s);
+        const TPrintShopResult queued =
+            WritePrintShopPdf(draw(&queue), boxes, options, viaQueue, &queue);
+        QVERIFY2(queued.ok, qPrintable(queued.error));
+        const QString decoded = path(u"decoded.pdf"_s);
+        const TPrintShopResult direct = WritePrintShopPdf(draw(nullptr), boxes, options, decoded);
+        QVERIFY2(direct.ok, qPrintable(direct.error));
+
+        const PdfFacts::TPdfFacts facts = PdfFacts::Read(viaQueue);
+        QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
+        QCOMPARE(facts.images.size(), 1);
+        QCOMPARE(QSize(facts.images.front().width, facts.images.front().height), picture.size());
+        QCOMPARE(facts.images.front().colorSpace, u"DeviceCMYK"_s);
+        QCOMPARE(facts.deviceRgbUses, QStringList());
+        // Rendered, both files show the same picture in the same place (the decoded one went
+        // through Qt's JPEG once more).
+        const auto render = [](const QString &pdf) {
+            PdfTools::poppler(u"pdftoppm"_s,
+                              {u"-r"_s, u"40"_s, u"-singlefile"_s, u"-png"_s, pdf, pdf});
+            return QImage(pdf + u".png"_s).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage a = render(viaQueue);
+        const QImage b = render(decoded);
+        QVERIFY(!a.isNull());
+        QCOMPARE(a.size(), b.size());
+        // Edges and the fine pattern differ by a JPEG's noise; on average they agree.
+        qint64 difference = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                              std::abs(qBlue(p) - qBlue(q));
+            }
+        const double mean = double(difference) / (3.0 * a.width() * a.height());
+        QVERIFY2(mean < 2, qPrintable(QString::number(mean)));
+        // And the picture is there: its middle is not the white page.
+        const QRgb middle =
+            a.pixel(int((place.center().x()) * 40 / 300), int((place.center().y()) * 40 / 300));
+        QVERIFY2(qGray(middle) < 240, qPrintable(QColor(middle).name()));
+    }
+
+    // A large picture goes through the table of every colour; it must give exactly what
+    // LittleCMS gives for each pixel on its own.
+    void colourTableIsLittleCmsExactly()
+    {
+        const TCmykColours colours(ghostscriptsProfile);
+        QVERIFY(colours.ok());
+        QImage rows(4096, 4, QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < rows.height(); ++y)
+            for (int x = 0; x < rows.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                rows.setPixel(x, y, 0xff000000u | (seed >> 8));
+            }
+        const std::size_t size = std::size_t(rows.width()) * std::size_t(rows.height()) * 4;
+        std::vector<uchar> direct(size);
+        std::vector<uchar> table(size);
+        colours.convert(rows.constBits(), rows.bytesPerLine(), rows.width(), rows.height(),
+                        direct.data(), 1);
+        colours.convert(rows.constBits(), rows.bytesPerLine(), rows.width(), rows.height(),
+                        table.data(), qint64(8000) * 6000);
+        QVERIFY(direct == table);
+        // Black has ink; white has none.
+        const std::array<double, 4> black = colours.colour(0, 0, 0);
+        const std::array<double, 4> white = colours.colour(1, 1, 1);
+        QVERIFY(black[3] > 0.5);
+        QCOMPARE(white[0] + white[1] + white[2] + white[3], 0.0);
     }
 
     void damagedInputWritesNothing_data()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <qpdf/QPDF.hh>
+
+#include <QByteArray>
 #include <QString>
 
 // The printing condition a PDF/X file's output intent names.
@@ -14,11 +17,12 @@ struct TOutputCondition {
 // else one of its own described by the profile.
 TOutputCondition OutputConditionOf(const QString &profile);
 
-// Ghostscript's PDF/X definitions (PDFX_def.ps) as found on its own search path (`gs -h`)
-// or in its versioned library folder; empty when it has none.
-QString FindPdfXDefinitions(const QString &ghostscript);
+// What makes the document itself PDF/X-3:2002 (its pages are converted by
+// ConvertPagesToPdfX): the output intent with the whole profile embedded, the version key,
+// the title, both dates and the trapping key in the document information, and nothing in the
+// catalogue that PDF 1.3 does not know. Throws what QPDF throws.
+void MakeDocumentPdfX(QPDF &pdf, const QByteArray &profile, const TOutputCondition &condition,
+                      const QString &title);
 
-// Writes a copy of the definitions to `target` that embeds `profile` (an absolute path) and
-// names the condition and the title. Empty when written, else why not (translated).
-QString WritePdfXPrefix(const QString &definitions, const QString &target, const QString &profile,
-                        const TOutputCondition &condition, const QString &title);
+// The version PDF/X-3:2002 is written in.
+inline constexpr char PdfXVersion[] = "1.3";

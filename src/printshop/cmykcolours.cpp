@@ -1,0 +1,127 @@
+#include "printshop/cmykcolours.h"
+
+#include <QThread>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr cmsUInt32Number conversionFlags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE;
+
+// Below this many pixels LittleCMS converts a picture faster than the table is made.
+constexpr qint64 smallPicture = 4 * 1024 * 1024;
+
+constexpr std::size_t everyColour = std::size_t(1) << 24;
+
+cmsHTRANSFORM makeTransform(const QString &profile, cmsUInt32Number input, cmsUInt32Number output)
+{
+    cmsHPROFILE rgb = cmsCreate_sRGBProfile();
+    const QByteArray path = profile.toLocal8Bit();
+    cmsHPROFILE cmyk = cmsOpenProfileFromFile(path.constData(), "r");
+    cmsHTRANSFORM transform = nullptr;
+    if (rgb && cmyk)
+        transform =
+            cmsCreateTransform(rgb, input, cmyk, output, INTENT_PERCEPTUAL, conversionFlags);
+    if (rgb)
+        cmsCloseProfile(rgb);
+    if (cmyk)
+        cmsCloseProfile(cmyk);
+    return transform;
+}
+
+} // namespace
+
+struct TCmykColours::TEngine {
+    cmsHTRANSFORM pixels = nullptr;  // RGB32 in memory order (B, G, R, X) to CMYK bytes
+    cmsHTRANSFORM colours = nullptr; // doubles
+    // Every 24-bit colour's CMYK as LittleCMS gives it, made on first use of a large
+    // picture: a photo has millions of pixels but far fewer colours than it has pixels, and
+    // looking up is several times faster than converting each pixel again.
+    mutable std::once_flag tableMade;
+    mutable std::vector<quint32> table;
+
+    ~TEngine()
+    {
+        if (pixels)
+            cmsDeleteTransform(pixels);
+        if (colours)
+            cmsDeleteTransform(colours);
+    }
+
+    const quint32 *lookupTable() const
+    {
+        std::call_once(tableMade, [this] {
+            table.resize(everyColour);
+            const std::size_t parts = std::size_t(std::max(1, QThread::idealThreadCount()));
+            std::vector<std::thread> makers;
+            for (std::size_t k = 0; k < parts; ++k) {
+                makers.emplace_back([this, k, parts] {
+                    const std::size_t first = everyColour * k / parts;
+                    const std::size_t last = everyColour * (k + 1) / parts;
+                    std::vector<quint32> rgb32(last - first);
+                    for (std::size_t c = first; c < last; ++c)
+                        rgb32[c - first] = quint32(0xff000000u | c);
+                    cmsDoTransform(pixels, rgb32.data(), table.data() + first,
+                                   cmsUInt32Number(last - first));
+                });
+            }
+            for (std::thread &maker : makers)
+                maker.join();
+        });
+        return table.data();
+    }
+};
+
+TCmykColours::TCmykColours(const QString &profile) : m_engine(std::make_unique<TEngine>())
+{
+    // Qt's RGB32 is 0xffRRGGBB in a native-endian word: B, G, R, X on the machines we build for.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 pixels are read as B, G, R, X");
+    m_engine->pixels = makeTransform(profile, TYPE_BGRA_8, TYPE_CMYK_8);
+    m_engine->colours = makeTransform(profile, TYPE_RGB_DBL, TYPE_CMYK_DBL);
+}
+
+TCmykColours::~TCmykColours() = default;
+
+bool TCmykColours::ok() const
+{
+    return m_engine->pixels && m_engine->colours;
+}
+
+std::array<double, 4> TCmykColours::colour(double red, double green, double blue) const
+{
+    const double rgb[3] = {std::clamp(red, 0.0, 1.0), std::clamp(green, 0.0, 1.0),
+                           std::clamp(blue, 0.0, 1.0)};
+    double cmyk[4] = {};
+    cmsDoTransform(m_engine->colours, rgb, cmyk, 1);
+    // LittleCMS gives ink in percent.
+    std::array<double, 4> ink{};
+    for (int k = 0; k < 4; ++k)
+        ink[k] = std::clamp(cmyk[k] / 100.0, 0.0, 1.0);
+    return ink;
+}
+
+void TCmykColours::convert(const uchar *rgb32, qsizetype bytesPerLine, int width, int rows,
+                           uchar *cmyk, qint64 picturePixels) const
+{
+    if (width <= 0 || rows <= 0)
+        return;
+    if (picturePixels < smallPicture) {
+        cmsDoTransformLineStride(m_engine->pixels, rgb32, cmyk, cmsUInt32Number(width),
+                                 cmsUInt32Number(rows), cmsUInt32Number(bytesPerLine),
+                                 cmsUInt32Number(width) * 4, 0, 0);
+        return;
+    }
+    const quint32 *table = m_engine->lookupTable();
+    auto *out = reinterpret_cast<quint32 *>(cmyk);
+    for (int y = 0; y < rows; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(rgb32 + qsizetype(y) * bytesPerLine);
+        quint32 *target = out + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            target[x] = table[row[x] & 0xffffffu];
+    }
+}

@@ -1,0 +1,14 @@
+#include "render/pictureoutput.h"
+
+#include "render/painttarget.h"
+
+#include <QPainter>
+
+void DrawPicture(const TPaintTarget &t, QPainter &painter, const QRectF &target,
+                 const QImage &picture)
+{
+    if (t.pictures)
+        t.pictures->drawPicture(painter, target, picture);
+    else
+        painter.drawImage(target, picture);
+}
