@@ -37,10 +37,10 @@ struct Parser {
     QCommandLineOption cropMarks{u"crop-marks"_s,
                                  u"Export for a print shop: crop marks outside the bleed."_s};
     QCommandLineOption pdfx{u"pdfx"_s,
-                            u"Export for a print shop: PDF/X-3 in CMYK (needs Ghostscript)."_s};
+                            u"Export for a print shop: PDF/X-3 in CMYK."_s};
     QCommandLineOption profile{u"profile"_s,
                                u"Export: the CMYK colour profile (ICC) of the printing "
-                               u"condition for --pdfx; by default Ghostscript's."_s,
+                               u"condition for --pdfx; by default Ghostscript's SWOP profile."_s,
                                u"FILE"_s};
     QCommandLineOption binding{
         u"binding"_s, u"Export: keep MM at the top of every page free for a binding."_s, u"MM"_s};

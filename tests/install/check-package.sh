@@ -30,11 +30,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 echo "Depends: $depends"
-# By hand: Qt's plugins and translations, and Ghostscript for PDF/X. From dpkg-shlibdeps: Qt,
-# libc and the libraries the program links.
-for package in qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n ghostscript \
+# By hand: Qt's plugins and translations, and the package with the default CMYK profile.
+# From dpkg-shlibdeps: Qt, libc and the libraries the program links.
+for package in qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libgs-common \
                libqt6core6 libqt6widgets6 libqt6printsupport6 libexiv2-27 libical3 libqpdf29 \
-               libc6; do
+               liblcms2-2 libc6; do
     echo "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "Depends lacks $package"
 done
 echo "Recommends: $(field Recommends)"
