@@ -241,6 +241,25 @@ bool isEmbedded(QPDFObjectHandle font)
                                          descriptor.getKey("/FontFile3").isStream());
 }
 
+// Qt names its font subsets with the subset tag in the font descriptor only: the fonts'
+// BaseFont get the same name, as a subset's name has to begin with its tag.
+void nameSubset(QPDFObjectHandle font)
+{
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    QPDFObjectHandle described = descendants.isArray() && descendants.getArrayNItems() == 1
+                                     ? descendants.getArrayItem(0)
+                                     : font;
+    if (!described.isDictionary())
+        return;
+    QPDFObjectHandle descriptor = described.getKey("/FontDescriptor");
+    QPDFObjectHandle name =
+        descriptor.isDictionary() ? descriptor.getKey("/FontName") : QPDFObjectHandle::newNull();
+    if (!name.isName() || name.getName().find('+') != 7)
+        return;
+    described.replaceKey("/BaseFont", name);
+    font.replaceKey("/BaseFont", name);
+}
+
 bool isEmptyOrMissing(QPDFObjectHandle dictionary)
 {
     return !dictionary.isDictionary() || dictionary.getKeys().empty();
@@ -264,10 +283,14 @@ QString checkResources(QPDFObjectHandle resources)
                 !refused.isEmpty())
                 return refused;
     QPDFObjectHandle fonts = resources.getKey("/Font");
-    if (fonts.isDictionary())
-        for (const std::string &name : fonts.getKeys())
-            if (!isEmbedded(fonts.getKey(name)))
+    if (fonts.isDictionary()) {
+        for (const std::string &name : fonts.getKeys()) {
+            QPDFObjectHandle font = fonts.getKey(name);
+            if (!isEmbedded(font))
                 return u"font not embedded: "_s + QString::fromStdString(name);
+            nameSubset(font);
+        }
+    }
     QPDFObjectHandle xobjects = resources.getKey("/XObject");
     if (xobjects.isDictionary()) {
         for (const std::string &name : xobjects.getKeys()) {
