@@ -18,11 +18,31 @@ constexpr qint64 smallPicture = 4 * 1024 * 1024;
 
 constexpr std::size_t everyColour = std::size_t(1) << 24;
 
+cmsHPROFILE openProfile(const QString &profile)
+{
+    const QByteArray path = profile.toLocal8Bit();
+    return cmsOpenProfileFromFile(path.constData(), "r");
+}
+
+// Lightness of the colours of one profile, `input` its format.
+cmsHTRANSFORM makeLightness(cmsHPROFILE from, cmsUInt32Number input)
+{
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM transform = nullptr;
+    if (from && lab)
+        transform = cmsCreateTransform(from, input, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                       cmsFLAGS_NOCACHE);
+    if (lab)
+        cmsCloseProfile(lab);
+    if (from)
+        cmsCloseProfile(from);
+    return transform;
+}
+
 cmsHTRANSFORM makeTransform(const QString &profile, cmsUInt32Number input, cmsUInt32Number output)
 {
     cmsHPROFILE rgb = cmsCreate_sRGBProfile();
-    const QByteArray path = profile.toLocal8Bit();
-    cmsHPROFILE cmyk = cmsOpenProfileFromFile(path.constData(), "r");
+    cmsHPROFILE cmyk = openProfile(profile);
     cmsHTRANSFORM transform = nullptr;
     if (rgb && cmyk)
         transform =
@@ -37,8 +57,10 @@ cmsHTRANSFORM makeTransform(const QString &profile, cmsUInt32Number input, cmsUI
 } // namespace
 
 struct TCmykColours::TEngine {
-    cmsHTRANSFORM pixels = nullptr;  // RGB32 in memory order (B, G, R, X) to CMYK bytes
-    cmsHTRANSFORM colours = nullptr; // doubles
+    cmsHTRANSFORM pixels = nullptr;         // RGB32 in memory order (B, G, R, X) to CMYK bytes
+    cmsHTRANSFORM colours = nullptr;        // doubles
+    cmsHTRANSFORM greyLightness = nullptr;  // sRGB to Lab
+    cmsHTRANSFORM blackLightness = nullptr; // the profile's CMYK to Lab
     // Every 24-bit colour's CMYK as LittleCMS gives it, made on first use of a large
     // picture: a photo has millions of pixels but far fewer colours than it has pixels, and
     // looking up is several times faster than converting each pixel again.
@@ -49,8 +71,9 @@ struct TCmykColours::TEngine {
     {
         if (pixels)
             cmsDeleteTransform(pixels);
-        if (colours)
-            cmsDeleteTransform(colours);
+        for (cmsHTRANSFORM transform : {colours, greyLightness, blackLightness})
+            if (transform)
+                cmsDeleteTransform(transform);
     }
 
     const quint32 *lookupTable() const
@@ -83,17 +106,22 @@ TCmykColours::TCmykColours(const QString &profile) : m_engine(std::make_unique<T
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 pixels are read as B, G, R, X");
     m_engine->pixels = makeTransform(profile, TYPE_BGRA_8, TYPE_CMYK_8);
     m_engine->colours = makeTransform(profile, TYPE_RGB_DBL, TYPE_CMYK_DBL);
+    m_engine->greyLightness = makeLightness(cmsCreate_sRGBProfile(), TYPE_RGB_DBL);
+    m_engine->blackLightness = makeLightness(openProfile(profile), TYPE_CMYK_DBL);
 }
 
 TCmykColours::~TCmykColours() = default;
 
 bool TCmykColours::ok() const
 {
-    return m_engine->pixels && m_engine->colours;
+    return m_engine->pixels && m_engine->colours && m_engine->greyLightness &&
+           m_engine->blackLightness;
 }
 
 std::array<double, 4> TCmykColours::colour(double red, double green, double blue) const
 {
+    if (red == green && green == blue)
+        return {0, 0, 0, blackFor(std::clamp(red, 0.0, 1.0))};
     const double rgb[3] = {std::clamp(red, 0.0, 1.0), std::clamp(green, 0.0, 1.0),
                            std::clamp(blue, 0.0, 1.0)};
     double cmyk[4] = {};
@@ -103,6 +131,33 @@ std::array<double, 4> TCmykColours::colour(double red, double green, double blue
     for (int k = 0; k < 4; ++k)
         ink[k] = std::clamp(cmyk[k] / 100.0, 0.0, 1.0);
     return ink;
+}
+
+double TCmykColours::blackFor(double grey) const
+{
+    const auto lightness = [](cmsHTRANSFORM transform, const double *colour) {
+        cmsCIELab lab{};
+        cmsDoTransform(transform, colour, &lab, 1);
+        return lab.L;
+    };
+    const double rgb[3] = {grey, grey, grey};
+    const double wanted = lightness(m_engine->greyLightness, rgb);
+    const auto black = [&](double tint) {
+        const double cmyk[4] = {0, 0, 0, tint * 100};
+        return lightness(m_engine->blackLightness, cmyk);
+    };
+    if (black(1) >= wanted)
+        return 1;
+    if (black(0) <= wanted)
+        return 0;
+    // More black is darker: halve the interval until it is far below a press's tint step.
+    double lighter = 0;
+    double darker = 1;
+    for (int step = 0; step < 20; ++step) {
+        const double middle = (lighter + darker) / 2;
+        (black(middle) > wanted ? lighter : darker) = middle;
+    }
+    return (lighter + darker) / 2;
 }
 
 void TCmykColours::convert(const uchar *rgb32, qsizetype bytesPerLine, int width, int rows,

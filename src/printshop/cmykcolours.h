@@ -18,7 +18,10 @@ public:
     // False when LittleCMS cannot read the profile.
     bool ok() const;
 
-    // One colour of the drawing (each 0..1) in CMYK (each 0..1).
+    // One colour of the drawing (each 0..1) in CMYK (each 0..1). A neutral grey (text, lines)
+    // is printed with black ink alone, as a print shop wants text: its tint is the one whose
+    // lightness on the press, as the profile says, is the grey's (100 % for black, none for
+    // white). Other colours go through the transform as pictures do.
     std::array<double, 4> colour(double red, double green, double blue) const;
 
     // Rows of Qt's RGB32 pixels (B, G, R, X in memory) as packed CMYK bytes, four a pixel.
@@ -28,6 +31,8 @@ public:
                  qint64 picturePixels) const;
 
 private:
+    double blackFor(double grey) const;
+
     struct TEngine;
     std::unique_ptr<TEngine> m_engine;
 };

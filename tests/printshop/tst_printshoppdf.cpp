@@ -600,7 +600,7 @@ private slots:
 
     // A large picture goes through the table of every colour; it must give exactly what
     // LittleCMS gives for each pixel on its own.
-    void colourTableIsLittleCmsExactly()
+    void coloursOfPicturesAndDrawing()
     {
         const TCmykColours colours(ghostscriptsProfile);
         QVERIFY(colours.ok());
@@ -619,11 +619,18 @@ private slots:
         colours.convert(rows.constBits(), rows.bytesPerLine(), rows.width(), rows.height(),
                         table.data(), qint64(8000) * 6000);
         QVERIFY(direct == table);
-        // Black has ink; white has none.
-        const std::array<double, 4> black = colours.colour(0, 0, 0);
-        const std::array<double, 4> white = colours.colour(1, 1, 1);
-        QVERIFY(black[3] > 0.5);
-        QCOMPARE(white[0] + white[1] + white[2] + white[3], 0.0);
+        // The drawing's greys print in black ink alone: black in full, white with none, a
+        // middle grey in between; a colour takes the other inks.
+        using TInk = std::array<double, 4>;
+        QCOMPARE(colours.colour(0, 0, 0), (TInk{0, 0, 0, 1}));
+        QCOMPARE(colours.colour(1, 1, 1), (TInk{0, 0, 0, 0}));
+        const TInk grey = colours.colour(0.5, 0.5, 0.5);
+        QVERIFY(grey[0] == 0 && grey[1] == 0 && grey[2] == 0);
+        QVERIFY2(grey[3] > 0.3 && grey[3] < 0.9, qPrintable(QString::number(grey[3])));
+        const TInk lighter = colours.colour(0.8, 0.8, 0.8);
+        QVERIFY(lighter[3] > 0 && lighter[3] < grey[3]);
+        const TInk red = colours.colour(0.8, 0.1, 0.1);
+        QVERIFY(red[1] > 0.5 && red[2] > 0.5);
     }
 
     void damagedInputWritesNothing_data()
