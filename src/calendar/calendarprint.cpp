@@ -226,11 +226,18 @@ class TStandInPictures : public TPictureOutput {
 public:
     explicit TStandInPictures(TCmykPictureQueue &queue) : m_queue(queue) {}
 
-    void drawPicture(QPainter &painter, const QRectF &target, const QImage &picture) override
+    void drawPicture(QPainter &painter, const QRectF &target, const QImage &picture,
+                     TPictureKind kind) override
     {
         // A picture with transparency goes as it is: the finished PDF refuses it, as PDF/X
         // has no transparency.
-        painter.drawImage(target, picture.hasAlphaChannel() ? picture : m_queue.standIn(picture));
+        if (picture.hasAlphaChannel()) {
+            painter.drawImage(target, picture);
+            return;
+        }
+        painter.drawImage(target, m_queue.standIn(picture, kind == TPictureKind::Graphic
+                                                               ? TCmykPictureKind::Graphic
+                                                               : TCmykPictureKind::Photo));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -66,6 +67,9 @@ struct TCmykColours::TEngine {
     // looking up is several times faster than converting each pixel again.
     mutable std::once_flag tableMade;
     mutable std::vector<quint32> table;
+    // The black ink of each 8-bit grey, made on first use.
+    mutable std::once_flag blacksMade;
+    mutable std::array<uchar, 256> blacks{};
 
     ~TEngine()
     {
@@ -158,6 +162,28 @@ double TCmykColours::blackFor(double grey) const
         (black(middle) > wanted ? lighter : darker) = middle;
     }
     return (lighter + darker) / 2;
+}
+
+void TCmykColours::convertGraphic(const uchar *rgb32, qsizetype bytesPerLine, int width, int height,
+                                  uchar *cmyk) const
+{
+    convert(rgb32, bytesPerLine, width, height, cmyk, qint64(width) * height);
+    std::call_once(m_engine->blacksMade, [this] {
+        for (int grey = 0; grey < 256; ++grey)
+            m_engine->blacks[std::size_t(grey)] = uchar(std::lround(blackFor(grey / 255.0) * 255));
+    });
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = rgb32 + qsizetype(y) * bytesPerLine;
+        uchar *target = cmyk + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            const uchar *pixel = row + x * 4; // B, G, R, X
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
+                continue;
+            uchar *ink = target + std::size_t(x) * 4;
+            ink[0] = ink[1] = ink[2] = 0;
+            ink[3] = m_engine->blacks[pixel[0]];
+        }
+    }
 }
 
 void TCmykColours::convert(const uchar *rgb32, qsizetype bytesPerLine, int width, int rows,

@@ -30,6 +30,11 @@ public:
     void convert(const uchar *rgb32, qsizetype bytesPerLine, int width, int rows, uchar *cmyk,
                  qint64 picturePixels) const;
 
+    // As convert() for a whole graphic (text, lines, flat colours), but with its neutral greys
+    // in black ink alone, as colour() gives them.
+    void convertGraphic(const uchar *rgb32, qsizetype bytesPerLine, int width, int height,
+                        uchar *cmyk) const;
+
 private:
     double blackFor(double grey) const;
 

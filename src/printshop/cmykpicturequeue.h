@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printshop/cmykjpeg.h"
+#include "printshop/cmykencoding.h"
 
 #include <QFuture>
 #include <QImage>
@@ -11,11 +11,16 @@
 
 class TCmykColours;
 
-// A picture in the print shop's CMYK, as a JPEG.
+// What a picture is: a photo goes through the profile as it is and becomes a JPEG; a
+// graphic (the month's grid) keeps its greys in black ink and is deflated, losing nothing.
+enum class TCmykPictureKind { Photo, Graphic };
+
+// A picture in the print shop's CMYK.
 struct TCmykPicture {
     int width = 0;
     int height = 0;
-    TJpegBytes jpeg; // of size 0: the conversion failed
+    TEncodedPicture bytes; // of size 0: the conversion failed
+    bool deflated = false; // else a JPEG
 };
 
 // Pictures converted to CMYK on other threads while the pages are still being drawn. The
@@ -32,7 +37,7 @@ public:
 
     // Starts converting the picture (opaque, 8 bits a channel) and gives its stand-in. Waits
     // while several pictures are still waiting, which bounds the memory they hold.
-    QImage standIn(const QImage &picture);
+    QImage standIn(const QImage &picture, TCmykPictureKind kind);
 
     // The converted picture a stand-in of that width stands for, waiting for it; null when
     // no stand-in had that width.

@@ -2,7 +2,7 @@
 
 #include "i18n/babylon.h"
 #include "printshop/cmykcolours.h"
-#include "printshop/cmykjpeg.h"
+#include "printshop/cmykencoding.h"
 #include "printshop/cmykpicturequeue.h"
 
 #include <QImage>
@@ -67,7 +67,7 @@ void convertPicture(TPicture &picture, const TCmykColours &colours)
     if (rgb32.isNull() || rgb32.width() != picture.width || rgb32.height() != picture.height)
         return;
     if (picture.jpeg) {
-        const TJpegBytes jpeg = CmykJpeg(rgb32, colours);
+        const TEncodedPicture jpeg = CmykJpeg(rgb32, colours);
         picture.converted.assign(reinterpret_cast<const char *>(jpeg.data.get()), jpeg.size);
         return;
     }
@@ -100,13 +100,14 @@ void replacePicture(QPDFObjectHandle stream, const std::string &data, int width,
     describeCmykPicture(stream, width, height, filter);
 }
 
-// The queue's JPEG goes in as it is, not copied: the queue outlives the writing.
+// The queue's picture goes in as it is, not copied: the queue outlives the writing.
 void placeConverted(QPDFObjectHandle stream, const TCmykPicture &converted)
 {
+    const char *filter = converted.deflated ? "/FlateDecode" : "/DCTDecode";
     stream.replaceStreamData(
-        std::make_shared<Buffer>(converted.jpeg.data.get(), converted.jpeg.size),
-        QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
-    describeCmykPicture(stream, converted.width, converted.height, "/DCTDecode");
+        std::make_shared<Buffer>(converted.bytes.data.get(), converted.bytes.size),
+        QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
+    describeCmykPicture(stream, converted.width, converted.height, filter);
 }
 
 QString unconverted()
@@ -128,7 +129,7 @@ QString ConvertPicturesToCmyk(QPDF &pdf, const TCmykColours &colours, TCmykPictu
         const int height = int(dict.getKey("/Height").getIntValue());
         if (queue && height == 1) {
             if (const auto converted = queue->converted(width)) {
-                if (converted->jpeg.size == 0)
+                if (converted->bytes.size == 0)
                     return unconverted();
                 placeConverted(object, *converted);
                 continue;

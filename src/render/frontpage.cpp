@@ -149,7 +149,7 @@ TFrontPageSizes TFrontPage::Paint(const TPaintTarget &t)
                         H = ah;
                     }
                     DrawPicture(t, p, QRect(c.Left + aw / 2 - W / 2, c.Top + ah / 2 - H / 2, W, H),
-                                picture);
+                                picture, TPictureKind::Photo);
                 }
             }
         }

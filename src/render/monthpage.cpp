@@ -430,9 +430,9 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
         if (!FrameNameImages.isEmpty() && m_cache.effect != FrameNameImages) {
             QImage shown = image;
             m_effect->Apply(shown, FrameNameImages);
-            DrawPicture(t, p, placed.dest, shown);
+            DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
         } else {
-            DrawPicture(t, p, placed.dest, image);
+            DrawPicture(t, p, placed.dest, image, TPictureKind::Photo);
         }
         return;
     }
@@ -441,7 +441,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     QImage shown = image.copy(part);
     if (!FrameNameImages.isEmpty())
         m_effect->Apply(shown, FrameNameImages);
-    DrawPicture(t, p, placed.dest, shown);
+    DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
 }
 
 void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)
@@ -475,7 +475,7 @@ void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r)
         t, p,
         QRectF(QPointF(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),
                grid.size()),
-        grid);
+        grid, TPictureKind::Graphic);
 }
 
 void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)

@@ -5,10 +5,10 @@
 #include <QPainter>
 
 void DrawPicture(const TPaintTarget &t, QPainter &painter, const QRectF &target,
-                 const QImage &picture)
+                 const QImage &picture, TPictureKind kind)
 {
     if (t.pictures)
-        t.pictures->drawPicture(painter, target, picture);
+        t.pictures->drawPicture(painter, target, picture, kind);
     else
         painter.drawImage(target, picture);
 }

@@ -539,6 +539,9 @@ private slots:
         const TSheetBoxes boxes = sheet(QSizeF(148, 210), 3, 0);
         const QImage picture = rgbPicture();
         const QRectF place(200, 500, 900, 600);
+        QImage graphic(40, 10, QImage::Format_RGB32);
+        graphic.fill(Qt::white);
+        graphic.setPixel(3, 3, qRgb(0, 0, 0));
         const auto draw = [&](TCmykPictureQueue *queue) {
             QByteArray drawn;
             QBuffer buffer(&drawn);
@@ -549,7 +552,11 @@ private slots:
                 QPageSize(boxes.media, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
             writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
             QPainter painter(&writer);
-            painter.drawImage(place, queue ? queue->standIn(picture) : picture);
+            painter.drawImage(place,
+                              queue ? queue->standIn(picture, TCmykPictureKind::Photo) : picture);
+            // The month's grid is a graphic: lossless, its greys in black ink.
+            painter.drawImage(QRectF(200, 1300, 400, 100),
+                              queue ? queue->standIn(graphic, TCmykPictureKind::Graphic) : graphic);
             painter.end();
             return drawn;
         };
@@ -566,9 +573,16 @@ private slots:
 
         const PdfFacts::TPdfFacts facts = PdfFacts::Read(viaQueue);
         QVERIFY2(facts.error.isEmpty(), qPrintable(facts.error));
-        QCOMPARE(facts.images.size(), 1);
-        QCOMPARE(QSize(facts.images.front().width, facts.images.front().height), picture.size());
-        QCOMPARE(facts.images.front().colorSpace, u"DeviceCMYK"_s);
+        QCOMPARE(facts.images.size(), 2);
+        QStringList filters;
+        for (const PdfFacts::TImage &image : facts.images) {
+            QCOMPARE(image.colorSpace, u"DeviceCMYK"_s);
+            const QSize size(image.width, image.height);
+            QVERIFY(size == picture.size() || size == graphic.size());
+            filters << (size == picture.size() ? u"photo "_s : u"graphic "_s) + image.filter;
+        }
+        filters.sort();
+        QCOMPARE(filters, (QStringList{u"graphic FlateDecode"_s, u"photo DCTDecode"_s}));
         QCOMPARE(facts.deviceRgbUses, QStringList());
         // Rendered, both files show the same picture in the same place (the decoded one went
         // through Qt's JPEG once more).
@@ -631,6 +645,23 @@ private slots:
         QVERIFY(lighter[3] > 0 && lighter[3] < grey[3]);
         const TInk red = colours.colour(0.8, 0.1, 0.1);
         QVERIFY(red[1] > 0.5 && red[2] > 0.5);
+        // A graphic's pixels alike: black, white and grey in black ink, red in the others.
+        QImage graphic(4, 1, QImage::Format_RGB32);
+        const QList<QRgb> pixels{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(128, 128, 128),
+                                 qRgb(204, 26, 26)};
+        for (int x = 0; x < 4; ++x)
+            graphic.setPixel(x, 0, pixels.at(x));
+        uchar ink[16] = {};
+        colours.convertGraphic(graphic.constBits(), graphic.bytesPerLine(), 4, 1, ink);
+        const auto inks = [&ink](int x) {
+            return QList<int>{ink[x * 4], ink[x * 4 + 1], ink[x * 4 + 2], ink[x * 4 + 3]};
+        };
+        QCOMPARE(inks(0), (QList<int>{0, 0, 0, 255}));
+        QCOMPARE(inks(1), (QList<int>{0, 0, 0, 0}));
+        QCOMPARE(inks(2).mid(0, 3), (QList<int>{0, 0, 0}));
+        QCOMPARE(inks(2).at(3),
+                 int(std::lround(colours.colour(128 / 255.0, 128 / 255.0, 128 / 255.0)[3] * 255)));
+        QVERIFY(inks(3).at(1) > 128 && inks(3).at(2) > 128);
     }
 
     void damagedInputWritesNothing_data()

@@ -1,4 +1,4 @@
-#include "printshop/cmykjpeg.h"
+#include "printshop/cmykencoding.h"
 
 #include "printshop/cmykcolours.h"
 
@@ -29,7 +29,7 @@ struct JpegError {
 // block grows.
 struct Destination {
     jpeg_destination_mgr manager{};
-    TJpegBytes *out = nullptr;
+    TEncodedPicture *out = nullptr;
     std::size_t capacity = 0;
 
     static void start(j_compress_ptr) {}
@@ -54,14 +54,18 @@ struct Destination {
     }
 };
 
+QImage rgb32(const QImage &picture)
+{
+    return picture.format() == QImage::Format_RGB32 ? picture
+                                                    : picture.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
-TJpegBytes CmykJpeg(const QImage &source, const TCmykColours &colours)
+TEncodedPicture CmykJpeg(const QImage &source, const TCmykColours &colours)
 {
-    TJpegBytes result;
-    const QImage picture = source.format() == QImage::Format_RGB32
-                               ? source
-                               : source.convertToFormat(QImage::Format_RGB32);
+    TEncodedPicture result;
+    const QImage picture = rgb32(source);
     const int width = picture.width();
     const int height = picture.height();
     if (width <= 0 || height <= 0)
@@ -87,7 +91,7 @@ TJpegBytes CmykJpeg(const QImage &source, const TCmykColours &colours)
     error.manager.error_exit = jpegFailed;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
-        return TJpegBytes{};
+        return TEncodedPicture{};
     }
     jpeg_create_compress(&info);
     info.dest = &destination.manager;
@@ -110,5 +114,25 @@ TJpegBytes CmykJpeg(const QImage &source, const TCmykColours &colours)
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    return result;
+}
+
+TEncodedPicture DeflatedCmykGraphic(const QImage &source, const TCmykColours &colours)
+{
+    TEncodedPicture result;
+    const QImage graphic = rgb32(source);
+    if (graphic.isNull())
+        return result;
+    std::vector<uchar> cmyk(std::size_t(graphic.width()) * std::size_t(graphic.height()) * 4);
+    colours.convertGraphic(graphic.constBits(), graphic.bytesPerLine(), graphic.width(),
+                           graphic.height(), cmyk.data());
+    // Mostly paper: the fastest level packs it nearly as well as the best.
+    const QByteArray deflated = qCompress(cmyk.data(), qsizetype(cmyk.size()), 1);
+    // qCompress puts the length before the zlib stream that FlateDecode reads.
+    if (deflated.size() <= 4)
+        return result;
+    result.size = std::size_t(deflated.size() - 4);
+    result.data.reset(new unsigned char[result.size]);
+    std::memcpy(result.data.get(), deflated.constData() + 4, result.size);
     return result;
 }

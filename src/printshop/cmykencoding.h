@@ -7,8 +7,8 @@
 
 class TCmykColours;
 
-// A JPEG in memory.
-struct TJpegBytes {
+// An encoded picture in memory.
+struct TEncodedPicture {
     std::unique_ptr<unsigned char[]> data;
     std::size_t size = 0; // 0: the encoding failed
 };
@@ -17,4 +17,9 @@ struct TJpegBytes {
 // as a JPEG at the quality Qt's PDF writer gives its pictures, a few rows at a time: no copy
 // of the whole picture in CMYK is made. The JPEG has no Adobe marker: with it, readers
 // differ on whether the values are inverted; without it, every reader takes them as they are.
-TJpegBytes CmykJpeg(const QImage &picture, const TCmykColours &colours);
+TEncodedPicture CmykJpeg(const QImage &picture, const TCmykColours &colours);
+
+// A graphic (the month's grid: text, lines and flat colours) converted to the profile's CMYK
+// with its neutral greys in black ink alone (TCmykColours::convertGraphic), deflated: lossless,
+// as thin black strokes must not blur into the other inks.
+TEncodedPicture DeflatedCmykGraphic(const QImage &graphic, const TCmykColours &colours);
