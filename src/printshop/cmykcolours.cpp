@@ -25,7 +25,7 @@ cmsHPROFILE openProfile(const QString &profile)
     return cmsOpenProfileFromFile(path.constData(), "r");
 }
 
-// Lightness of the colours of one profile, `input` its format.
+// Lightness of the colours of one profile (which it closes), `input` its format.
 cmsHTRANSFORM makeLightness(cmsHPROFILE from, cmsUInt32Number input)
 {
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);

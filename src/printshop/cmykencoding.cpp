@@ -126,8 +126,15 @@ TEncodedPicture DeflatedCmykGraphic(const QImage &source, const TCmykColours &co
     std::vector<uchar> cmyk(std::size_t(graphic.width()) * std::size_t(graphic.height()) * 4);
     colours.convertGraphic(graphic.constBits(), graphic.bytesPerLine(), graphic.width(),
                            graphic.height(), cmyk.data());
-    // Mostly paper: the fastest level packs it nearly as well as the best.
-    const QByteArray deflated = qCompress(cmyk.data(), qsizetype(cmyk.size()), 1);
+    return Deflated(cmyk.data(), cmyk.size());
+}
+
+TEncodedPicture Deflated(const uchar *data, std::size_t size)
+{
+    TEncodedPicture result;
+    // Pictures in CMYK are large and a graphic is mostly paper: the fastest level packs it
+    // nearly as well as the best.
+    const QByteArray deflated = qCompress(data, qsizetype(size), 1);
     // qCompress puts the length before the zlib stream that FlateDecode reads.
     if (deflated.size() <= 4)
         return result;

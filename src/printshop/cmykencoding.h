@@ -19,6 +19,9 @@ struct TEncodedPicture {
 // differ on whether the values are inverted; without it, every reader takes them as they are.
 TEncodedPicture CmykJpeg(const QImage &picture, const TCmykColours &colours);
 
+// Bytes deflated as a PDF's FlateDecode reads them.
+TEncodedPicture Deflated(const uchar *data, std::size_t size);
+
 // A graphic (the month's grid: text, lines and flat colours) converted to the profile's CMYK
 // with its neutral greys in black ink alone (TCmykColours::convertGraphic), deflated: lossless,
 // as thin black strokes must not blur into the other inks.

@@ -71,14 +71,12 @@ void convertPicture(TPicture &picture, const TCmykColours &colours)
         picture.converted.assign(reinterpret_cast<const char *>(jpeg.data.get()), jpeg.size);
         return;
     }
-    rgb32 = rgb32.convertToFormat(QImage::Format_RGB32);
     std::vector<uchar> cmyk(std::size_t(picture.width) * std::size_t(picture.height) * 4);
     colours.convert(rgb32.constBits(), rgb32.bytesPerLine(), picture.width, picture.height,
                     cmyk.data(), qint64(picture.width) * picture.height);
     // Compressed here, on this thread, rather than one after the other by the writer.
-    const QByteArray deflated = qCompress(cmyk.data(), qsizetype(cmyk.size()));
-    // qCompress puts the length before the zlib stream that FlateDecode reads.
-    picture.converted.assign(deflated.constData() + 4, std::size_t(deflated.size() - 4));
+    const TEncodedPicture deflated = Deflated(cmyk.data(), cmyk.size());
+    picture.converted.assign(reinterpret_cast<const char *>(deflated.data.get()), deflated.size);
 }
 
 void describeCmykPicture(QPDFObjectHandle stream, int width, int height, const char *filter)

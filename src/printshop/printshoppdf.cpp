@@ -87,9 +87,9 @@ TPrintShopResult WritePrintShopPdf(const QByteArray &qtPdf, const TSheetBoxes &b
         if (const QString problem = PlaceBoxesOnPages(pdf, boxes, qtRoundingPoints);
             !problem.isEmpty())
             return failure(problem);
-        if (options.pdfx && QPDFPageDocumentHelper(pdf).getAllPages().empty())
-            return failure(Translate(u"PrintShopNoPages"_s, u"Das PDF hat keine Seiten."_s));
         if (options.pdfx) {
+            if (QPDFPageDocumentHelper(pdf).getAllPages().empty())
+                return failure(Translate(u"PrintShopNoPages"_s, u"Das PDF hat keine Seiten."_s));
             if (const QString problem = makePdfX(pdf, options, file, pictures); !problem.isEmpty())
                 return failure(problem);
         }

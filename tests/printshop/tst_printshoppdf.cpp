@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -48,10 +50,9 @@ QImage rgbPicture()
     return picture;
 }
 
-// What the lead's rendering hands over: Qt's PDF of pages drawn on the whole sheet, each with
-// an RGB picture, a black square 100 mm from the sheet's left edge and 20 mm from its top,
-// a word in DejaVu Sans and a line in Liberation Serif.
-QByteArray qtPdf(QSizeF sheetMillimetres, int pages)
+// Qt's PDF of what `draw` paints on pages of the sheet's size at 300 dpi.
+QByteArray sheetPdf(QSizeF sheetMillimetres,
+                    const std::function<void(QPdfWriter &, QPainter &)> &draw)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -61,25 +62,35 @@ QByteArray qtPdf(QSizeF sheetMillimetres, int pages)
     writer.setPageSize(
         QPageSize(sheetMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
-    const auto pixels = [](double millimetres) { return millimetres * 300 / 25.4; };
     QPainter painter(&writer);
-    const QImage picture = rgbPicture();
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            writer.newPage();
-        painter.drawImage(QRectF(pixels(10), pixels(40), pixels(60), pixels(40)), picture);
-        painter.fillRect(QRectF(pixels(100), pixels(20), pixels(10), pixels(10)), Qt::black);
-        QFont sans(u"DejaVu Sans"_s);
-        sans.setPointSizeF(14);
-        painter.setFont(sans);
-        painter.drawText(QPointF(pixels(30), pixels(30)), u"Page%1"_s.arg(page));
-        QFont serif(u"Liberation Serif"_s);
-        serif.setPointSizeF(12);
-        painter.setFont(serif);
-        painter.drawText(QPointF(pixels(30), pixels(100)), u"Januar Februar"_s);
-    }
+    draw(writer, painter);
     painter.end();
     return bytes;
+}
+
+// What the lead's rendering hands over: Qt's PDF of pages drawn on the whole sheet, each with
+// an RGB picture, a black square 100 mm from the sheet's left edge and 20 mm from its top,
+// a word in DejaVu Sans and a line in Liberation Serif.
+QByteArray qtPdf(QSizeF sheetMillimetres, int pages)
+{
+    return sheetPdf(sheetMillimetres, [pages](QPdfWriter &writer, QPainter &painter) {
+        const auto pixels = [](double millimetres) { return millimetres * 300 / 25.4; };
+        const QImage picture = rgbPicture();
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawImage(QRectF(pixels(10), pixels(40), pixels(60), pixels(40)), picture);
+            painter.fillRect(QRectF(pixels(100), pixels(20), pixels(10), pixels(10)), Qt::black);
+            QFont sans(u"DejaVu Sans"_s);
+            sans.setPointSizeF(14);
+            painter.setFont(sans);
+            painter.drawText(QPointF(pixels(30), pixels(30)), u"Page%1"_s.arg(page));
+            QFont serif(u"Liberation Serif"_s);
+            serif.setPointSizeF(12);
+            painter.setFont(serif);
+            painter.drawText(QPointF(pixels(30), pixels(100)), u"Januar Februar"_s);
+        }
+    });
 }
 
 // The top-left corner of the black square every page has 100 mm from the sheet's left edge
@@ -494,33 +505,25 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, reason);
         const TSheetBoxes boxes = sheet(QSizeF(148, 210), 3, 0);
-        QByteArray drawn;
-        {
-            QBuffer buffer(&drawn);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(300);
-            writer.setPageSize(
-                QPageSize(boxes.media, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-            writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
-            QPainter painter(&writer);
-            painter.fillRect(QRect(100, 100, 400, 400), Qt::darkBlue);
-            writer.newPage();
-            const QRect area(300, 300, 600, 600);
-            if (kind == 0) {
-                painter.setOpacity(0.5);
-                painter.fillRect(area, Qt::red);
-            } else if (kind == 1) {
-                QLinearGradient gradient(area.topLeft(), area.bottomRight());
-                gradient.setColorAt(0, Qt::red);
-                gradient.setColorAt(1, Qt::blue);
-                painter.fillRect(area, gradient);
-            } else {
-                QImage see(60, 60, QImage::Format_ARGB32);
-                see.fill(qRgba(0, 120, 200, 100));
-                painter.drawImage(area, see);
-            }
-        }
+        const QByteArray drawn =
+            sheetPdf(boxes.media, [kind](QPdfWriter &writer, QPainter &painter) {
+                painter.fillRect(QRect(100, 100, 400, 400), Qt::darkBlue);
+                writer.newPage();
+                const QRect area(300, 300, 600, 600);
+                if (kind == 0) {
+                    painter.setOpacity(0.5);
+                    painter.fillRect(area, Qt::red);
+                } else if (kind == 1) {
+                    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+                    gradient.setColorAt(0, Qt::red);
+                    gradient.setColorAt(1, Qt::blue);
+                    painter.fillRect(area, gradient);
+                } else {
+                    QImage see(60, 60, QImage::Format_ARGB32);
+                    see.fill(qRgba(0, 120, 200, 100));
+                    painter.drawImage(area, see);
+                }
+            });
         TPrintShopOptions options;
         options.pdfx = true;
         const QString target = existingTarget(u"shop.pdf"_s);
@@ -543,22 +546,14 @@ private slots:
         graphic.fill(Qt::white);
         graphic.setPixel(3, 3, qRgb(0, 0, 0));
         const auto draw = [&](TCmykPictureQueue *queue) {
-            QByteArray drawn;
-            QBuffer buffer(&drawn);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(300);
-            writer.setPageSize(
-                QPageSize(boxes.media, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-            writer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
-            QPainter painter(&writer);
-            painter.drawImage(place,
-                              queue ? queue->standIn(picture, TCmykPictureKind::Photo) : picture);
-            // The month's grid is a graphic: lossless, its greys in black ink.
-            painter.drawImage(QRectF(200, 1300, 400, 100),
-                              queue ? queue->standIn(graphic, TCmykPictureKind::Graphic) : graphic);
-            painter.end();
-            return drawn;
+            return sheetPdf(boxes.media, [&](QPdfWriter &, QPainter &painter) {
+                painter.drawImage(place, queue ? queue->standIn(picture, TCmykPictureKind::Photo)
+                                               : picture);
+                // The month's grid is a graphic: lossless, its greys in black ink.
+                painter.drawImage(QRectF(200, 1300, 400, 100),
+                                  queue ? queue->standIn(graphic, TCmykPictureKind::Graphic)
+                                        : graphic);
+            });
         };
         TPrintShopOptions options;
         options.pdfx = true;
