@@ -55,4 +55,11 @@ inline QStringList treeState(const QString &root)
     return state;
 }
 
+// A window's title as the desktop shows it: "*" at the placeholder while modified.
+template<typename Window> QString ShownTitle(const Window &window)
+{
+    return window.windowTitle().replace(
+        QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include "app/calendarfileproblem.h"
 #include "app/holidayscommand.h"
+#include "app/motiveswithoutpage.h"
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
 #include "calendar/pictureresolution.h"
@@ -187,9 +188,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     }
     if (!read.warning.isEmpty())
         err << QString(read.warning).replace(u'\r', u' ') << Qt::endl;
-    if (!album.UnreadValues.isEmpty())
+    if (const QStringList unread = read.missingParts + album.UnreadValues; !unread.isEmpty())
         err << u"These values of the project cannot be read and take their defaults: %1"_s.arg(
-                   album.UnreadValues.join(u", "_s))
+                   unread.join(u", "_s))
             << Qt::endl;
 
     if (request.end)
@@ -227,6 +228,13 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             return 2;
         }
         first = last = request.month;
+    }
+    if (request.month < 0) {
+        const QStringList withoutPage = MotivesWithoutPageLines(album.Images, pages);
+        for (const QString &line : withoutPage)
+            err << u"%1: no page in the period, left out (the calendar ends with %2)."_s.arg(
+                       line, start.addMonths(pages - 1).toString(u"MMMM yyyy"_s))
+                << Qt::endl;
     }
     LoadMotiveTexts(motives, first, last);
     reportCalendarFiles(album, start, pages, err);

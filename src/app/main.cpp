@@ -23,8 +23,9 @@ QStringList rawArguments(int argc, char *argv[])
     return arguments;
 }
 
-// Painting needs fonts and so a GUI application; headless commands run on the offscreen
-// platform where no display is given.
+// Painting needs fonts and so a GUI application; headless commands always run on the
+// offscreen platform: a display they do not use must not be able to stop them (one that is
+// named but not running aborts a GUI application).
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[],
                                                   TCommandLine::Action action)
 {
@@ -32,9 +33,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[],
         return std::make_unique<QApplication>(argc, argv);
     if (action != TCommandLine::Action::Export)
         return std::make_unique<QCoreApplication>(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -34,6 +34,7 @@
 #include "widgets/userdialogs.h"
 #include "widgets/windowposition.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -48,10 +49,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -195,6 +199,8 @@ TMainForm::~TMainForm()
 void TMainForm::connectDocument()
 {
     connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
+    connect(m_document.get(), &TCalendarDocument::modifiedChanged, this,
+            [this](bool modified) { setWindowModified(m_document->isOpen() && modified); });
     connect(m_document.get(), &TCalendarDocument::motiveTextsNotStored, this,
             &TMainForm::tellTextsNotStored);
     QUndoStack *stack = m_document->undoStack();
@@ -239,8 +245,58 @@ void TMainForm::documentChanged(TDocAspect aspect)
     }
 }
 
+namespace {
+
+// What a text field can undo and redo itself.
+struct TOwnUndo {
+    bool undo = false;
+    bool redo = false;
+};
+std::optional<TOwnUndo> ownUndo(QWidget *widget)
+{
+    if (qobject_cast<QAbstractSpinBox *>(widget))
+        widget = widget->findChild<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return TOwnUndo{line->isUndoAvailable(), line->isRedoAvailable()};
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return TOwnUndo{plain->document()->isUndoAvailable(), plain->document()->isRedoAvailable()};
+    if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        return TOwnUndo{rich->document()->isUndoAvailable(), rich->document()->isRedoAvailable()};
+    return std::nullopt;
+}
+
+} // namespace
+
+// A text field takes Ctrl+Z and Ctrl+Y for itself even when it has nothing to undo or redo.
+// Then the keys go on to the project's undo and redo, so that the field's own steps come
+// first and the project's after them.
+bool TMainForm::passesUndoKeyOn(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const std::optional<TOwnUndo> own = ownUndo(widget);
+    if (!own)
+        return false;
+    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    const auto matches = [&pressed](const QAction *action) {
+        return action->shortcuts().contains(pressed);
+    };
+    if (matches(action(u"AcEditUndo")))
+        return !own->undo;
+    if (matches(action(u"AcEditRedo")))
+        return !own->redo;
+    return false;
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (passesUndoKeyOn(watched, event)) {
+        event->ignore();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -566,7 +622,9 @@ void TMainForm::updateCaption()
     QString caption = u"Kelvo Pictarium"_s;
     if (m_document->isOpen() && !isBlank(m_document->album().Name))
         caption += u" - "_s + m_document->album().Name;
-    setWindowTitle(caption);
+    // Qt shows "*" at the placeholder while the project has unsaved changes.
+    setWindowTitle(caption + u"[*]"_s);
+    setWindowModified(m_document->isOpen() && m_document->isModified());
 }
 
 void TMainForm::updateActions()
@@ -739,7 +797,7 @@ void TMainForm::tellHolidayRuleProblems()
 
 void TMainForm::ShowAssistant()
 {
-    m_assistForm->Prepare(ShowAssistantAtStart);
+    m_assistForm->Prepare(ShowAssistantAtStart, m_projectCommands->proposedFirstMonth());
     const int result = m_dialogs.Run(m_assistForm);
     // The tick box counts however the assistant was closed.
     ShowAssistantAtStart = !m_assistForm->DontShowNextTime();
@@ -747,7 +805,7 @@ void TMainForm::ShowAssistant()
         return;
     switch (m_assistForm->Chosen()) {
     case TAssistForm::Choice::NewProject:
-        if (m_projectCommands->newProject(m_assistForm->ProjectName()))
+        if (m_projectCommands->newProject(m_assistForm->ProjectName(), m_assistForm->FirstMonth()))
             m_motivesPage->addPictures();
         break;
     case TAssistForm::Choice::OpenProject:

@@ -83,6 +83,8 @@ public:
 protected:
     // F1 in a dialog opens the help at that dialog's context.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // True when an undo or redo key pressed in a text field is the project's to handle.
+    bool passesUndoKeyOn(QObject *watched, QEvent *event) const;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "app/printcontroller.h"
 
+#include "app/motiveswithoutpage.h"
 #include "app/resolutionwarnings.h"
 #include "calendar/calendarprint.h"
 #include "common/folderpath.h"
@@ -150,9 +151,14 @@ void TPrintController::reportJob(const TJobReport &report, const QString &failur
                                   .replace(u"%s"_s, report.missingPictures.join(u'\n')));
 }
 
-bool TPrintController::confirmResolution(int first, int last, QSizeF pageMm,
-                                         const QString &paperName)
+bool TPrintController::confirmOutput(int first, int last, QSizeF pageMm, const QString &paperName)
 {
+    TCalendarDocument &document = *m_parts.document;
+    // The whole calendar leaves out what lies past its end; one month is what was asked for.
+    const bool wholeCalendar = first == 0 && last == document.pageCount() - 1;
+    if (wholeCalendar && !ConfirmMotivesWithoutPage(*m_parts.dialogs, m_parts.window,
+                                                    document.album().Images, document.pageCount()))
+        return false;
     TProgramPrinter &output = *m_parts.printer;
     return ConfirmLowResolution(
         *m_parts.dialogs, m_parts.window,
@@ -167,8 +173,8 @@ void TPrintController::printCalendar()
         return;
     QPrinter *device = m_parts.printer->Printer();
     TPaperInfo paper = ReadPaperSize(device);
-    if (!confirmResolution(range->first, range->last, PageMillimetres(paper),
-                           PaperSizeName(device->pageLayout().pageSize())))
+    if (!confirmOutput(range->first, range->last, PageMillimetres(paper),
+                       PaperSizeName(device->pageLayout().pageSize())))
         return;
     if (m_parts.printForm->PrintIndex())
         printFrontPage();
@@ -252,9 +258,9 @@ void TPrintController::saveCalendarAsPdf()
     if (!range)
         return;
     const QPageSize pageSize = m_parts.printer->Printer()->pageLayout().pageSize();
-    if (!confirmResolution(range->first, range->last,
-                           PaperMillimetres(pageSize, m_parts.printForm->Landscape()),
-                           PaperSizeName(pageSize)))
+    if (!confirmOutput(range->first, range->last,
+                       PaperMillimetres(pageSize, m_parts.printForm->Landscape()),
+                       PaperSizeName(pageSize)))
         return;
     writePdf(TPdfRequest{QString(),
                          QPageLayout(pageSize,
@@ -348,8 +354,8 @@ void TPrintController::saveForPrintShop()
     Range range{0, document.pageCount() - 1};
     if (form->MonthOnly())
         range.first = range.last = selected;
-    if (!confirmResolution(range.first, range.last,
-                           LayoutSheet(shop->request.sheet, 300).page.size(), shop->paperName))
+    if (!confirmOutput(range.first, range.last, LayoutSheet(shop->request.sheet, 300).page.size(),
+                       shop->paperName))
         return;
     writePdf(TPdfRequest{QString(), QPageLayout(), 300, PrintJobTitle(document.album().Name),
                          chosen.frontPage, document.pageCount(), shop->request},

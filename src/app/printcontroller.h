@@ -71,9 +71,10 @@ private:
     TJobReport runWithWaitWindow(
         const QString &firstLine,
         const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
-    // Names the pictures of motives `first` to `last` that will print blurred on a page
-    // of `pageMm` and asks whether to go on.
-    bool confirmResolution(int first, int last, QSizeF pageMm, const QString &paperName);
+    // Names what the pages leave out (motives past the period's end, when the whole calendar
+    // goes out) and the pictures of motives `first` to `last` that will print blurred on a
+    // page of `pageMm`, and asks whether to go on.
+    bool confirmOutput(int first, int last, QSizeF pageMm, const QString &paperName);
     // Asks for the PDF's file name; empty when cancelled.
     QString askPdfFile();
     // Asks for the file, then writes the pages of `range` into it as `request` says.

@@ -1,9 +1,10 @@
 #include "app/projectcommands.h"
 
+#include "calendar/period.h"
 #include "common/folderpath.h"
 #include "common/regionalformat.h"
 #include "dialogs/adtextform.h"
-#include "dialogs/querytextline.h"
+#include "dialogs/newcalendarquery.h"
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
@@ -68,19 +69,25 @@ bool TProjectCommands::newCalendar()
 {
     if (!querySaveChanges())
         return false;
-    QString name = Translate(u"NewCalendar"_s, u"Neues Kalenderprojekt"_s);
-    if (!QueryTextLine(m_dialogs, m_window, Translate(u"Name"_s, u"Name"_s),
-                       Translate(u"NewCalName"_s, u"Name des neuen Kalenders:"_s), name))
+    TNewCalendar values{Translate(u"NewCalendar"_s, u"Neues Kalenderprojekt"_s),
+                        proposedFirstMonth()};
+    if (!QueryNewCalendar(m_dialogs, m_window, values))
         return false;
-    return newProject(name);
+    return newProject(values.name, values.firstMonth);
 }
 
-bool TProjectCommands::newProject(const QString &name)
+bool TProjectCommands::newProject(const QString &name, const QDate &firstMonth)
 {
     if (name.trimmed().isEmpty())
         return false;
-    m_document.newProject(name, NewProjectHolidayRegion(RegionalFormat::startupLocale()));
+    m_document.newProject(name, NewProjectHolidayRegion(RegionalFormat::startupLocale()),
+                          firstMonth.isValid() ? firstMonth : proposedFirstMonth());
     return true;
+}
+
+QDate TProjectCommands::proposedFirstMonth() const
+{
+    return ProposedStartMonth(Today());
 }
 
 bool TProjectCommands::openCalendar()
@@ -127,6 +134,22 @@ bool TProjectCommands::openProject(const QString &fileName)
     }
     if (!read.warning.isEmpty())
         m_dialogs.Tell(m_window, QMessageBox::Warning, info, read.warning);
+    const QStringList unreadable = read.missingParts + album.UnreadValues;
+    if (!unreadable.isEmpty()) {
+        m_dialogs.Tell(
+            m_window, QMessageBox::Warning, info,
+            FormatMessage(Translate(u"ProjectDamaged"_s,
+                                    u"Die Datei \"%s\" ist unvollständig oder "
+                                    u"beschädigt. Diese Werte konnten nicht gelesen "
+                                    u"werden und haben ihre Standardwerte erhalten:"
+                                    u"\n\n%s\n\nDas Projekt wird wie ein neues "
+                                    u"geöffnet: Speichern fragt nach einem Namen, "
+                                    u"damit die Datei erhalten bleibt."_s),
+                          {QDir::toNativeSeparators(fileName), unreadable.join(u", "_s)}));
+        // What was read replaces the file only when the user chooses it under its name.
+        album.FileName.clear();
+        album.UnreadValues.clear();
+    }
 
     m_document.openProject(std::move(album));
     emit statusText(0, QString());
@@ -142,22 +165,6 @@ bool TProjectCommands::openProject(const QString &fileName)
                                      {QString::number(missing.size()), names.join(u'\n')}));
     }
     return true;
-}
-
-bool TProjectCommands::confirmUnreadValues()
-{
-    const QStringList unread = m_document.album().UnreadValues;
-    if (unread.isEmpty())
-        return true;
-    const QString question =
-        Translate(u"UnreadValuesQ"_s,
-                  u"Einige Werte dieses Projekts konnten nicht gelesen werden (%s) und "
-                  u"haben ihre Standardwerte erhalten.\nBeim Speichern gehen die Werte der "
-                  u"Datei verloren. Trotzdem speichern?"_s)
-            .replace(u"%s"_s, unread.join(u", "_s));
-    return m_dialogs.Ask(m_window, QMessageBox::Warning,
-                         Translate(u"SaveCaption"_s, u"Speichern?"_s), question,
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TProjectCommands::tellSaveFailed(const QString &fileName, const QString &error)
@@ -177,8 +184,6 @@ bool TProjectCommands::save()
     m_document.commitPendingEdits();
     if (m_document.fileName().isEmpty())
         return saveAs();
-    if (!confirmUnreadValues())
-        return false;
     const TProjectFileResult written = m_document.save(RegionalFormat::startupLocale());
     if (!written.ok) {
         tellSaveFailed(m_document.fileName(), written.error);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
+
+#include <functional>
 
 class QWidget;
 class TCalendarDocument;
@@ -18,11 +21,18 @@ public:
 
     void SetAdTextForm(TFormAdText *form) { m_adTextForm = form; }
 
+    // Today's date, from which new calendars propose their first month (tests set a day).
+    std::function<QDate()> Today = &QDate::currentDate;
+    // The first month a new calendar proposes.
+    QDate proposedFirstMonth() const;
+
     // Asks whether to save a changed project; true when the caller may go on.
     bool querySaveChanges();
-    // Asks for a name, then starts a new project of that name.
+    // Asks for a name and the first month, then starts a new project of that name.
     bool newCalendar();
-    bool newProject(const QString &name);
+    // A new project of that name whose calendar begins in `firstMonth` (the proposal of a
+    // new calendar when not given).
+    bool newProject(const QString &name, const QDate &firstMonth = QDate());
     // Asks for a project file, then opens it.
     bool openCalendar();
     bool openProject(const QString &fileName);
@@ -38,7 +48,6 @@ signals:
     void progress(int value, int maximum);
 
 private:
-    bool confirmUnreadValues();
     void tellSaveFailed(const QString &fileName, const QString &error);
 
     TCalendarDocument &m_document;

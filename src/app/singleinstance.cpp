@@ -136,12 +136,18 @@ bool TSingleInstance::Listen()
                 for (qsizetype end = buffer->indexOf('\n'); end >= 0; end = buffer->indexOf('\n')) {
                     const QByteArray line = buffer->left(end);
                     buffer->remove(0, end + 1);
+                    // The requests are handled from the event loop, never inside this
+                    // handler: opening a project may ask a question whose own event loop
+                    // sees the caller hang up and this socket deleted under our feet.
                     if (line == "raise") {
                         client->write("ok\n");
                         client->flush();
-                        emit raiseRequested();
+                        QMetaObject::invokeMethod(
+                            this, [this] { emit raiseRequested(); }, Qt::QueuedConnection);
                     } else if (line.startsWith(kOpen) && line.size() > kOpen.size()) {
-                        emit openRequested(QString::fromUtf8(line.mid(kOpen.size())));
+                        const QString file = QString::fromUtf8(line.mid(kOpen.size()));
+                        QMetaObject::invokeMethod(
+                            this, [this, file] { emit openRequested(file); }, Qt::QueuedConnection);
                     }
                 }
             });

@@ -3,6 +3,7 @@
 #include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 #include "widgets/named.h"
+#include "widgets/startmonthedit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -45,6 +46,7 @@ TAssistForm::TAssistForm(QWidget *parent)
       m_dontShow(named(new QCheckBox(u"Diesen Assistenten künftig nicht mehr anzeigen"_s),
                        u"ChkDontShowNextTime"_s)),
       m_name(named(new QLineEdit, u"EName"_s)),
+      m_firstMonth(named(new TStartMonthEdit, u"StartMonth"_s)),
       m_back(named(new QPushButton(u"<< Zurück"_s), u"BtnBack"_s)),
       m_next(named(new QPushButton(u"Weiter >>"_s), u"BtnNext"_s)),
       m_finish(named(new QPushButton(u"Fertigstellen"_s), u"BtnFinish"_s)),
@@ -83,6 +85,10 @@ TAssistForm::TAssistForm(QWidget *parent)
     options->addWidget(
         wrappedLabel(u"Label1"_s, u"Bitte geben Sie einen Namen für das Projekt an:"_s));
     options->addWidget(m_name);
+    auto *monthLabel = wrappedLabel(u"LFirstMonth"_s, u"Erster &Monat des Kalenders:"_s);
+    monthLabel->setBuddy(m_firstMonth->FirstField());
+    options->addWidget(monthLabel);
+    options->addWidget(m_firstMonth);
     options->addSpacing(8);
     options->addWidget(wrappedLabel(
         u"Label2"_s, u"Anschließend gelangen Sie zur Motivauswahl. Wählen Sie dort die Bilder für "
@@ -123,8 +129,9 @@ TAssistForm::TAssistForm(QWidget *parent)
     choiceChanged();
 }
 
-void TAssistForm::Prepare(bool showAtStart)
+void TAssistForm::Prepare(bool showAtStart, const QDate &firstMonth)
 {
+    m_firstMonth->SetMonth(firstMonth);
     m_pages->setCurrentWidget(m_tabMain);
     setDefaultButton(m_next);
     m_dontShow->setChecked(!showAtStart);
@@ -152,6 +159,11 @@ TAssistForm::Choice TAssistForm::Chosen() const
 QString TAssistForm::ProjectName() const
 {
     return m_name->text();
+}
+
+QDate TAssistForm::FirstMonth() const
+{
+    return m_firstMonth->Month();
 }
 
 bool TAssistForm::DontShowNextTime() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 class QCheckBox;
@@ -7,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class TStartMonthEdit;
 
 // The start assistant: a new project (its name asked on a second page), an existing one,
 // or straight to the program. It only collects the choice; the main window acts on it.
@@ -17,12 +19,14 @@ public:
 
     explicit TAssistForm(QWidget *parent = nullptr);
 
-    // Starts on the first page; the tick box shows the inverse of the setting.
-    void Prepare(bool showAtStart);
+    // Starts on the first page; the tick box shows the inverse of the setting, a new
+    // calendar proposes `firstMonth`.
+    void Prepare(bool showAtStart, const QDate &firstMonth);
     // Chooses the option as a click would (the main window preselects "open").
     void SetChoice(Choice choice);
     Choice Chosen() const;
     QString ProjectName() const;
+    QDate FirstMonth() const;
     bool DontShowNextTime() const;
 
     // Button handlers, public for the keyboard and for tests.
@@ -40,5 +44,6 @@ private:
     QRadioButton *m_rb1, *m_rb2, *m_rb3;
     QCheckBox *m_dontShow;
     QLineEdit *m_name;
+    TStartMonthEdit *m_firstMonth;
     QPushButton *m_back, *m_next, *m_finish, *m_cancel;
 };

@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -126,8 +127,34 @@ TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
     layout->addWidget(bottom);
     layout->addWidget(statusBar);
 
+    m_sysTree->installEventFilter(this);
+    m_places->installEventFilter(this);
     TranslateForm(this, true);
     showHint();
+}
+
+bool TImgSelForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    if (watched == m_sysTree) {
+        const QModelIndex current = m_sysTree->currentIndex();
+        if (current.isValid()) {
+            m_sysTree->setExpanded(current, true);
+            // The folder shown already is not scanned again.
+            if (QDir::cleanPath(SelectedFolder()) != QDir::cleanPath(m_thumbView->Folder()))
+                SysTreeChange();
+        }
+    } else if (watched == m_places) {
+        if (QListWidgetItem *item = m_places->currentItem())
+            SelectFolder(item->data(Qt::UserRole).toString());
+    } else {
+        return QDialog::eventFilter(watched, event);
+    }
+    return true;
 }
 
 void TImgSelForm::ensureFolderTree()

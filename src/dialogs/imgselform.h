@@ -43,6 +43,8 @@ protected:
     // A new language: the hint in the status bar follows it.
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Enter in the folder tree or the places opens the folder instead of closing the dialog.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showHint();

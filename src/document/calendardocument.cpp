@@ -107,7 +107,8 @@ void TCalendarDocument::announceProject()
     emit modifiedChanged(m_modified);
 }
 
-void TCalendarDocument::newProject(const QString &name, const QString &holidayRegion)
+void TCalendarDocument::newProject(const QString &name, const QString &holidayRegion,
+                                   const QDate &firstMonth)
 {
     TAlbum album;
     album.Name = name;
@@ -118,7 +119,7 @@ void TCalendarDocument::newProject(const QString &name, const QString &holidayRe
     album.BorderLeft = 0.5;
     album.BorderRight = 0.5;
     album.BorderBottom = 5;
-    album.StartDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    album.StartDate = QDateTime(firstMonth, QTime(0, 0));
     replaceProject(std::move(album), true);
     announceProject();
 }
@@ -326,7 +327,12 @@ void TCalendarDocument::insertEntries(const QList<int> &positions,
                                       const QStringList &paths)
 {
     m_loader->finish(); // pending entries are found by their places
+    // The motives that come (back) are the ones marked: a Del right after undoing a removal
+    // takes exactly those again.
+    for (int i = 0; i < motiveCount(); ++i)
+        m_motives->SetSelected(i, false);
     for (int k = 0; k < positions.size(); ++k) {
+        entries[k]->Selected = true;
         m_motives->Insert(positions.at(k), std::move(entries[k]));
         m_album.Images.insert(positions.at(k), paths.at(k));
     }

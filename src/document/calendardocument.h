@@ -50,9 +50,10 @@ public:
     bool isModified() const;
     QUndoStack *undoStack() { return &m_undo; }
 
-    // A new project of that name, with the values new calendars start with.
-    // A new project whose month grids show the holidays of `holidayRegion` (empty: none).
-    void newProject(const QString &name, const QString &holidayRegion = QString());
+    // A new project of that name, with the values new calendars start with: its month grids
+    // show the holidays of `holidayRegion` (empty: none), its first page is `firstMonth`.
+    void newProject(const QString &name, const QString &holidayRegion = QString(),
+                    const QDate &firstMonth = QDate::currentDate());
     // Takes a project read from its file and loads its motives with their thumbnails: the
     // first screen of them at once, the rest between the window's events (motivesLoading
     // tells how far). Pictures that no longer exist keep their places, marked missing.

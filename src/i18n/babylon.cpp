@@ -278,3 +278,16 @@ QString FormatMessage(const QString &pattern, const QStringList &args)
     }
     return result;
 }
+
+QLocale LanguageLocale()
+{
+    if (!GlobalBabylon || GlobalBabylon->LanguageIndex() == 0)
+        return QLocale(QLocale::German, QLocale::Germany);
+    const QString name = GlobalBabylon->LanguageName();
+    for (int language = QLocale::AnyLanguage + 1; language <= QLocale::LastLanguage; ++language) {
+        if (QLocale::languageToString(QLocale::Language(language))
+                .compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale(QLocale::Language(language));
+    }
+    return QLocale(QLocale::English);
+}

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -88,6 +89,10 @@ void SwitchGlobalBabylon(const QString &fileName);
 // Translate through the global engine, or the German default (escapes converted) when no
 // engine exists yet.
 QString Translate(const QString &key, const QString &germanDefault);
+
+// The locale of the program's language, for names the windows show in it (months): German,
+// or the language the active language file declares (English when Qt does not know it).
+QLocale LanguageLocale();
 
 // Fills a message of the language file: each "%d" or "%s" in turn takes the next
 // argument; "%%" stands for "%".

@@ -21,6 +21,9 @@ struct TProjectFileResult {
     // The file exists and holds at least one section of a project ("Album", "Images",
     // "Calendar", "IndexTitle", "IndexText" or an element section).
     bool projectSections = false;
+    // What every project file holds and this one lacks ("Calendar/StartDate", "CElement3"):
+    // a file cut short. The values took their defaults.
+    QStringList missingParts;
 };
 
 // One calendar project: its pictures (motives) in page order, the page layout, the
@@ -70,7 +73,7 @@ public:
     bool MoonPhases = false;            // the grids show new, full moon and the quarters
     TPeriodEnd PeriodEnd = TPeriodEnd::December;
     // Keys of the file whose values no format could read: they took their defaults, so
-    // saving over the file would lose them for good. Whoever saves asks the user first.
+    // saving over the file would lose them for good. Whoever opens the file names them.
     QStringList UnreadValues;
 
     // Reads the file named by FileName. A missing file or unreadable values give the

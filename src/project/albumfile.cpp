@@ -167,6 +167,43 @@ void repairElementTypes(TElements &elements)
     }
 }
 
+// A project file is text: bytes of control characters other than tab and line ends mean
+// something else was written over it, whatever sections it begins with.
+bool holdsBinaryBytes(const QByteArray &bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+    });
+}
+
+// What every project file holds, of every version: the album's name, the period's start,
+// the last key of the calendar section, both front-page sections and the six elements
+// with their types. A file that ends early lacks some of them.
+QStringList missingProjectParts(const IniReader &ini)
+{
+    QStringList missing;
+    const auto requireKey = [&](const QString &section, const QString &key) {
+        if (!ini.value(section, key))
+            missing << section + u'/' + key;
+    };
+    requireKey(kAlbum, u"Name"_s);
+    requireKey(kCalendar, u"StartDate"_s);
+    requireKey(kCalendar, u"UseHolidays"_s);
+    for (const QString &section : {kIndexTitle, kIndexText}) {
+        if (!ini.hasSection(section))
+            missing << section;
+    }
+    for (int n = 0; n < ElementCount; ++n) {
+        const QString section = elementSection(n);
+        if (!ini.hasSection(section))
+            missing << section;
+        else
+            requireKey(section, u"Type"_s);
+    }
+    return missing;
+}
+
 const QString kHeightsWarning = u"Dieses Projekt wurde mit einer früheren Version erstellt."_s
                                 u"\rDie Seite wird evtl. nicht optimal genutzt."_s;
 
@@ -200,6 +237,11 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
         result.projectSections = result.projectSections || ini.hasSection(section);
     for (int n = 0; n < ElementCount; ++n)
         result.projectSections = result.projectSections || ini.hasSection(elementSection(n));
+    // Random bytes after a project's first lines are no project either.
+    if (holdsBinaryBytes(bytes))
+        result.projectSections = false;
+    if (result.projectSections)
+        result.missingParts = missingProjectParts(ini);
 
     Name = values.name(kAlbum, u"Name"_s, u"unbenannt"_s);
     for (const QString &line : ini.sectionLines(kImages))

@@ -439,6 +439,8 @@ bool TThumbListView::viewportEvent(QEvent *event)
         lines << thumb->Title;
     if (const QString warning = warningOf(ItemAt(help->pos())); !warning.isEmpty())
         lines << warning;
+    if (const QString note = noteOf(ItemAt(help->pos())); !note.isEmpty())
+        lines << note;
     QToolTip::showText(help->globalPos(), lines.join(u'\n'), viewport(),
                        CellRect(ItemAt(help->pos())));
     return true;
@@ -545,6 +547,19 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         painter.drawText(box, Qt::AlignCenter, Translate(u"MotiveMissing"_s, u"fehlt"_s));
     }
 
+    if (const QString note = noteOf(index); !note.isEmpty()) {
+        // The picture fades behind the note, which reads on any picture.
+        const QRect area(r.left(), r.top() + 2, usable, ThumbnailSide);
+        painter.fillRect(area, QColor(255, 255, 255, 160));
+        const QFontMetrics noteMetrics = fontMetrics();
+        const int width = std::min(usable - 8, noteMetrics.horizontalAdvance(note) + 10);
+        const QRect band(area.left() + (usable - width) / 2,
+                         area.bottom() - noteMetrics.height() - 6, width, noteMetrics.height() + 4);
+        painter.fillRect(band, QColor(64, 64, 64));
+        painter.setPen(Qt::white);
+        painter.drawText(band, Qt::AlignCenter, ShortenToWidth(note, noteMetrics, width));
+    }
+
     painter.setPen(text);
     const QFontMetrics metrics = fontMetrics();
     int line = 0;
@@ -612,6 +627,11 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
             ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
             .paint(&painter, QRect(r.left() + 3, r.top() + 3, side, side));
     }
+}
+
+QString TThumbListView::noteOf(int index) const
+{
+    return NoteOfEntry && index >= 0 && index < Count() ? NoteOfEntry(index) : QString();
 }
 
 QString TThumbListView::warningOf(int index) const

@@ -67,6 +67,9 @@ public:
     // A warning about the entry at an index (a picture that will print blurred), shown as
     // a sign on its cell and in its tooltip; empty for none.
     std::function<QString(int index)> WarningOfEntry;
+    // A short note on the entry at an index ("ohne Seite"), written across its picture,
+    // which is shown faded, and repeated in its tooltip; empty for none.
+    std::function<QString(int index)> NoteOfEntry;
 
     // --- the list ----------------------------------------------------------------------
     TThumbList *ThumbList() const { return m_list; }
@@ -175,6 +178,7 @@ private:
     void releaseHiddenThumbnails();
     void paintCell(QPainter &painter, int index, const QRect &cell);
     QString warningOf(int index) const;
+    QString noteOf(int index) const;
     void paintDropMarker(QPainter &painter);
     int lineHeight() const;
     QRect checkboxRect(int index) const;

@@ -481,9 +481,9 @@ private slots:
     {
         openForm(1);
         showPage(kDesign);
-        QCOMPARE(m_form->windowTitle(), u"Kelvo Pictarium - Entwurf"_s);
+        QCOMPARE(ShownTitle(*m_form), u"Kelvo Pictarium - Entwurf"_s);
         QTest::keyClicks(child<QLineEdit>(m_form.get(), u"ETitle"_s), u" 2028"_s);
-        QCOMPARE(m_form->windowTitle(), u"Kelvo Pictarium - Entwurf 2028"_s);
+        QCOMPARE(ShownTitle(*m_form), u"Kelvo Pictarium - Entwurf 2028*"_s); // changed
         QCOMPARE(m_form->Document()->undoStack()->count(), 1);
     }
 

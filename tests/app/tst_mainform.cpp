@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "app/pages/motivespage.h"
 #include "app/projectcommands.h"
+#include "app/singleinstance.h"
 #include "dialogs/assistform.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
@@ -14,10 +15,12 @@
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
+#include "widgets/startmonthedit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +31,12 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QtConcurrent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -62,9 +68,9 @@ bool enabled(TMainForm &form, const QString &action)
 std::function<int(QDialog *)> nameQuery(const QString &name)
 {
     return [name](QDialog *dialog) {
-        if (dialog->objectName() != u"QueryTextLine"_s)
+        if (dialog->objectName() != u"NewCalendarForm"_s)
             return int(QDialog::Rejected);
-        dialog->findChild<QLineEdit *>(u"EValue"_s)->setText(name);
+        dialog->findChild<QLineEdit *>(u"EName"_s)->setText(name);
         return int(QDialog::Accepted);
     };
 }
@@ -158,7 +164,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         TMainForm form(m_dialogs);
-        QCOMPARE(form.windowTitle(), u"Kelvo Pictarium"_s);
+        QCOMPARE(ShownTitle(form), u"Kelvo Pictarium"_s);
         const QString path = writeProject(*m_work, u"p"_s);
         TAlbum album;
         album.FileName = path;
@@ -167,7 +173,12 @@ private slots:
         album.Modified = true;
         album.SaveToFile(german());
         QVERIFY(form.OpenProject(path));
-        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(ShownTitle(form), caption);
+        // Unsaved changes show as the desktop shows them, and go with saving.
+        QVERIFY(form.Document()->setMargin(TMarginSide::Left, 2));
+        QCOMPARE(ShownTitle(form), caption + u'*');
+        QVERIFY(form.ProjectCommands()->save());
+        QCOMPARE(ShownTitle(form), caption);
     }
 
     // The save prompt: Cancel stops; No goes on without writing; Yes writes first. A
@@ -292,6 +303,62 @@ private slots:
         QCOMPARE(m_dialogs.asked.size(), 2);
     }
 
+    // A second start with a file while the open project has changes: the save question runs
+    // its own event loop, in which the second program hangs up. Every answer ends as asked,
+    // and nothing touches the connection that is gone.
+    void secondStartWhileChanged_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("openAfterwards");
+        QTest::addColumn<double>("marginOnDisk");
+        QTest::newRow("Ja saves and opens") << int(QMessageBox::Yes) << u"Gewuenscht"_s << 4.0;
+        QTest::newRow("Nein opens") << int(QMessageBox::No) << u"Gewuenscht"_s << 0.5;
+        QTest::newRow("Abbrechen keeps") << int(QMessageBox::Cancel) << u"Offen"_s << 0.5;
+    }
+    void secondStartWhileChanged()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, openAfterwards);
+        QFETCH(double, marginOnDisk);
+        TMainForm form(m_dialogs);
+        const QString open = writeProject(*m_work, u"Offen"_s);
+        QVERIFY(form.OpenProject(open));
+        QVERIFY(form.Document()->setMargin(TMarginSide::Left, 4));
+        const QString requested = writeProject(*m_work, u"Gewuenscht"_s);
+
+        const QString name = u"kvp-test-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        TSingleInstance running(name);
+        QVERIFY(running.Listen());
+        QObject::connect(&running, &TSingleInstance::openRequested, &form,
+                         &TMainForm::OpenRequestedProject);
+        QFuture<bool> second = QtConcurrent::run([name, requested] {
+            TSingleInstance other(name);
+            return other.AskRunningInstanceToRaise(requested);
+        });
+        // The question runs a modal event loop until the second program has gone.
+        m_dialogs.whileAsking = [&second] {
+            QEventLoop modal;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &modal, [&] {
+                if (!second.isFinished())
+                    return;
+                poll.stop();
+                QTimer::singleShot(100, &modal, &QEventLoop::quit);
+            });
+            poll.start(10);
+            modal.exec();
+        };
+        m_dialogs.answers = {QMessageBox::StandardButton(answer)};
+        QTRY_COMPARE(m_dialogs.asked.size(), 1);
+        QVERIFY(second.result());
+        QTRY_COMPARE(form.Document()->album().Name, openAfterwards);
+        TAlbum onDisk;
+        onDisk.FileName = open;
+        onDisk.LoadFromFile(german());
+        QCOMPARE(onDisk.BorderLeft, marginOnDisk);
+        QCOMPARE(form.Document()->isModified(), answer == QMessageBox::Cancel);
+    }
+
     // Without a browser (the offscreen platform opens no web page) a link shows its address
     // in a message instead of doing nothing.
     // Every link of the program: without a browser the address shows in a message.
@@ -373,7 +440,7 @@ private slots:
         QVERIFY(!form.Document()->isOpen());
         QVERIFY(!QFile::exists(path));
         QVERIFY(QFile::exists(picture));
-        QCOMPARE(form.windowTitle(), u"Kelvo Pictarium"_s);
+        QCOMPARE(ShownTitle(form), u"Kelvo Pictarium"_s);
         QVERIFY(!form.PageControl()->isTabVisible(1));
         QVERIFY(!enabled(form, u"AcCalSave"_s));
     }
@@ -386,6 +453,10 @@ private slots:
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("no project sections") << QByteArray("[Other]\r\nx=1\r\n") << true;
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << true;
+        QByteArray header("[Album]\r\nName=Urlaub\r\n\r\n[Images]\r\n");
+        for (int i = 0; i < 4096; ++i)
+            header += char((i * 7919 + 13) % 256); // random bytes
+        QTest::newRow("random bytes after a project's header") << header << true;
     }
     void openingWhatIsNoProject()
     {
@@ -400,6 +471,49 @@ private slots:
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(QDir::toNativeSeparators(path)));
         QCOMPARE(form.Document()->album().Name, u"Offen"_s);
+    }
+
+    // A project file cut short, or one whose values cannot be read, opens with a message
+    // naming what was lost and as a new project: Save asks for a name, and the original
+    // is replaced only when the user chooses so.
+    void damagedProjectKeepsItsFile_data()
+    {
+        QTest::addColumn<int>("cutAt");
+        QTest::addColumn<QByteArray>("replace");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("cut off after 700 bytes") << 700 << QByteArray() << u"CElement5"_s;
+        QTest::newRow("a margin that cannot be read")
+            << -1 << QByteArray("BorderTop=abc") << u"BorderTop"_s;
+    }
+    void damagedProjectKeepsItsFile()
+    {
+        QFETCH(int, cutAt);
+        QFETCH(QByteArray, replace);
+        QFETCH(QString, named);
+        const QString path = writeProject(*m_work, u"Beschaedigt"_s);
+        QByteArray bytes = readAll(path);
+        if (cutAt >= 0)
+            bytes.truncate(cutAt);
+        else
+            bytes = QString::fromLatin1(bytes)
+                        .replace(QRegularExpression(u"BorderTop=[^\r]*"_s),
+                                 QString::fromLatin1(replace))
+                        .toLatin1();
+        QVERIFY(writeAll(path, bytes));
+        TMainForm form(m_dialogs);
+        QVERIFY(form.OpenProject(path));
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY2(m_dialogs.told.first().contains(named), qPrintable(m_dialogs.told.first()));
+        QVERIFY(form.Document()->album().FileName.isEmpty());
+
+        // Save asks for a name; choosing the damaged file asks before replacing it.
+        QVERIFY(form.Document()->setMargin(TMarginSide::Left, 3));
+        m_dialogs.fileNames = {path};
+        m_dialogs.answers = {QMessageBox::No};
+        QVERIFY(!form.ProjectCommands()->save());
+        QCOMPARE(m_dialogs.proposed.size(), 1);
+        QCOMPARE(m_dialogs.asked.size(), 1);
+        QCOMPARE(readAll(path), bytes);
     }
 
     // New asks for the name; a blank name makes no project and opens no picture choice.
@@ -426,6 +540,79 @@ private slots:
         QCOMPARE(form.MotivesPage()->MotiveCount(), 1);
     }
 
+    // A new calendar asks for its first month, proposing January of the coming year from
+    // October on and the current month before; the assistant proposes the same. The period
+    // page says in one line which pages the calendar has.
+    void newCalendarAsksForTheFirstMonth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("proposed");
+        QTest::addColumn<bool>("assistant");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("14 December")
+            << QDate(2026, 12, 14) << QDate(2027, 1, 1) << false
+            << u"12 Seiten: Januar 2027 bis Dezember 2027 + Deckblatt (1 Motiv ohne Seite)"_s;
+        QTest::newRow("14 March") << QDate(2026, 3, 14) << QDate(2026, 3, 1) << false
+                                  << u"10 Seiten: März 2026 bis Dezember 2026 + Deckblatt "
+                                     u"(3 Motive ohne Seite)"_s;
+        QTest::newRow("1 October, assistant")
+            << QDate(2026, 10, 1) << QDate(2027, 1, 1) << true
+            << u"12 Seiten: Januar 2027 bis Dezember 2027 + Deckblatt (1 Motiv ohne Seite)"_s;
+        QTest::newRow("30 September, assistant")
+            << QDate(2026, 9, 30) << QDate(2026, 9, 1) << true
+            << u"4 Seiten: September 2026 bis Dezember 2026 + Deckblatt (9 Motive ohne Seite)"_s;
+    }
+    void newCalendarAsksForTheFirstMonth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, proposed);
+        QFETCH(bool, assistant);
+        QFETCH(QString, summary);
+        TMainForm form(m_dialogs);
+        form.ProjectCommands()->Today = [today] { return today; };
+        QStringList pictures;
+        for (int i = 0; i < 13; ++i) {
+            pictures << u"bild%1.jpg"_s.arg(i);
+            QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(50, 40),
+                                            m_work->filePath(pictures.last()), "jpeg"));
+        }
+        QDate shown;
+        m_dialogs.run = [&](QDialog *dialog) {
+            if (qobject_cast<TImgSelForm *>(dialog))
+                return PickPictures(dialog, m_work->path(), pictures);
+            auto *month = dialog->findChild<TStartMonthEdit *>(u"StartMonth"_s);
+            if (!month)
+                return int(QDialog::Rejected);
+            shown = month->Month();
+            if (auto *assist = qobject_cast<TAssistForm *>(dialog)) {
+                assist->SetChoice(TAssistForm::Choice::NewProject);
+                assist->BtnNextClick();
+            }
+            dialog->findChild<QLineEdit *>(u"EName"_s)->setText(u"Familie"_s);
+            return int(QDialog::Accepted);
+        };
+        if (assistant)
+            form.ShowAssistant();
+        else
+            form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
+        QCOMPARE(shown, proposed);
+        QCOMPARE(form.Document()->album().StartDate.date(), proposed);
+        QCOMPARE(form.Document()->motiveCount(), 13);
+        QCOMPARE(form.findChild<QLabel *>(u"LPeriodSummary"_s)->text(), summary);
+
+        // Another month chosen in the dialog is the calendar's first page.
+        m_dialogs.answers = {QMessageBox::No};
+        m_dialogs.run = [](QDialog *dialog) {
+            auto *month = dialog->findChild<TStartMonthEdit *>(u"StartMonth"_s);
+            if (!month)
+                return int(QDialog::Rejected);
+            month->SetMonth(QDate(2030, 6, 1));
+            return int(QDialog::Accepted);
+        };
+        form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
+        QCOMPARE(form.Document()->album().StartDate.date(), QDate(2030, 6, 1));
+    }
+
     void adTextMarksModifiedEvenUnchanged()
     {
         TMainForm form(m_dialogs);
@@ -445,7 +632,7 @@ private slots:
         const auto button = [&](const QString &name) {
             return assist.findChild<QPushButton *>(name);
         };
-        assist.Prepare(true);
+        assist.Prepare(true, QDate(2027, 1, 1));
         assist.SetChoice(TAssistForm::Choice::NewProject);
         QVERIFY(!button(u"BtnFinish"_s)->isEnabled());
         QVERIFY(!button(u"BtnBack"_s)->isEnabled());

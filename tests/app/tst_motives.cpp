@@ -175,6 +175,14 @@ private slots:
         QCOMPARE(view->ItemIndex(), selected);
         QCOMPARE(view->SelectedIndexes(), QList<int>{selected});
         QVERIFY(QFile::exists(pictures.first())); // the files stay
+
+        // Undone, the removed motives come back marked, and only they: Del takes them again.
+        form.Document()->undoStack()->undo();
+        QCOMPARE(fileNames(form.Document()->album().Images),
+                 QStringList({u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s, u"d.jpg"_s}));
+        QCOMPARE(view->SelectedIndexes(), removed);
+        form.MotivesPage()->removeSelected();
+        QCOMPARE(fileNames(form.Document()->album().Images), names);
     }
 
     // A deleted picture keeps its place and month, marked in the grid and named in one

@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +114,31 @@ private slots:
         QTest::keyClick(m_form->MotivesPage()->AlbView(), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
         QCOMPARE(m_recorder.reached, command.isEmpty() ? QStringList() : QStringList{command});
+    }
+
+    // In a text field, Ctrl+Z first undoes the field's own typing; once the field has
+    // nothing of its own to undo, the key undoes the project's last step.
+    void undoInATextField()
+    {
+        m_form->PageControl()->setCurrentIndex(1);
+        auto *margin = m_form->findChild<QLineEdit *>(u"ELeft"_s);
+        QVERIFY(margin && margin->isVisible());
+        margin->setFocus();
+        QTRY_VERIFY(margin->hasFocus());
+        m_recorder.reached.clear();
+        QTest::keyClick(margin, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_recorder.reached, QStringList{u"AcEditUndo"_s});
+
+        const QString before = margin->text();
+        margin->end(false);
+        QTest::keyClick(margin, Qt::Key_5);
+        QCOMPARE(margin->text(), before + u'5');
+        m_recorder.reached.clear();
+        QTest::keyClick(margin, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_recorder.reached, QStringList());
+        QCOMPARE(margin->text(), before);
+        m_form->PageControl()->setCurrentIndex(0);
+        m_form->MotivesPage()->AlbView()->setFocus();
     }
 
 private:

@@ -120,9 +120,11 @@ QStringList germanLeft(const QMap<QString, QString> &german, const QMap<QString,
 bool sameInBothLanguages(const QString &text)
 {
     static const QRegularExpression words(u"\\p{L}{4,}"_s);
-    // "Deutsch", "English": the language menu names each language in its own language.
-    static const QStringList names{u"Kelvo Pictarium"_s, u"Nordwerk"_s, u"Oval"_s,   u"Hamburg"_s,
-                                   u"Arial"_s,           u"Deutsch"_s,  u"English"_s};
+    // "Deutsch", "English": the language menu names each language in its own language;
+    // four months have one name in both.
+    static const QStringList names{u"Kelvo Pictarium"_s, u"Nordwerk"_s,  u"Oval"_s,    u"Hamburg"_s,
+                                   u"Arial"_s,           u"Deutsch"_s,   u"English"_s, u"April"_s,
+                                   u"August"_s,          u"September"_s, u"November"_s};
     if (!text.contains(words))
         return true; // numbers, "OK", "%", "<", single letters
     for (const QString &name : names)

@@ -315,6 +315,42 @@ private slots:
         QVERIFY(album.UnreadValues.isEmpty());
     }
 
+    // A file that ends early lacks parts every project file holds, and they are named;
+    // control bytes after a project's first lines make it no project at all.
+    void damagedFilesAreRecognised_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of a saved project kept; -1 all
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("whole") << -1 << QByteArray() << true << QStringList();
+        QTest::newRow("cut in the calendar section")
+            << 120 << QByteArray() << true
+            << QStringList({u"Calendar/UseHolidays"_s, u"IndexTitle"_s, u"IndexText"_s,
+                            u"CElement0"_s, u"CElement1"_s, u"CElement2"_s, u"CElement3"_s,
+                            u"CElement4"_s, u"CElement5"_s});
+        QTest::newRow("random bytes after the header")
+            << 40 << QByteArray("\x13\x97\0\xfe\x01garbage", 13) << false << QStringList();
+    }
+    void damagedFilesAreRecognised()
+    {
+        QFETCH(int, keep);
+        QFETCH(QByteArray, appended);
+        QFETCH(bool, project);
+        QFETCH(QStringList, missing);
+        TAlbum saved;
+        saved.Name = u"Ganz"_s;
+        saved.Images = {u"/tmp/a.jpg"_s};
+        QByteArray bytes = saved.ToBytes(german());
+        if (keep >= 0)
+            bytes.truncate(keep);
+        bytes += appended;
+        TAlbum album;
+        const TProjectFileResult result = album.LoadFromBytes(bytes, german());
+        QCOMPARE(result.projectSections, project);
+        QCOMPARE(result.missingParts, missing);
+    }
+
     // Values no page can have read as out of range: the default, noted like an unreadable
     // value. (They overflowed integers before.)
     void extremeValuesTakeDefaults_data()

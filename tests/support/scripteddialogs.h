@@ -17,6 +17,7 @@ public:
     QStringList fileNames;                      // for OpenFileName and SaveFileName
     QList<QStringList> fileLists;               // for OpenFileNames
     std::function<int(QDialog *)> run;          // for Run; rejects when unset
+    std::function<void()> whileAsking;          // runs before Ask answers, as a modal loop would
 
     QStringList asked;      // texts of Ask
     QStringList told;       // texts of Tell
@@ -29,6 +30,8 @@ public:
                                     QMessageBox::StandardButton) override
     {
         asked << text;
+        if (whileAsking)
+            whileAsking();
         if (answers.isEmpty()) {
             ++unexpected;
             return QMessageBox::Cancel;

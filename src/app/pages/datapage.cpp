@@ -1,5 +1,6 @@
 #include "app/pages/datapage.h"
 
+#include "calendar/period.h"
 #include "dialogs/fontdlg.h"
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
@@ -31,7 +32,8 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
       m_mondayFirst(named(new QRadioButton(u"Montag"_s), u"RBMondayFirst"_s)),
       m_sundayFirst(named(new QRadioButton(u"Sonntag"_s), u"RBSundayFirst"_s)),
       m_indexTitle(named(new QLineEdit, u"EIndexTitle"_s)),
-      m_indexText(named(new QPlainTextEdit, u"MIndexText"_s)), m_preview(new TIndexDisplay)
+      m_indexText(named(new QPlainTextEdit, u"MIndexText"_s)), m_preview(new TIndexDisplay),
+      m_summary(named(new QLabel, u"LPeriodSummary"_s))
 {
     setObjectName(u"TabData"_s);
     m_preview->setObjectName(u"IndexDisplay"_s);
@@ -79,9 +81,9 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     textFont->setToolTip(u"Schriftart..."_s);
     fields->addWidget(textFont, 1, 2, Qt::AlignTop);
     auto *hint = named(new QLabel(u"Hinweis:"_s), u"LHint"_s);
-    QFont bold = hint->font();
-    bold.setBold(true);
-    hint->setFont(bold);
+    QFont hintFont = hint->font();
+    hintFont.setBold(true);
+    hint->setFont(hintFont);
     auto *hintText =
         named(new QLabel(u"Für die Ränder werden die gleichen Einstellungen verwendet, "
                          u"wie in der Gestaltung der Kalenderseiten angegeben."_s),
@@ -98,8 +100,13 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     m_preview->setMinimumSize(225, 209);
     frontLayout->addWidget(m_preview, 1);
 
+    QFont bold = m_summary->font();
+    bold.setBold(true);
+    m_summary->setFont(bold);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_summary);
     layout->addWidget(frontBox, 1);
 
     for (const auto &[button, end] : periodEnds())
@@ -250,6 +257,20 @@ void TDataPage::BtnIndexTextFontClick()
         m_document->setFrontPageTextFont(*font);
 }
 
+// The pages the calendar has, in one line, and the motives that have none.
+void TDataPage::showSummary()
+{
+    if (!m_document->isOpen()) {
+        m_summary->clear();
+        return;
+    }
+    const TAlbum &album = m_document->album();
+    const int pages = m_document->pageCount();
+    const bool frontPage = !album.IndexTitle.trimmed().isEmpty() || !album.IndexText.isEmpty();
+    m_summary->setText(PeriodSummary(pages, album.StartDate.date(), frontPage,
+                                     m_document->motiveCount() - pages, LanguageLocale()));
+}
+
 void TDataPage::showValues()
 {
     const QSignalBlocker blockers[] = {QSignalBlocker(m_indexTitle), QSignalBlocker(m_indexText),
@@ -258,6 +279,7 @@ void TDataPage::showValues()
     showCalendarValues();
     m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
                                    .replace(u"%d"_s, QString::number(m_document->motiveCount())));
+    showSummary();
     if (!m_document->isOpen()) {
         m_indexTitle->clear();
         m_indexText->clear();

@@ -11,6 +11,7 @@
 
 class QCalendarWidget;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -54,6 +55,7 @@ protected:
 
 private:
     void showValues();
+    void showSummary();
     void ensureCalendar();
     void showCalendarValues();
     // The end buttons and the end each one stands for.
@@ -69,4 +71,5 @@ private:
     QLineEdit *m_indexTitle;
     QPlainTextEdit *m_indexText;
     TIndexDisplay *m_preview;
+    QLabel *m_summary; // the pages in one line
 };

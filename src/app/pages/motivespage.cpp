@@ -36,6 +36,10 @@ TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, Q
     m_albView->PathOfEntry = [this](int index) {
         return QDir::fromNativeSeparators(m_document.motivePath(index));
     };
+    m_albView->NoteOfEntry = [this](int index) {
+        return index >= m_document.pageCount() ? Translate(u"MotiveWithoutPage"_s, u"ohne Seite"_s)
+                                               : QString();
+    };
     m_albView->ShowList(m_document.motiveList());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +112,11 @@ void TMotivesPage::documentChanged(TDocAspect aspect)
 {
     if (aspect == TDocAspect::Project) {
         // Another project: its grid starts at the top, with nothing marked.
+        m_albView->NoteOfEntry = [this](int index) {
+            return index >= m_document.pageCount()
+                       ? Translate(u"MotiveWithoutPage"_s, u"ohne Seite"_s)
+                       : QString();
+        };
         m_albView->ShowList(m_document.motiveList());
         m_albView->MakeVisible(0);
     } else if (aspect == TDocAspect::Motives || aspect == TDocAspect::MotiveTexts) {
