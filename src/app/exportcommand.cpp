@@ -112,6 +112,12 @@ void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages, QTe
             file.path, first, last, QTimeZone::systemTimeZone(), {file.showYears});
         if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty())
             err << problem << Qt::endl;
+        else if (read.leftOutEvents > 0)
+            err << u"Calendar file \"%1\": %2 events are not shown (rules that cannot be read, "
+                   u"a calendar other than the Gregorian one, or more occurrences than are "
+                   u"followed)."_s.arg(QDir::toNativeSeparators(file.path))
+                       .arg(read.leftOutEvents)
+                << Qt::endl;
     }
 }
 
@@ -197,10 +203,23 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         album.PeriodEnd = *request.end;
     if (request.region)
         album.HolidayRegion = *request.region;
+    // The own dates file is left out where the project shows no holidays.
+    QString holidaysFile = HolidaysFile;
     if (!request.calendarFiles.isEmpty()) {
         album.CalendarFiles.clear();
         for (const QString &file : request.calendarFiles)
             album.CalendarFiles.append({QFileInfo(file).absoluteFilePath(), false});
+        // Calendar files named here are shown, also where the project shows no holidays:
+        // then they alone (and a region named here).
+        if (!album.UseHolidays) {
+            album.UseHolidays = true;
+            holidaysFile.clear();
+            if (!request.region)
+                album.HolidayRegion.clear();
+            err << u"The project shows no holidays; the calendar files given with --ics are "
+                   u"shown all the same."_s
+                << Qt::endl;
+        }
     }
     album.WeekNumbers = album.WeekNumbers || request.weekNumbers;
     album.MoonPhases = album.MoonPhases || request.moonPhases;
@@ -247,7 +266,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     reportLowResolution(album, motives, first, last, pageMm, request, err);
     const QString title = PrintJobTitle(album.Name);
     const TCalendarJob job = MakeCalendarJob(std::move(album), std::move(motives), first, last,
-                                             TPageEnvironment{FramesDir, HolidaysFile, regional});
+                                             TPageEnvironment{FramesDir, holidaysFile, regional});
 
     if (request.format == TExportRequest::Format::Pdf) {
         const TJobReport report =

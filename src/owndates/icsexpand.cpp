@@ -410,13 +410,25 @@ private:
     {
         TRule rule(text);
         icalrecurrencetype &r = rule.value;
+        // A rule finer than daily with steps of up to a day occurs on every day its other
+        // parts allow: the expansion may go on at the next day.
+        bool subDaily = false;
         switch (r.freq) {
         case ICAL_DAILY_RECURRENCE:
         case ICAL_WEEKLY_RECURRENCE:
         case ICAL_MONTHLY_RECURRENCE:
         case ICAL_YEARLY_RECURRENCE:
             break;
-        default: // finer than daily, or no rule that libical could read
+        case ICAL_HOURLY_RECURRENCE:
+        case ICAL_MINUTELY_RECURRENCE:
+        case ICAL_SECONDLY_RECURRENCE:
+            // Shown once on each day it occurs.
+            subDaily = r.interval * (r.freq == ICAL_HOURLY_RECURRENCE     ? 3600
+                                     : r.freq == ICAL_MINUTELY_RECURRENCE ? 60
+                                                                          : 1) <=
+                       86400;
+            break;
+        default: // no rule that libical could read
             return TOutcome::Refused;
         }
         if (r.rscale && qstricmp(r.rscale, "GREGORIAN") != 0)
@@ -429,10 +441,18 @@ private:
         if (r.freq == ICAL_YEARLY_RECURRENCE && !r.rscale && start.date.month() == 2 &&
             start.date.day() == 29)
             rule.setGregorianSkip(ICAL_SKIP_BACKWARD);
-        if (!r.rscale && neverMatches(r))
-            return TOutcome::Done;
         if (start.date > to)
             return TOutcome::Done;
+        // The start is the first occurrence, also where the rule itself would not produce
+        // it (RFC 5545, 3.8.5.3); COUNT includes it.
+        const auto startOccurs = [&] {
+            if (start.date >= from)
+                occurrences.append(start);
+        };
+        if (!r.rscale && neverMatches(r)) {
+            startOccurs();
+            return TOutcome::Done;
+        }
         const std::optional<TUntil> until = untilOf(r.until, start);
         if (until && until->byDay && until->day < from.toJulianDay())
             return TOutcome::Done;
@@ -454,18 +474,37 @@ private:
         if (!fromStart && !icalrecur_iterator_set_start(iterator.get(), dayStart(from, start)))
             iterator.reset(icalrecur_iterator_new(r, toIcal(start)));
         int number = 0;
+        bool first = fromStart;
+        QDate lastShown;
         while (true) {
             if (!takeStep())
                 return TOutcome::CutShort;
             const TIcsTime occurrence =
                 fromIcal(icalrecur_iterator_next(iterator.get()), start.zone);
-            if (!occurrence.isValid() || occurrence.date > to ||
-                (until && after(*until, occurrence)))
+            const bool ended = !occurrence.isValid() || occurrence.date > to ||
+                               (until && after(*until, occurrence));
+            if (first) {
+                first = false;
+                if (ended || occurrence.date != start.date || occurrence.time != start.time) {
+                    ++number;
+                    startOccurs();
+                    lastShown = start.date;
+                }
+            }
+            if (ended)
                 return TOutcome::Done;
             if (count > 0 && ++number > count)
                 return TOutcome::Done;
-            if (occurrence.date >= from)
+            if (occurrence.date >= from && occurrence.date != lastShown) {
                 occurrences.append(occurrence);
+                lastShown = subDaily ? occurrence.date : QDate();
+            }
+            // Without COUNT a rule finer than daily goes on at the next day: a minutely
+            // rule costs a step a day, not one a minute.
+            if (subDaily && count == 0 &&
+                !icalrecur_iterator_set_start(iterator.get(),
+                                              dayStart(occurrence.date.addDays(1), start)))
+                return TOutcome::CutShort;
         }
     }
 

@@ -251,6 +251,91 @@ private slots:
         QCOMPARE(same, plain);
     }
 
+    // Calendar files as calendar programs write them: a rule finer than daily shows once on
+    // each day it occurs, a start the rule does not produce is an occurrence all the same,
+    // an event that is left out is named, and files named on the command line show also
+    // where the project shows no holidays.
+    void calendarFilesOnThePage_data()
+    {
+        QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<QByteArray>("twin"); // the same days as single events
+        QTest::addColumn<bool>("useHolidays");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("hourly rule")
+            << QByteArray("DTSTART:20260310T220000\r\nRRULE:FREQ=HOURLY;COUNT=4\r\n")
+            << QByteArray("DTSTART;VALUE=DATE:20260310\r\nDTEND;VALUE=DATE:20260312\r\n") << true
+            << QString();
+        QTest::newRow("start outside the rule")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=2\r\n")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\nRDATE;VALUE=DATE:20260316\r\n") << true
+            << QString();
+        QTest::newRow("project without holidays")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\n")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\n") << false << u"shows no holidays"_s;
+        QTest::newRow("rule that cannot be read")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\nRRULE:FREQ=SOMETIMES\r\n") << QByteArray()
+            << true << u"1 events are not shown"_s;
+    }
+    void calendarFilesOnThePage()
+    {
+        QFETCH(QByteArray, event);
+        QFETCH(QByteArray, twin);
+        QFETCH(bool, useHolidays);
+        QFETCH(QString, said);
+        TAlbum album;
+        album.FileName = project();
+        album.LoadFromFile(german());
+        album.FileName = m_dir.filePath(u"feiertage.alx"_s);
+        album.UseHolidays = useHolidays;
+        album.HolidayRegion.clear();
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        const auto page = [&](const QString &name, const QByteArray &lines) {
+            QStringList options;
+            if (!lines.isNull()) {
+                const QString ics = m_dir.filePath(name + u".ics"_s);
+                writeAll(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" +
+                                  name.toLatin1() + "\r\nSUMMARY:Chor\r\n" + lines +
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+                options = {u"--ics"_s, ics};
+            }
+            const QString folder = m_dir.filePath(name);
+            QDir(folder).removeRecursively();
+            const Run run = runProgram(
+                QStringList{u"--export-png"_s, folder, u"--dpi"_s, u"50"_s, u"--month"_s, u"0"_s} +
+                options + QStringList{album.FileName});
+            return std::make_pair(run, QImage(folder + u"/page-01.png"_s));
+        };
+        const auto [plainRun, plain] = page(u"ohne"_s, QByteArray());
+        const auto [run, shown] = page(u"termin"_s, event);
+        const auto [twinRun, expected] = page(u"zwilling"_s, twin);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, expected);
+        QCOMPARE(shown != plain, !twin.isNull());
+        if (said.isEmpty())
+            QVERIFY2(!run.errors.contains(u"not shown"_s), qPrintable(run.errors));
+        else
+            QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
+    }
+
+    // Motives past the period's end are named before the export; the pages are the
+    // period's.
+    void motivesWithoutPageAreNamed()
+    {
+        TAlbum album;
+        album.FileName = project();
+        album.LoadFromFile(german());
+        album.FileName = m_dir.filePath(u"oktober.alx"_s);
+        album.StartDate = QDateTime(QDate(2026, 10, 1), QTime(0, 0));
+        QVERIFY(album.SaveToFile(german(), true).ok);
+        const QString pdf = m_dir.filePath(u"oktober.pdf"_s);
+        const Run run = runProgram({u"--export-pdf"_s, pdf, u"--dpi"_s, u"50"_s, album.FileName});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(pdfPages(pdf), 3);
+        QVERIFY2(run.errors.contains(u"4. motiv2.jpg: no page in the period"_s),
+                 qPrintable(run.errors));
+    }
+
     // The band shows the whole picture in its place, whether the page needs fewer pixels
     // than the picture has (the JPEG then decodes at the smallest M/8 that still covers
     // the band, and the PDF holds those pixels) or more (decoded whole, never enlarged

@@ -288,6 +288,31 @@ void TestOwnDates::expansion_data()
             vevent("DTSTART;VALUE=DATE:20270620\nSUMMARY:Fest\n") +
             vevent("DTSTART;VALUE=DATE:20270620\nSUMMARY:Feier\n"),
         {u"2027-06-20 Fest"_s, u"2027-06-20 Feier"_s});
+    // Rules finer than daily show once on each day they occur.
+    row("hourly, three times",
+        vevent("DTSTART:20270601T100000\nRRULE:FREQ=HOURLY;COUNT=3\n"
+               "SUMMARY:Chor\n"),
+        {u"2027-06-01 Chor"_s});
+    row("hourly across midnight",
+        vevent("DTSTART:20270601T220000\nRRULE:FREQ=HOURLY;COUNT=5\nSUMMARY:Nacht\n"),
+        {u"2027-06-01 Nacht"_s, u"2027-06-02 Nacht"_s});
+    row("minutely for three days",
+        vevent("DTSTART:20270601T120000\nRRULE:FREQ=MINUTELY;UNTIL=20270603T120000\n"
+               "SUMMARY:Messe\n"),
+        {u"2027-06-01 Messe"_s, u"2027-06-02 Messe"_s, u"2027-06-03 Messe"_s});
+    row("every second on Mondays",
+        vevent("DTSTART:20270607T080000\nRRULE:FREQ=SECONDLY;BYDAY=MO;UNTIL=20270621T090000\n"
+               "SUMMARY:Takt\n"),
+        {u"2027-06-07 Takt"_s, u"2027-06-14 Takt"_s, u"2027-06-21 Takt"_s});
+    // The start counts as the first occurrence even where the rule does not produce it.
+    row("start outside the rule",
+        vevent("DTSTART;VALUE=DATE:20270603\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\n"
+               "SUMMARY:Kurs\n"),
+        {u"2027-06-03 Kurs"_s, u"2027-06-07 Kurs"_s, u"2027-06-14 Kurs"_s});
+    row("start outside a rule that never matches",
+        vevent("DTSTART:20270601T100000\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\n"
+               "SUMMARY:Einmal\n"),
+        {u"2027-06-01 Einmal"_s});
     row("sorted by date",
         vevent("DTSTART;VALUE=DATE:20271224\nSUMMARY:Heiligabend\n") + kBirthday +
             vevent("DTSTART;VALUE=DATE:20270401\nSUMMARY:April\n"),
@@ -315,9 +340,6 @@ void TestOwnDates::leftOutEvents_data()
 {
     QTest::addColumn<QByteArray>("lines");
     const QByteArray start = "DTSTART:20270601T100000\n";
-    QTest::newRow("hourly") << start + "RRULE:FREQ=HOURLY;COUNT=3\n";
-    QTest::newRow("minutely") << start + "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\n";
-    QTest::newRow("secondly") << start + "RRULE:FREQ=SECONDLY\n";
     QTest::newRow("unreadable rule") << start + "RRULE:FREQ=SOMETIMES\n";
     QTest::newRow("another calendar") << start + "RRULE:RSCALE=HEBREW;FREQ=YEARLY\n";
     QTest::newRow("impossible day") << QByteArray("DTSTART;VALUE=DATE:20270231\n");
@@ -481,6 +503,12 @@ void TestOwnDates::hostileFilesStayBounded_data()
                          "SUMMARY:Immer " +
                          QByteArray::number(i) + "\n");
     QTest::newRow("daily over centuries") << calendar(always) << 200 * 397 << false;
+    // Every second since 1800: a step a day, each day of the period once an event.
+    QByteArray seconds;
+    for (int i = 0; i < 200; ++i)
+        seconds += vevent("DTSTART:18000101T000000\nRRULE:FREQ=SECONDLY\nSUMMARY:Sekunde " +
+                          QByteArray::number(i) + "\n");
+    QTest::newRow("secondly since 1800") << calendar(seconds) << 200 * 397 << false;
     // Counted from year 1, every day: the steps run out long before the period.
     QTest::newRow("counted daily from year 1") << calendar(vevent("DTSTART;VALUE=DATE:00010101\n"
                                                                   "RRULE:FREQ=DAILY;COUNT=3000000\n"
