@@ -11,6 +11,9 @@ struct THoliday {
     QDate Date;
     QString Name;         // at most 255 characters; "./." when the line had none
     bool IsPublic = true; // marked red; a named day of the rules is not
+    // An event of a calendar file (a birthday, a rehearsal): its own colour and mark, so
+    // that it is never taken for a public holiday.
+    bool IsOwnDate = false;
 };
 
 // The entries in the order of the file (ascending when the program wrote it).

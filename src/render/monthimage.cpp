@@ -73,6 +73,18 @@ public:
         m_painter.fillRect(box.right - w, box.top, w, height, Qt::black);
     }
     void fill(const Box &box, const QColor &colour) { m_painter.fillRect(box.rect(), colour); }
+    // The mark of a day with a calendar-file event: a bar under its number, whose text box
+    // is `box` (aligned by `flags`), as wide as the number.
+    void underline(const Box &box, int flags, const QString &number, const QColor &colour)
+    {
+        const int w = width(number);
+        const int thickness = std::max(m_lineWidth, int(std::lround(height() * 0.1)));
+        int left = (box.left + box.right - w) / 2;
+        if (flags & Qt::AlignRight)
+            left = box.right - w;
+        const int top = std::min(box.top + height(), box.bottom - thickness);
+        fill(Box{left, top, left + w, top + thickness}, colour);
+    }
     // The symbol of a moon phase in a circle of the diameter, its top left at x, y: new
     // moon filled, full moon open, the quarters half filled (lit side right at first
     // quarter, left at last quarter).
@@ -104,10 +116,13 @@ private:
     int m_lineWidth;
 };
 
-// The entries of one day: red when one of them is a public holiday, every name shown.
+// The entries of one day: red when one of them is a public holiday, marked when one is
+// an event of a calendar file, every name shown.
 struct DayEntries {
     QStringList names;
     bool red = false;
+    bool own = false;     // one of them is an event of a calendar file
+    bool onlyOwn = false; // all of them are
     explicit operator bool() const { return !names.isEmpty(); }
 };
 
@@ -123,10 +138,15 @@ public:
             return entries;
         while (m_index < m_table->size() && m_table->at(m_index).Date < day)
             ++m_index;
+        entries.onlyOwn = true;
         for (qsizetype i = m_index; i < m_table->size() && m_table->at(i).Date == day; ++i) {
-            entries.names.append(m_table->at(i).Name);
-            entries.red = entries.red || m_table->at(i).IsPublic;
+            const THoliday &entry = m_table->at(i);
+            entries.names.append(entry.Name);
+            entries.red = entries.red || (entry.IsPublic && !entry.IsOwnDate);
+            entries.own = entries.own || entry.IsOwnDate;
+            entries.onlyOwn = entries.onlyOwn && entry.IsOwnDate;
         }
+        entries.onlyOwn = entries.onlyOwn && entries.own;
         return entries;
     }
 
@@ -367,7 +387,8 @@ void TMonthImage::DrawMonth()
     const QDate first(StartDate.date().year(), StartDate.date().month(), 1);
     const int N = first.daysInMonth();
     const QColor C0 = colorFromValue(Font.Color);
-    const QColor red(255, 0, 0);
+    const QColor red = HolidayColour();
+    const QColor own = OwnDateColour();
     QStringList dayNames; // Sunday first
     for (int d = 0; d < 7; ++d)
         dayNames << Locale.dayName(d == 0 ? 7 : d, QLocale::LongFormat).left(2);
@@ -438,19 +459,21 @@ void TMonthImage::DrawMonth()
         for (int k = 1; k <= N; ++k) {
             const QDate day = first.addDays(k - 1);
             canvas.setColour(C0);
-            if (const DayEntries holiday = holidays.at(day)) {
+            const DayEntries holiday = holidays.at(day);
+            if (holiday) {
                 if (j >= rows - 3) {
                     j = 1;
                     cx += cwMax;
                     cwMax = 0;
                 }
                 const QString text = QString::number(k) + u". "_s + holiday.names.join(u", "_s);
+                if (holiday.onlyOwn)
+                    canvas.setColour(own);
                 canvas.text(Box{x0 + cx, y - e / 2 + (j + 3) * p - e, W, H},
                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
                 cwMax = std::max(cwMax, canvas.width(text) + 20);
                 ++j;
-                if (holiday.red)
-                    canvas.setColour(red);
+                canvas.setColour(holiday.red ? red : holiday.own ? own : C0);
             }
             if (SundayRed && day.dayOfWeek() == 7)
                 canvas.setColour(red);
@@ -470,6 +493,8 @@ void TMonthImage::DrawMonth()
             }
             canvas.text(dayCell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                         QString::number(k));
+            if (holiday.own)
+                canvas.underline(dayCell, Qt::AlignHCenter, QString::number(k), own);
             canvas.setColour(Qt::black);
             canvas.text(Box{dayCell.left, dayCell.top + p, dayCell.right, dayCell.bottom + p},
                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -502,6 +527,8 @@ void TMonthImage::DrawMonth()
         }
         if ((SundayRed && day.dayOfWeek() == 7) || holiday.red)
             canvas.setColour(red);
+        else if (holiday.own)
+            canvas.setColour(own);
         if ((StartDay == 0 || k >= StartDay) && (EndDay == 0 || k <= EndDay)) {
             Box box = cell(c, r);
             if (const auto moon = moons.constFind(day); moon != moons.cend()) {
@@ -520,18 +547,24 @@ void TMonthImage::DrawMonth()
                 canvas.setPointSize(fsb);
                 canvas.text(box, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
                             QString::number(k) + u' ');
+                if (holiday.own)
+                    canvas.underline(
+                        Box{box.left, box.top, box.right - canvas.width(u" "_s), box.bottom},
+                        Qt::AlignRight, QString::number(k), own);
                 if (holiday) {
                     box.top += canvas.height();
                     box.bottom = r + p - 2;
                     canvas.setPointSize(std::max(1, fsb - 1));
                     box.right -= canvas.width(u" "_s);
-                    canvas.setColour(C0);
+                    canvas.setColour(holiday.onlyOwn ? own : C0);
                     canvas.text(box, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
                                 namesThatFit(holiday.names, box, canvas));
                 }
             } else {
                 canvas.text(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                             QString::number(k));
+                if (holiday.own)
+                    canvas.underline(box, Qt::AlignHCenter, QString::number(k), own);
             }
         }
         canvas.setColour(C0);

@@ -77,6 +77,11 @@ public:
     static int FitFontSize(QFont &font, int target,
                            const std::function<int(const QFont &)> &measure);
     static QColor Darken(const QColor &colour, int percent);
+    // Days of public holidays (and of the holidays list) and Sundays are red; days of
+    // calendar-file events are this dark blue and underlined, which reads apart from red
+    // also in grey.
+    static QColor HolidayColour() { return QColor(255, 0, 0); }
+    static QColor OwnDateColour() { return QColor(0, 60, 170); }
 
     // The column of day 1 for the month and first weekday (0..6).
     static int FirstColumn(const QDate &firstOfMonth, int firstDayOfWeek);

@@ -168,9 +168,9 @@ void TMonthPage::refreshHolidays()
         m_holidays.append(THoliday{day.date, day.name(m_englishHolidayNames), day.isPublic});
     // A file that still lists the public holidays (as the program once shipped it) would
     // name them twice.
-    // Own dates are marked as the holidays file's own dates are.
+    // Events of calendar files have a mark of their own.
     for (const TOwnDate &own : std::as_const(ownDates))
-        m_holidays.append(THoliday{own.date, own.name, true});
+        m_holidays.append(THoliday{own.date, own.name, false, true});
     for (const THoliday &entry : std::as_const(m_fileHolidays)) {
         const bool computedAlike =
             std::any_of(computed.cbegin(), computed.cend(), [&](const TComputedHoliday &day) {

@@ -536,6 +536,61 @@ private slots:
         QCOMPARE(count(image.Image(), corner(column == 6 ? 5 : 6), isDark), 0);
     }
 
+    // Public holidays are red, calendar-file events dark blue and underlined, named days
+    // unmarked, in every style; the names stand where the style has room for them.
+    void ownDatesReadApartFromHolidays_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("classic") << int(csClassic);
+        QTest::newRow("box") << int(csBlock);
+        QTest::newRow("line") << int(csLine);
+    }
+    void ownDatesReadApartFromHolidays()
+    {
+        QFETCH(int, style);
+        // March 2026 begins on a Sunday: the 5th is a Thursday, the 11th and 18th Wednesdays.
+        const THolyArray holidays{{QDate(2026, 3, 5), u"Feiertag"_s, true},
+                                  {QDate(2026, 3, 11), u"Gedenktag"_s, false},
+                                  {QDate(2026, 3, 18), u"Chorprobe"_s, false, true}};
+        TMonthImage image = grid(TCalendarStyle(style), QDate(2026, 3, 1), 1400, 320);
+        image.SundayRed = false;
+        image.Holidays = &holidays;
+        image.DrawMonth();
+        const QImage &bitmap = image.Image();
+        const TGridLayout g = image.Layout();
+        const QColor ownColour = TMonthImage::OwnDateColour();
+        const auto isOwn = [ownColour](QRgb c) { return QColor(c) == ownColour; };
+        const auto dayCell = [&](int day) {
+            if (style == csLine)
+                return g.cell(day - 1, g.y);
+            const int column = (day + 5) % 7; // Monday first
+            const int row = (day + 5) / 7;
+            return g.cell(column, g.firstRow + row * (g.p() - 1));
+        };
+        QVERIFY(count(bitmap, dayCell(5), isRed) > 0);
+        QCOMPARE(count(bitmap, dayCell(5), isOwn), 0);
+        QCOMPARE(count(bitmap, dayCell(11), isRed), 0);
+        QCOMPARE(count(bitmap, dayCell(11), isOwn), 0);
+        QVERIFY(count(bitmap, dayCell(18), isOwn) > 0);
+        QCOMPARE(count(bitmap, dayCell(18), isRed), 0);
+        // In grey the event's day is still set apart: its underline is ink that the same
+        // day as a named day has not.
+        THolyArray named = holidays;
+        named.last().IsOwnDate = false;
+        TMonthImage plain = grid(TCalendarStyle(style), QDate(2026, 3, 1), 1400, 320);
+        plain.SundayRed = false;
+        plain.Holidays = &named;
+        plain.DrawMonth();
+        const auto ink = [](QRgb c) { return qGray(c) < 200; };
+        QVERIFY(count(bitmap, dayCell(18), ink) > count(plain.Image(), dayCell(18), ink));
+        if (style == csClassic)
+            return; // no room for names
+        const QRect rest = style == csLine
+                               ? QRect(0, g.y + 2 * g.p(), bitmap.width(), bitmap.height())
+                               : dayCell(18).adjusted(1, g.ch / 2, -1, -1);
+        QVERIFY2(count(bitmap, rest, isOwn) > 0, "the event's name is not in its colour");
+    }
+
     // A named day that is no day off is written in its cell but not marked.
     void namedDaysAreNotRed()
     {

@@ -15,6 +15,7 @@
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "render/holidays.h"
+#include "render/monthimage.h"
 #include "widgets/named.h"
 #include "widgets/userdialogs.h"
 
@@ -90,7 +91,8 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
       m_region(named(new TRegionChooser, u"RegionChooser"_s)),
       m_computed(named(new QTreeWidget, u"LBComputed"_s)),
       m_calendarFiles(named(new QTreeWidget, u"LBCalendarFiles"_s)),
-      m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this))
+      m_dates(named(new QTreeWidget, u"LBDates"_s)), m_dateEntry(new TDateEntryForm(this)),
+      m_legend(named(new QLabel, u"LblLegend"_s))
 {
     setObjectName(u"TabHolidays"_s);
     m_useHolidays->setChecked(true);
@@ -154,6 +156,9 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
                          u"des Kalenders:"_s),
               u"LblComputed"_s));
     groupLayout->addWidget(m_computed, 1);
+    m_legend->setProperty("tag", 1); // made of texts of its own, with their colours
+    m_legend->setWordWrap(true);
+    groupLayout->addWidget(m_legend);
     auto *filesRow = new QHBoxLayout;
     filesRow->addWidget(m_calendarFiles, 1);
     auto *fileButtons = new QVBoxLayout;
@@ -174,6 +179,25 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     (new QVBoxLayout(this))->addWidget(group);
     connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);
     showValues();
+    showLegend();
+}
+
+// How the month grids mark the days, with the marks themselves.
+void THolidaysPage::showLegend()
+{
+    const auto sample = [](const QColor &colour, const QString &style) {
+        return u"<span style=\"color:%1;%2\">12</span>"_s.arg(colour.name(), style);
+    };
+    const QStringList samples{
+        sample(TMonthImage::HolidayColour(), u"font-weight:bold"_s),
+        sample(TMonthImage::OwnDateColour(), u"font-weight:bold;text-decoration:underline"_s),
+        sample(palette().color(QPalette::WindowText), u"font-weight:bold"_s)};
+    m_legend->setText(FormatMessage(
+        Translate(u"HolidayLegend"_s,
+                  u"In den Monaten: %s Feiertage und Einträge der Liste, %s Termine aus "
+                  u"Kalenderdateien (mit Namen, wo Platz ist), %s Gedenktage (nur mit Namen)"_s)
+            .toHtmlEscaped(),
+        samples));
 }
 
 void THolidaysPage::showValues()
@@ -322,6 +346,7 @@ void THolidaysPage::RegionChosen(const QString &region)
 void THolidaysPage::Retranslate()
 {
     m_region->retranslate();
+    showLegend();
     if (isVisible())
         showComputedHolidays();
 }

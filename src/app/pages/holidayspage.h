@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCalendarDocument;
@@ -56,6 +57,7 @@ private:
     void showValues();
     void showComputedHolidays();
     void showCalendarFiles();
+    void showLegend();
     void calendarFileChanged(QTreeWidgetItem *item, int column);
 
     TUserDialogs &m_dialogs;
@@ -69,4 +71,5 @@ private:
     QTreeWidget *m_calendarFiles;
     QTreeWidget *m_dates;
     TDateEntryForm *m_dateEntry;
+    QLabel *m_legend; // how the month grids mark the days
 };
