@@ -66,14 +66,15 @@ TPrintController::TPrintController(const Parts &parts, QObject *parent)
 {
 }
 
-std::optional<TPrintController::Range> TPrintController::askPrintRange()
+std::optional<TPrintController::Range> TPrintController::askPrintRange(TPrintForm::Output output)
 {
     TCalendarDocument &document = *m_parts.document;
     document.commitPendingEdits();
     if (!document.isOpen() || document.motiveCount() == 0)
         return std::nullopt;
     const int selected = std::max(0, document.currentMotive());
-    m_parts.printForm->Prepare(monthName(document.album().StartDate.date().addMonths(selected)));
+    m_parts.printForm->Prepare(monthName(document.album().StartDate.date().addMonths(selected)),
+                               output);
     if (m_parts.dialogs->Run(m_parts.printForm) != QDialog::Accepted)
         return std::nullopt;
     // What the dialog chose holds for every page of the job, the front page included.
@@ -89,7 +90,7 @@ std::optional<TPrintController::Range> TPrintController::askPrintRange()
 }
 
 TJobReport TPrintController::runWithWaitWindow(
-    const QString &firstLine,
+    TPrintForm::Output output, const QString &firstLine,
     const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work)
 {
     // The printer's paper is read here, so that no preview asks the printer while a
@@ -97,17 +98,20 @@ TJobReport TPrintController::runWithWaitWindow(
     m_parts.printer->Paper();
     TWaitForm *wait = m_parts.waitForm;
     wait->setWindowModality(Qt::ApplicationModal);
+    const bool pdf = output == TPrintForm::Output::Pdf;
+    wait->SetHeadline(pdf ? Translate(u"WaitWritingPdf"_s, u"Das PDF wird geschrieben."_s)
+                          : Translate(u"WaitPrinting"_s, u"Ausdruck läuft."_s));
     wait->SetPageLine(firstLine);
     emit statusText(firstLine);
     wait->Start();
 
     // Asked by the worker before each page, answered on this thread: the page line is
     // shown, and a stop from the wait window ends the job before the next page.
-    const auto beforePage = [this, wait](int index) {
+    const auto beforePage = [this, wait, pdf](int index) {
         bool go = false;
         QMetaObject::invokeMethod(
             this,
-            [this, wait, index, &go] {
+            [this, wait, pdf, index, &go] {
                 go = wait->Running();
                 if (!go)
                     return;
@@ -115,8 +119,10 @@ TJobReport TPrintController::runWithWaitWindow(
                 const QString line =
                     finishing ? Translate(u"PrintShopFinishing"_s,
                                           u"Das PDF für die Druckerei wird fertiggestellt..."_s)
-                              : Translate(u"Printing"_s, u"Drucke Blatt %d"_s)
-                                    .replace(u"%d"_s, QString::number(index + 1));
+                    : pdf     ? Translate(u"WritingPage"_s, u"Schreibe Seite %d"_s)
+                                .replace(u"%d"_s, QString::number(index + 1))
+                          : Translate(u"Printing"_s, u"Drucke Blatt %d"_s)
+                                .replace(u"%d"_s, QString::number(index + 1));
                 emit statusText(line);
                 wait->SetPageLine(line);
                 if (!finishing)
@@ -183,8 +189,9 @@ void TPrintController::printCalendar()
     printer->setDocName(PrintJobTitle(m_parts.document->album().Name));
     const TCalendarJob job =
         MakeCalendarJob(*m_parts.document, range->first, range->last, m_parts.environment);
-    const TJobReport report =
-        runWithWaitWindow(QString(), [printer, &job](const std::function<bool(int)> &beforePage) {
+    const TJobReport report = runWithWaitWindow(
+        TPrintForm::Output::Printer, QString(),
+        [printer, &job](const std::function<bool(int)> &beforePage) {
             TPagedDeviceSink sink(printer);
             return finishPrinterJob(sink, printer, PrintCalendarPages(sink, job, beforePage));
         });
@@ -201,15 +208,15 @@ void TPrintController::printFrontPage()
     // A copy of the project as it is now, for the worker.
     const TAlbum album = DeepCopy(document.album());
     const int pages = document.pageCount();
-    const TJobReport report =
-        runWithWaitWindow(Translate(u"PrintingFrontPage"_s, u"Drucke Deckblatt..."_s),
-                          [printer, &album, pages](const std::function<bool(int)> &) {
-                              TPagedDeviceSink sink(printer);
-                              TJobReport result;
-                              if (!PrintFrontPage(sink, album, album.Images, pages))
-                                  result.error = sink.error;
-                              return finishPrinterJob(sink, printer, result);
-                          });
+    const TJobReport report = runWithWaitWindow(
+        TPrintForm::Output::Printer, Translate(u"PrintingFrontPage"_s, u"Drucke Deckblatt..."_s),
+        [printer, &album, pages](const std::function<bool(int)> &) {
+            TPagedDeviceSink sink(printer);
+            TJobReport result;
+            if (!PrintFrontPage(sink, album, album.Images, pages))
+                result.error = sink.error;
+            return finishPrinterJob(sink, printer, result);
+        });
     reportJob(report, printFailedText());
 }
 
@@ -254,7 +261,7 @@ QString TPrintController::askPdfFile()
 
 void TPrintController::saveCalendarAsPdf()
 {
-    const std::optional<Range> range = askPrintRange();
+    const std::optional<Range> range = askPrintRange(TPrintForm::Output::Pdf);
     if (!range)
         return;
     const QPageSize pageSize = m_parts.printer->Printer()->pageLayout().pageSize();
@@ -280,9 +287,10 @@ void TPrintController::writePdf(TPdfRequest request, const Range &range)
     const TCalendarJob job =
         MakeCalendarJob(*m_parts.document, range.first, range.last, m_parts.environment);
     const TJobReport report =
-        runWithWaitWindow(QString(), [&request, &job](const std::function<bool(int)> &beforePage) {
-            return WriteCalendarPdf(request, job, beforePage);
-        });
+        runWithWaitWindow(TPrintForm::Output::Pdf, QString(),
+                          [&request, &job](const std::function<bool(int)> &beforePage) {
+                              return WriteCalendarPdf(request, job, beforePage);
+                          });
     reportJob(report,
               Translate(u"CannotWriteFile"_s, u"Die Datei \"%s\" kann nicht geschrieben werden."_s)
                       .replace(u"%s"_s, QDir::toNativeSeparators(request.file)) +

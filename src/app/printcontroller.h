@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendarsetup.h"
+#include "dialogs/printform.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -10,7 +11,6 @@
 
 class QWidget;
 class TCalendarDocument;
-class TPrintForm;
 class TPrintShopForm;
 struct TPrintShopSettings;
 class TProgramPrinter;
@@ -64,12 +64,13 @@ private:
     // The page setup; after OK the paper counts from now on. False when cancelled.
     bool runPageSetup();
     struct Range;
-    std::optional<Range> askPrintRange();
+    std::optional<Range> askPrintRange(TPrintForm::Output output = TPrintForm::Output::Printer);
     void printFrontPage();
     // Runs `work` on another thread while the wait window shows the page lines and can
     // stop the job before its next page; the window stays responsive but takes no input.
+    // The window says whether the pages are printed or written to a PDF.
     TJobReport runWithWaitWindow(
-        const QString &firstLine,
+        TPrintForm::Output output, const QString &firstLine,
         const std::function<TJobReport(const std::function<bool(int index)> &beforePage)> &work);
     // Names what the pages leave out (motives past the period's end, when the whole calendar
     // goes out) and the pictures of motives `first` to `last` that will print blurred on a

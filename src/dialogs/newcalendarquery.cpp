@@ -44,9 +44,8 @@ bool QueryNewCalendar(TUserDialogs &dialogs, QWidget *parent, TNewCalendar &valu
         ->setObjectName(u"BtnCancel"_s);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(name, &QLineEdit::textChanged, ok, [ok](const QString &text) {
-        ok->setEnabled(!text.trimmed().isEmpty());
-    });
+    QObject::connect(name, &QLineEdit::textChanged, ok,
+                     [ok](const QString &text) { ok->setEnabled(!text.trimmed().isEmpty()); });
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(fields);
     layout->addSpacing(10);

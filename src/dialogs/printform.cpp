@@ -66,6 +66,7 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
 
     // The system's printers; the jobs go to the one shown.
     auto *printerBox = named(new QGroupBox(u"Drucker"_s), u"GBPrinter"_s);
+    m_printerBox = printerBox;
     auto *printerLayout = new QVBoxLayout(printerBox);
     printerLayout->addWidget(m_printerChoice);
     m_printerChoice->setMinimumContentsLength(24);
@@ -90,6 +91,7 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
         named(buttons->addButton(u"Einrichten..."_s, QDialogButtonBox::ActionRole), u"BtnSetup"_s);
     QPushButton *print =
         named(buttons->addButton(u"Drucken"_s, QDialogButtonBox::AcceptRole), u"BtnPrint"_s);
+    m_go = print;
     named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"Button3"_s);
     print->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -111,8 +113,16 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
     showOrientation();
 }
 
-void TPrintForm::Prepare(const QString &monthName)
+void TPrintForm::Prepare(const QString &monthName, Output output)
 {
+    const bool pdf = output == Output::Pdf;
+    m_printerBox->setVisible(!pdf);
+    setWindowTitle(pdf ? Translate(u"PdfFormTitle"_s, u"Als PDF speichern"_s)
+                       : Translate(u"PrintFormTitle"_s, u"Drucken..."_s));
+    m_go->setText(pdf ? Translate(u"BtnSavePdf"_s, u"Speichern"_s)
+                      : Translate(u"BtnPrintPages"_s, u"Drucken"_s));
+    m_printIndex->setText(pdf ? Translate(u"PdfFrontPage"_s, u"Deckblatt als erste Seite"_s)
+                              : Translate(u"PrintFrontPage"_s, u"Deckblatt drucken"_s));
     showPrinters();
     const bool landscape =
         m_printer->Printer()->pageLayout().orientation() == QPageLayout::Landscape;

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class TProgramPrinter;
 class TUserDialogs;
@@ -16,9 +17,12 @@ class TPrintForm : public QDialog {
 public:
     TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget *parent = nullptr);
 
-    // Before each showing: the orientation the printer has, and the caption of "only the
-    // marked month" with that month's name.
-    void Prepare(const QString &monthName);
+    // Where the pages go: to the printer, or into a PDF file (no printer to choose then).
+    enum class Output { Printer, Pdf };
+
+    // Before each showing: the orientation the printer has, the caption of "only the
+    // marked month" with that month's name, and the texts for where the pages go.
+    void Prepare(const QString &monthName, Output output = Output::Printer);
 
     bool Landscape() const;
     bool MonthOnly() const;
@@ -37,4 +41,6 @@ private:
     QRadioButton *m_portrait, *m_landscape, *m_all, *m_month;
     QCheckBox *m_printIndex;
     QComboBox *m_printerChoice;
+    QWidget *m_printerBox;
+    QPushButton *m_go;
 };

@@ -11,7 +11,8 @@
 using namespace Qt::StringLiterals;
 
 TWaitForm::TWaitForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_pageLine(new QLabel)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_headline(new QLabel),
+      m_pageLine(new QLabel)
 {
     setObjectName(u"WaitForm"_s);
     setProperty("helpContext", 400);
@@ -19,8 +20,8 @@ TWaitForm::TWaitForm(QWidget *parent)
     setModal(false);
     auto *picture = new QLabel;
     picture->setPixmap(Artwork::CalendarSheet(QSize(24, 24), devicePixelRatioF()));
-    auto *label = new QLabel(u"Ausdruck läuft."_s);
-    label->setObjectName(u"Label1"_s);
+    m_headline->setObjectName(u"Label1"_s);
+    m_headline->setProperty("tag", 1); // printing or writing a PDF, set by code
     m_pageLine->setObjectName(u"Label2"_s);
     m_pageLine->setProperty("tag", 1); // the page being printed, set by code
     auto *abort = new QPushButton(u"Abbrechen"_s);
@@ -29,10 +30,16 @@ TWaitForm::TWaitForm(QWidget *parent)
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
-    layout->addWidget(label, 0, 1);
+    layout->addWidget(m_headline, 0, 1);
     layout->addWidget(m_pageLine, 1, 1);
     layout->addWidget(abort, 2, 0, 1, 2, Qt::AlignHCenter);
     TranslateForm(this, true);
+    setFixedSize(sizeHint().expandedTo(QSize(238, 94)));
+}
+
+void TWaitForm::SetHeadline(const QString &text)
+{
+    m_headline->setText(text);
     setFixedSize(sizeHint().expandedTo(QSize(238, 94)));
 }
 

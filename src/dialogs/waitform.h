@@ -4,14 +4,15 @@
 
 class QLabel;
 
-// Shown while the calendar prints: the page being printed and a button that stops the
-// job after that page. It stays German but for the page line, which the print command
-// sets.
+// Shown while the calendar prints or is written to a PDF: what is going on, the page being
+// drawn and a button that stops the job after that page. The print command sets both lines.
 class TWaitForm : public QDialog {
     Q_OBJECT
 public:
     explicit TWaitForm(QWidget *parent = nullptr);
 
+    // What is going on ("Ausdruck läuft.", "Das PDF wird geschrieben.").
+    void SetHeadline(const QString &text);
     void SetPageLine(const QString &text);
     QString PageLine() const;
     // True from Start until "Abbrechen" or the close box.
@@ -26,5 +27,6 @@ protected:
     void reject() override;
 
 private:
+    QLabel *m_headline;
     QLabel *m_pageLine;
 };

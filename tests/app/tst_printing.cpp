@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -331,7 +332,31 @@ private slots:
         LastDir = m_work.filePath(u"gone"_s);
         LastPdfDir = m_work.filePath(u"gone too"_s);
         m_dialogs.proposed.clear();
+        // The dialog speaks of saving, not of printing: no printer to choose.
+        QStringList shown;
+        const auto choose = m_dialogs.run;
+        m_dialogs.run = [&](QDialog *dialog) {
+            if (qobject_cast<TPrintForm *>(dialog)) {
+                dialog->show();
+                shown << dialog->windowTitle()
+                      << dialog->findChild<QPushButton *>(u"BtnPrint"_s)->text()
+                      << (dialog->findChild<QWidget *>(u"GBPrinter"_s)->isVisible()
+                              ? u"printers"_s
+                              : u"no printers"_s);
+                dialog->hide();
+            }
+            return choose(dialog);
+        };
+        QStringList waitLines;
+        connect(m_form->PrintController(), &TPrintController::printPageStarted, this, [&] {
+            waitLines << m_form->WaitForm()->findChild<QLabel *>(u"Label1"_s)->text()
+                      << m_form->WaitForm()->PageLine();
+        });
         m_form->PrintController()->saveCalendarAsPdf();
+        QCOMPARE(shown, QStringList({u"Als PDF speichern"_s, u"Speichern"_s, u"no printers"_s}));
+        QVERIFY(waitLines.size() >= 2);
+        QCOMPARE(waitLines.at(0), u"Das PDF wird geschrieben."_s);
+        QCOMPARE(waitLines.at(1), u"Schreibe Seite 1"_s);
         QCOMPARE(m_dialogs.proposed.size(), 1);
         QVERIFY(QFileInfo(m_dialogs.proposed.first()).dir().exists());
         QCOMPARE(LastPdfDir, IncludeBackslash(m_work.path()));
@@ -421,9 +446,9 @@ private slots:
         m_form->PrintController()->saveForPrintShop();
         QCOMPARE(shown, 2);
         // The wait window names the pages, then the work on the file after them.
-        QVERIFY2(lines.contains(u"Drucke Blatt 2"_s) &&
+        QVERIFY2(lines.contains(u"Schreibe Seite 2"_s) &&
                      lines.indexOf(u"Das PDF für die Druckerei wird fertiggestellt..."_s) >
-                         lines.indexOf(u"Drucke Blatt 2"_s),
+                         lines.indexOf(u"Schreibe Seite 2"_s),
                  qPrintable(lines.join(u" | "_s)));
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY2(m_dialogs.told.first().contains(u"Bindung"_s), qPrintable(m_dialogs.told.first()));
