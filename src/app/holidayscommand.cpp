@@ -26,6 +26,13 @@ int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextS
     InitProgramFolders(StartupFromApplication());
     if (!CheckHolidayRegion(request.region, err))
         return 2;
+    // Before the rules' first year nothing is printed, and the reason is said.
+    const TCountryRules *country = THolidayRegistry::Shared().countryOf(request.region);
+    if (country && request.firstYear < country->firstYear)
+        err << u"The rules of %1 go back to %2; the years before have no holidays here."_s
+                   .arg(country->code)
+                   .arg(country->firstYear)
+            << Qt::endl;
     for (int year = request.firstYear; year <= request.lastYear; ++year) {
         for (const TComputedHoliday &day :
              THolidayRegistry::Shared().holidays(request.region, year)) {

@@ -166,7 +166,7 @@ QList<TComputedHoliday> ComputeHolidays(const TCountryRules &country, const QStr
                                         int year)
 {
     QList<TComputedHoliday> result;
-    if (!country.isValid() || year < 1 || year > 9999)
+    if (!country.isValid() || year < std::max(1, country.firstYear) || year > 9999)
         return result;
     const QStringList chain = regionChain(region);
     for (int ruleYear = year - 1; ruleYear <= year + 1; ++ruleYear) {

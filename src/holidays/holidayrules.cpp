@@ -81,6 +81,8 @@ public:
             parseRegion(rest);
         else if (keyword == u"substitute-label")
             parseSubstituteLabel(rest);
+        else if (keyword == u"data-from")
+            parseFirstYear(rest);
         else if (keyword == u"public" || keyword == u"notable")
             parseRule(keyword == u"public", rest);
         else
@@ -130,6 +132,15 @@ private:
                 Translate(u"RuleRegionOrder"_s, u"die Region %s steht vor ihrer Region %s"_s),
                 {code, parent}));
         m_country.regions.append({code, de, en});
+    }
+
+    void parseFirstYear(const QString &rest)
+    {
+        bool ok = false;
+        const int year = rest.trimmed().toInt(&ok);
+        if (!ok || year < 1 || year > 9999)
+            return fail(Translate(u"RuleFirstYearLine"_s, u"erwartet: data-from JAHR"_s));
+        m_country.firstYear = year;
     }
 
     void parseSubstituteLabel(const QString &rest)

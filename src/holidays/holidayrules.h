@@ -81,6 +81,9 @@ struct TCountryRules {
     QString nameEn;
     QString substituteDe = QStringLiteral("(Ersatztag)");
     QString substituteEn = QStringLiteral("(substitute day)");
+    // The first year the rules describe ("data-from"); earlier years have no holidays, as
+    // the rules do not know what held then. 0: no such bound.
+    int firstYear = 0;
     QList<THolidayRegion> regions;
     QList<THolidayRule> rules;
     QList<THolidayRuleProblem> problems;

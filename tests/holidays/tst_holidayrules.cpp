@@ -141,6 +141,10 @@ void TestHolidayRules::ruleForms_data()
     row("another region", "public 08-15 in XX-A = M | A\n", u"XX-B"_s, 2027, {});
     row("the country without a region", "public 08-15 in XX-A = M | A\n", u"XX"_s, 2027, {});
     row("a named day is not public", "notable 02-14 = V | V\n", u"XX"_s, 2027, {});
+    row("before the rules' first year", "data-from 1990\npublic 01-01 = N | N\n", u"XX"_s, 1989,
+        {});
+    row("in the rules' first year", "data-from 1990\npublic 01-01 = N | N\n", u"XX"_s, 1990,
+        {u"01-01"_s});
     row("a comment after a rule", "public 05/mon#1 = M | M # first Monday\n", u"XX"_s, 2027,
         {u"05-03"_s});
 }
@@ -262,6 +266,15 @@ void TestHolidayRules::shippedRegions_data()
     const auto row = [](const QString &region, int year, const QStringList &dates) {
         QTest::addRow("%s %d", qPrintable(region), year) << region << year << dates;
     };
+    // Nothing before the rules' first year: no German Unity Day in 1989, no Presidents' Day
+    // in 1583; Veterans Day on the fourth Monday of October until 1977.
+    row(u"DE"_s, 1989, {});
+    row(u"DE-BY"_s, 1900, {});
+    row(u"PL"_s, 1985, {});
+    row(u"US"_s, 1583, {});
+    row(u"US"_s, 1975,
+        {u"01-01"_s, u"02-17"_s, u"05-26"_s, u"07-04"_s, u"09-01"_s, u"10-13"_s, u"10-27"_s,
+         u"11-27"_s, u"12-25"_s});
     // Berlin: International Women's Day from 2019.
     row(u"DE-BE"_s, 2018,
         {u"01-01"_s, u"03-30"_s, u"04-02"_s, u"05-01"_s, u"05-10"_s, u"05-21"_s, u"10-03"_s,

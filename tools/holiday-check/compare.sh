@@ -9,6 +9,9 @@ rules="$dir/../../data/holidays/$cc.rules"
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 regions=$(echo "$cc" | tr a-z A-Z; sed -n 's/^region \([^ ]*\).*/\1/p' "$rules")
+# Years before the file's first year have no holidays: compared from that year on.
+since=$(sed -n 's/^data-from \([0-9]*\).*/\1/p' "$rules")
+if [ -n "$since" ] && [ "$since" -gt "$first" ]; then first=$since; fi
 status=0
 for region in $regions; do
     "$tool" "$rules" "$region" "$first" "$last" $all > "$work/out" || status=1
