@@ -5,6 +5,7 @@
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
 #include "owndates/owndates.h"
+#include "render/pagetext.h"
 #include "render/pictureoutput.h"
 
 #include <QFileInfo>
@@ -208,6 +209,12 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
         p.fillRect(g.paper.rect(), Color);
         frameRect(p, g.paper, kFrameColour);
     }
+    // The texts are laid out on the paper, in its pixels, and drawn scaled where the page
+    // is smaller: the preview shows the sizes and line breaks the paper gets.
+    const TPageGeometry paper =
+        t.screen ? LayoutPage(Elements, Borders, FrameType, t.paper, false, QSize(),
+                              TPaintTarget{nullptr, false, QSize(), t.paper, t.dpi}.lineWidth())
+                 : g;
     for (int i = 0; i < ElementCount; ++i) {
         const TCalElement &element = Elements[i];
         const TRectL &band = g.bands[i];
@@ -217,16 +224,14 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
         switch (element.ElType) {
         case teTitle:
         case teImageTitle:
-            drawFittedLine(p, band, element.Text);
-            break;
         case teMonthName:
-            drawFittedLine(p, band, MonthTitle());
+        case teImageDescr:
+            DrawLaidOutText(p, band.rect(), g.scale,
+                            LayOutText(element, paper.bands[i].rect().size(), paper.wref, t.dpi),
+                            t.dpi);
             break;
         case teImage:
             drawPicture(p, t, g, band, element.Text);
-            break;
-        case teImageDescr:
-            drawDescription(p, band, g.wref, element.Text);
             break;
         case teMonthDisplay:
             drawGrid(p, t, band);
@@ -251,56 +256,34 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
     return g;
 }
 
-void TMonthPage::drawFittedLine(QPainter &p, const TRectL &r, const QString &text)
+TLaidOutText TMonthPage::LayOutText(const TCalElement &element, QSize paperBand, int paperWref,
+                                    QSizeF dpi) const
 {
-    const int bh = r.height();
-    int pad = RoundHalfEven(bh * 0.1);
-    if (pad == 0)
-        pad = 1;
-    QFont font = p.font();
-    const int byHeight = TMonthImage::FitFontSize(
-        font, bh - 2 * pad, [&](const QFont &f) { return QFontMetrics(f, p.device()).height(); });
-    // A long text takes a smaller size, so that it is never cut at the sides.
-    const int byWidth = TMonthImage::FitFontSize(font, r.width(), [&](const QFont &f) {
-        return QFontMetrics(f, p.device()).horizontalAdvance(text);
-    });
-    font.setPointSize(std::min(byHeight, byWidth));
-    p.setFont(font);
-    const TRectL textRect{r.Left, r.Top + pad, r.Right, r.Bottom + pad};
-    p.drawText(textRect.rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    const QFont font = element.Font ? element.Font->Font : QFont();
+    switch (element.ElType) {
+    case teTitle:
+    case teImageTitle:
+        return LayOutFittedLine(font, paperBand, dpi, element.Text);
+    case teMonthName:
+        return LayOutFittedLine(font, paperBand, dpi, MonthTitle());
+    case teImageDescr: {
+        const int side = RoundHalfEven(paperWref * 0.15);
+        TLaidOutText text =
+            LayOutDescription(font, QSize(paperBand.width() - 2 * side, paperBand.height()), dpi,
+                              DescriptionText(element.Text));
+        text.rect.translate(side, 0);
+        return text;
+    }
+    default:
+        return {};
+    }
 }
 
 int TMonthPage::DescriptionFontSize(QFont font, QPaintDevice *device, int width, int height,
                                     const QString &text)
 {
-    int measureWidth = std::max(1, width);
-    int lower = 4, size = 10, upper = 28;
-    do {
-        font.setPointSize(size);
-        const QRect measured = QFontMetrics(font, device)
-                                   .boundingRect(QRect(0, 0, measureWidth, 1 << 20),
-                                                 Qt::AlignHCenter | Qt::TextWordWrap, text);
-        measureWidth = std::max(measureWidth, measured.width());
-        if (measured.height() <= height)
-            lower = size;
-        else
-            upper = size;
-        size = lower + (upper - lower) / 2;
-    } while (size != lower && size != upper);
-    // The last probe may be too large; the largest size that fits is `lower`.
-    return lower;
-}
-
-void TMonthPage::drawDescription(QPainter &p, TRectL r, int wref, const QString &rawText)
-{
-    const QString text = DescriptionText(rawText);
-    const int side = RoundHalfEven(wref * 0.15);
-    r.Left += side;
-    r.Right -= side;
-    QFont font = p.font();
-    font.setPointSize(DescriptionFontSize(font, p.device(), r.width(), r.height(), text));
-    p.setFont(font);
-    p.drawText(r.rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QSizeF dpi(device->logicalDpiX(), device->logicalDpiY());
+    return DescriptionPointSize(std::move(font), dpi, width, height, text);
 }
 
 const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QSize shownSize,

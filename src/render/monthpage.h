@@ -7,6 +7,7 @@
 #include "render/holidays.h"
 #include "render/monthimage.h"
 #include "render/pagegeometry.h"
+#include "render/pagetext.h"
 #include "render/painttarget.h"
 #include "render/pictureeffect.h"
 
@@ -96,9 +97,13 @@ public:
     static int DescriptionFontSize(QFont font, QPaintDevice *device, int width, int height,
                                    const QString &text);
 
+    // How an element's text is laid out on paper: a band of `paperBand` paper pixels on a
+    // page `paperWref` pixels wide between its side margins, at the paper's resolution.
+    // Nothing for an element without text.
+    TLaidOutText LayOutText(const TCalElement &element, QSize paperBand, int paperWref,
+                            QSizeF dpi) const;
+
 private:
-    void drawFittedLine(QPainter &p, const TRectL &r, const QString &text);
-    void drawDescription(QPainter &p, TRectL r, int wref, const QString &text);
     void drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                      const QString &fileName);
     // Where the picture goes; decodes it (into the cache) for that place.

@@ -261,6 +261,99 @@ private slots:
         QVERIFY(size == 28 || height(size + 1) > band.height());
     }
 
+    // The preview is the paper: at any window size and on any paper, each text takes the
+    // same share of its band and breaks into the same lines as on paper.
+    void previewTextsAreThePapers_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("description");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSizeF>("paperMm");
+        const QString longTitle = u"Unser Familienkalender mit allen Geburtstagen und Festen"_s;
+        const QStringList longLine{u"Äußerst früh im Mai – Übergröße"_s};
+        const QStringList lines{u"Am Strand von Sylt,"_s, u"früh am Morgen,"_s,
+                                u"mit Oma und Opa und dem Hund"_s};
+        for (const QSize window : {QSize(300, 420), QSize(640, 900)}) {
+            for (const QSizeF paper : {QSizeF(210, 297), QSizeF(297, 210)}) {
+                const QString where = u"%1x%2 window, %3 mm paper"_s.arg(window.width())
+                                          .arg(window.height())
+                                          .arg(paper.width());
+                QTest::addRow("short, %s", qPrintable(where))
+                    << u"Kalender"_s << QStringList{u"Mai"_s} << window << paper;
+                QTest::addRow("long line, %s", qPrintable(where))
+                    << longTitle << longLine << window << paper;
+                QTest::addRow("several lines, %s", qPrintable(where))
+                    << longTitle << lines << window << paper;
+            }
+        }
+    }
+    void previewTextsAreThePapers()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, description);
+        QFETCH(QSize, window);
+        QFETCH(QSizeF, paperMm);
+        TAlbum album;
+        album.Name = title;
+        TMonthPage page;
+        SetupMonthDisplay(page, album, TMotive{u"/nicht/da.jpg"_s, u"Bildtitel"_s, description}, 0,
+                          QDate(2026, 5, 1), TPeriodEnd::December);
+        const int dpi = 300;
+        TPageGeometry onPaper;
+        const QImage paper = paintedPage(page, paperMm, dpi, &onPaper);
+        QImage screen(window, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        TPageGeometry onScreen;
+        {
+            QPainter painter(&screen);
+            onScreen =
+                page.Paint(TPaintTarget{&painter, true, window, paper.size(), QSizeF(dpi, dpi)});
+        }
+        QVERIFY(onScreen.valid && onPaper.valid);
+        // Rows of ink in a band, and how they group into lines of text.
+        const auto measure = [](const QImage &image, const TRectL &band) {
+            const QRect r = band.rect().adjusted(2, 2, -2, -2);
+            QList<bool> inked;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                inked << (count(image, QRect(r.left(), y, r.width(), 1), isDark) > 0);
+            // Runs of inked rows; the dots of an umlaut make a run of their own, which
+            // counts as no line.
+            QList<int> runs;
+            int first = -1, last = -1;
+            for (int i = 0; i < inked.size(); ++i) {
+                if (!inked[i])
+                    continue;
+                if (i == 0 || !inked[i - 1])
+                    runs << 0;
+                ++runs.last();
+                first = first < 0 ? i : first;
+                last = i;
+            }
+            const int tallest = runs.isEmpty() ? 0 : *std::max_element(runs.cbegin(), runs.cend());
+            const int lines = int(std::count_if(runs.cbegin(), runs.cend(),
+                                                [tallest](int run) { return run * 3 >= tallest; }));
+            const double height = first < 0 ? 0 : double(last - first + 1) / r.height();
+            return std::make_pair(lines, height);
+        };
+        for (const TElType type : {teTitle, teImageTitle, teImageDescr}) {
+            const int i = IndexOfType(page.Elements, type);
+            const auto [paperLines, paperHeight] = measure(paper, onPaper.bands[i]);
+            const auto [screenLines, screenHeight] = measure(screen, onScreen.bands[i]);
+            const QString what = u"element %1: paper %2 lines, %3 of the band; screen %4 lines, "
+                                 u"%5 of the band"_s.arg(type)
+                                     .arg(paperLines)
+                                     .arg(paperHeight)
+                                     .arg(screenLines)
+                                     .arg(screenHeight);
+            QVERIFY2(paperLines > 0, qPrintable(what));
+            if (type == teImageDescr)
+                QVERIFY2(screenLines == paperLines, qPrintable(what));
+            // A screen pixel or two of antialiasing, and no more.
+            const double pixel = 2.5 / onScreen.bands[i].height();
+            QVERIFY2(std::abs(screenHeight - paperHeight) <= pixel + 0.05, qPrintable(what));
+        }
+    }
+
     // A calendar title of any length lies inside its band's width on paper: long ones take
     // a smaller size instead of being cut at both sides.
     void titleLiesInsideItsBand_data()
