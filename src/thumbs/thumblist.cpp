@@ -29,6 +29,55 @@ namespace {
 // How long a list being destroyed waits for its stopped scan to end.
 constexpr int ScanJoinWaitMs = 100;
 
+// File names sort as people count: "bild2" before "bild10". Runs of digits compare by
+// their value (the shorter run of equal value first), everything else as
+// compareAsciiCaseInsensitive does.
+int compareFileNames(const QString &a, const QString &b)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a.at(i)) && isDigit(b.at(j))) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && isDigit(a.at(ei)))
+                ++ei;
+            while (ej < b.size() && isDigit(b.at(ej)))
+                ++ej;
+            // The values without their leading zeros: the longer is the larger, else the
+            // digits decide.
+            qsizetype si = i, sj = j;
+            while (si < ei - 1 && a.at(si) == u'0')
+                ++si;
+            while (sj < ej - 1 && b.at(sj) == u'0')
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            for (qsizetype k = 0; k < ei - si; ++k) {
+                if (a.at(si + k) != b.at(sj + k))
+                    return a.at(si + k) < b.at(sj + k) ? -1 : 1;
+            }
+            if (ei - i != ej - j)
+                return ei - i < ej - j ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(j).unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 // Compares the way file names sort here: case is ignored for A to Z only.
 int compareAsciiCaseInsensitive(const QString &a, const QString &b)
 {
@@ -768,7 +817,7 @@ bool TThumbList::lessThan(const TThumb &a, const TThumb &b) const
     case soNone:
         return a.Order < b.Order;
     case soFileName:
-        return compareAsciiCaseInsensitive(a.FileName, b.FileName) < 0;
+        return compareFileNames(a.FileName, b.FileName) < 0;
     case soFileSize:
         return a.FileSize < b.FileSize;
     case soFileDate:

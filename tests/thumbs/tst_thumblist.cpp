@@ -315,6 +315,29 @@ private slots:
         QCOMPARE(names(), QStringList({u"b.wav"_s, u"A.wav"_s, u"c.wav"_s, u"d.wav"_s}));
     }
 
+    // Numbered pictures keep their numbers' order: a calendar of bild1 to bild13 gets them
+    // month by month.
+    void fileNamesSortAsPeopleCount()
+    {
+        TThumbList list;
+        list.OpenFolder(m_dir->path(), false);
+        scanToEnd(list);
+        for (const QString &name :
+             {u"bild10.jpg"_s, u"bild2.jpg"_s, u"Bild1.jpg"_s, u"bild02.jpg"_s, u"img_9b.jpg"_s,
+              u"img_10a.jpg"_s, u"bild.jpg"_s, u"bild1a.jpg"_s}) {
+            auto thumb = std::make_unique<TThumb>();
+            thumb->FileName = name;
+            list.AddThumb(thumb);
+        }
+        list.SetSortOrder(soFileName);
+        QStringList names;
+        for (int i = 0; i < list.Count(); ++i)
+            names << list.Thumbs(i)->FileName;
+        QCOMPARE(names, QStringList({u"bild.jpg"_s, u"Bild1.jpg"_s, u"bild1a.jpg"_s, u"bild2.jpg"_s,
+                                     u"bild02.jpg"_s, u"bild10.jpg"_s, u"img_9b.jpg"_s,
+                                     u"img_10a.jpg"_s}));
+    }
+
     void categoryFilter()
     {
         touch(m_dir->filePath(u"family.mp3"_s));
