@@ -74,8 +74,8 @@ public:
     }
     void fill(const Box &box, const QColor &colour) { m_painter.fillRect(box.rect(), colour); }
     // The mark of a day with a calendar-file event: a bar under its number, whose text box
-    // is `box` (aligned by `flags`), as wide as the number.
-    void underline(const Box &box, int flags, const QString &number, const QColor &colour)
+    // is `box` (aligned by `flags`), as wide as the number. Returns the bar's bottom.
+    int underline(const Box &box, int flags, const QString &number, const QColor &colour)
     {
         const int w = width(number);
         const int thickness = std::max(m_lineWidth, int(std::lround(height() * 0.1)));
@@ -84,6 +84,7 @@ public:
             left = box.right - w;
         const int top = std::min(box.top + height(), box.bottom - thickness);
         fill(Box{left, top, left + w, top + thickness}, colour);
+        return top + thickness;
     }
     // The symbol of a moon phase in a circle of the diameter, its top left at x, y: new
     // moon filled, full moon open, the quarters half filled (lit side right at first
@@ -547,12 +548,17 @@ void TMonthImage::DrawMonth()
                 canvas.setPointSize(fsb);
                 canvas.text(box, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
                             QString::number(k) + u' ');
-                if (holiday.own)
-                    canvas.underline(
-                        Box{box.left, box.top, box.right - canvas.width(u" "_s), box.bottom},
-                        Qt::AlignRight, QString::number(k), own);
+                // The names begin below the number, and below its mark.
+                int namesTop = box.top + canvas.height();
+                if (holiday.own) {
+                    const Box number{box.left, box.top, box.right - canvas.width(u" "_s),
+                                     box.bottom};
+                    namesTop = std::max(
+                        namesTop,
+                        canvas.underline(number, Qt::AlignRight, QString::number(k), own) + 1);
+                }
                 if (holiday) {
-                    box.top += canvas.height();
+                    box.top = namesTop;
                     box.bottom = r + p - 2;
                     canvas.setPointSize(std::max(1, fsb - 1));
                     box.right -= canvas.width(u" "_s);

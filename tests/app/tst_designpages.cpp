@@ -721,6 +721,26 @@ private slots:
     }
 
     // The page reads a line of 1 MB cut, as the calendar does, and says so on standard error.
+    // "Alter / Jahre anzeigen" ticked in the list of calendar files: one undoable step, and
+    // the list that is built anew does not pull the ticked entry from under the view.
+    void calendarFileYearsSwitch()
+    {
+        openForm(1);
+        showPage(kHolidays);
+        const QString ics = m_pictures.filePath(u"familie.ics"_s);
+        m_form->Document()->setCalendarFiles({TCalendarFile{ics, false}});
+        QTreeWidget *files = m_form->HolidaysPage()->CalendarFiles();
+        QCOMPARE(files->topLevelItemCount(), 1);
+        QTreeWidgetItem *item = files->topLevelItem(0);
+        item->setCheckState(1, Qt::Checked);
+        QCOMPARE(m_form->Document()->album().CalendarFiles.first().showYears, true);
+        QCOMPARE(files->topLevelItem(0), item); // the same entry, ticked
+        QCOMPARE(item->checkState(1), Qt::Checked);
+        m_form->Document()->undoStack()->undo();
+        QCOMPARE(m_form->Document()->album().CalendarFiles.first().showYears, false);
+        QCOMPARE(files->topLevelItem(0)->checkState(1), Qt::Unchecked);
+    }
+
     void longHolidayLineIsCut()
     {
         openForm(1);

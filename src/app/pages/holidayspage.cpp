@@ -182,20 +182,24 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     showLegend();
 }
 
-// How the month grids mark the days, with the marks themselves.
+// How the month grids mark the days, each mark shown as it looks.
 void THolidaysPage::showLegend()
 {
-    const auto sample = [](const QColor &colour, const QString &style) {
-        return u"<span style=\"color:%1;%2\">12</span>"_s.arg(colour.name(), style);
+    const auto sample = [](const QColor &colour, const QString &style, const QString &text) {
+        return u"<span style=\"color:%1;%2\">%3</span>"_s.arg(colour.name(), style,
+                                                              text.toHtmlEscaped());
     };
     const QStringList samples{
-        sample(TMonthImage::HolidayColour(), u"font-weight:bold"_s),
-        sample(TMonthImage::OwnDateColour(), u"font-weight:bold;text-decoration:underline"_s),
-        sample(palette().color(QPalette::WindowText), u"font-weight:bold"_s)};
+        sample(TMonthImage::HolidayColour(), u"font-weight:bold"_s,
+               Translate(u"HolidayLegendRed"_s, u"Rot"_s)),
+        sample(TMonthImage::OwnDateColour(), u"font-weight:bold;text-decoration:underline"_s,
+               Translate(u"HolidayLegendBlue"_s, u"Dunkelblau, unterstrichen"_s)),
+        sample(palette().color(QPalette::WindowText), QString(),
+               Translate(u"HolidayLegendPlain"_s, u"Ohne Farbe, mit Namen"_s))};
     m_legend->setText(FormatMessage(
         Translate(u"HolidayLegend"_s,
-                  u"In den Monaten: %s Feiertage und Einträge der Liste, %s Termine aus "
-                  u"Kalenderdateien (mit Namen, wo Platz ist), %s Gedenktage (nur mit Namen)"_s)
+                  u"Im Kalendarium: %s – Feiertage und Einträge der Liste; %s – Termine aus "
+                  u"Kalenderdateien (mit Namen, wo Platz ist); %s – Gedenktage der Region."_s)
             .toHtmlEscaped(),
         samples));
 }
@@ -274,18 +278,26 @@ void THolidaysPage::showComputedHolidays()
     m_computed->addTopLevelItems(items);
 }
 
+// The entries are updated where they are: a tick in the list changes the document, which
+// shows its files again while the view is still handling the tick on its entry.
 void THolidaysPage::showCalendarFiles()
 {
     const QSignalBlocker blocker(m_calendarFiles);
-    m_calendarFiles->clear();
-    if (!m_document->isOpen())
-        return;
-    for (const TCalendarFile &file : m_document->album().CalendarFiles) {
-        auto *item = new QTreeWidgetItem({QDir::toNativeSeparators(file.path), QString()});
-        item->setToolTip(0, QDir::toNativeSeparators(file.path));
+    const QList<TCalendarFile> files =
+        m_document->isOpen() ? m_document->album().CalendarFiles : QList<TCalendarFile>();
+    while (m_calendarFiles->topLevelItemCount() > files.size())
+        delete m_calendarFiles->takeTopLevelItem(m_calendarFiles->topLevelItemCount() - 1);
+    while (m_calendarFiles->topLevelItemCount() < files.size()) {
+        auto *item = new QTreeWidgetItem;
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(1, file.showYears ? Qt::Checked : Qt::Unchecked);
         m_calendarFiles->addTopLevelItem(item);
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        QTreeWidgetItem *item = m_calendarFiles->topLevelItem(i);
+        const QString path = QDir::toNativeSeparators(files.at(i).path);
+        item->setText(0, path);
+        item->setToolTip(0, path);
+        item->setCheckState(1, files.at(i).showYears ? Qt::Checked : Qt::Unchecked);
     }
 }
 
