@@ -139,7 +139,8 @@ private slots:
 
     void init()
     {
-        if (!m_cupsProblem.isEmpty() && QByteArray(QTest::currentTestFunction()) != "savePdf")
+        static const QList<QByteArray> withoutPrinter{"savePdf", "motivesWithoutPageAreNamed"};
+        if (!m_cupsProblem.isEmpty() && !withoutPrinter.contains(QTest::currentTestFunction()))
             QSKIP(qPrintable(u"No CUPS queue to print to: "_s + m_cupsProblem));
         m_dialogs = TScriptedDialogs();
     }
@@ -364,6 +365,32 @@ private slots:
         QVERIFY(PdfTools::landscape(pdf));
         QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);
         QVERIFY(PdfTools::text(pdf).contains(u"December 2027"_s));
+    }
+
+    // A calendar from October to December with four motives: the fourth has no page. The
+    // grid marks it, and saving the whole calendar names it first; No writes nothing, Yes
+    // writes the period's three pages.
+    void motivesWithoutPageAreNamed()
+    {
+        TMainForm &form = openForm(4, u"Herbst"_s, QDate(2027, 10, 1));
+        TThumbListView *grid = form.MotivesPage()->AlbView();
+        QCOMPARE(grid->NoteOfEntry(2), QString());
+        QCOMPARE(grid->NoteOfEntry(3), u"ohne Seite"_s);
+        const QString pdf = m_work.filePath(u"herbst.pdf"_s);
+        QFile::remove(pdf);
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            answerPrintForm({false, false, false});
+            m_dialogs.answers = {answer};
+            m_dialogs.asked.clear();
+            m_dialogs.fileNames = {pdf};
+            form.PrintController()->saveCalendarAsPdf();
+            QCOMPARE(m_dialogs.asked.size(), 1);
+            QVERIFY2(
+                m_dialogs.asked.first().contains(u"4. "_s + QFileInfo(m_pictures.at(3)).fileName()),
+                qPrintable(m_dialogs.asked.first()));
+            QCOMPARE(QFile::exists(pdf), answer == QMessageBox::Yes);
+        }
+        QCOMPARE(PdfTools::pages(pdf), 3);
     }
 
     // Pictures that will print blurred on the printer's paper are marked in the motives'
