@@ -211,10 +211,7 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
     }
     // The texts are laid out on the paper, in its pixels, and drawn scaled where the page
     // is smaller: the preview shows the sizes and line breaks the paper gets.
-    const TPageGeometry paper =
-        t.screen ? LayoutPage(Elements, Borders, FrameType, t.paper, false, QSize(),
-                              TPaintTarget{nullptr, false, QSize(), t.paper, t.dpi}.lineWidth())
-                 : g;
+    const TPageGeometry paper = paperGeometry(t, g);
     for (int i = 0; i < ElementCount; ++i) {
         const TCalElement &element = Elements[i];
         const TRectL &band = g.bands[i];
@@ -234,7 +231,7 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
             drawPicture(p, t, g, band, element.Text);
             break;
         case teMonthDisplay:
-            drawGrid(p, t, band);
+            drawGrid(p, t, band, gridBitmap(t, band, paper.bands[i]));
             break;
         case teNone:
             break;
@@ -367,6 +364,30 @@ TPicturePlacement TMonthPage::placePicture(const TPaintTarget &t, const TPageGeo
     return placed;
 }
 
+TPageGeometry TMonthPage::paperGeometry(const TPaintTarget &t, const TPageGeometry &g) const
+{
+    if (!t.screen)
+        return g;
+    return LayoutPage(Elements, Borders, FrameType, t.paper, false, QSize(),
+                      TPaintTarget{nullptr, false, QSize(), t.paper, t.dpi}.lineWidth());
+}
+
+TMonthPage::GridBitmap TMonthPage::gridBitmap(const TPaintTarget &t, const TRectL &band,
+                                              const TRectL &paperBand) const
+{
+    if (!t.screen)
+        return GridBitmap{QSize(band.width() - 16, band.height()), t.lineWidth(), 1};
+    // The preview's grid is the paper's, made smaller by a whole factor that keeps it at
+    // least twice the size it is shown at and 300 pixels high: its texts take the sizes the
+    // paper's take (within a few per cent), not sizes fitted to a bitmap of a few pixels.
+    const int factor = std::max(
+        1, std::min(paperBand.width() / std::max(1, 2 * band.width()), paperBand.height() / 300));
+    const int paperLine = TPaintTarget{nullptr, false, QSize(), t.paper, t.dpi}.lineWidth();
+    const QSize size((paperBand.width() - 16) / factor, paperBand.height() / factor);
+    const double shown = double(band.width()) / std::max(1, paperBand.width()) * factor;
+    return GridBitmap{size, std::max(1, int(std::lround(double(paperLine) / factor))), shown};
+}
+
 void TMonthPage::Prepare(const TPaintTarget &t)
 {
     refreshHolidays();
@@ -379,9 +400,9 @@ void TMonthPage::Prepare(const TPaintTarget &t)
         placePicture(t, g, g.bands[image], Elements[image].Text);
     const int grid = IndexOfType(Elements, teMonthDisplay);
     if (grid >= 0 && Elements[grid].Checked) {
-        const TRectL &band = g.bands[grid];
-        drawGridBitmap(band, t.lineWidth());
-        m_preparedGrid = PreparedGrid{band.rect().size(), t.lineWidth()};
+        const GridBitmap bitmap = gridBitmap(t, g.bands[grid], paperGeometry(t, g).bands[grid]);
+        drawGridBitmap(bitmap);
+        m_preparedGrid = bitmap;
     }
 }
 
@@ -427,38 +448,38 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
 }
 
-void TMonthPage::drawGridBitmap(const TRectL &r, int lineWidth)
+void TMonthPage::drawGridBitmap(const GridBitmap &bitmap)
 {
-    const int bw = r.width();
-    const int bh = r.height();
-    if (bw - 16 <= 0 || bh <= 0)
+    if (bitmap.size.width() <= 0 || bitmap.size.height() <= 0)
         return;
-    MonthImage.SetSize(bw - 16, bh);
+    MonthImage.SetSize(bitmap.size.width(), bitmap.size.height());
     MonthImage.StartDay = StartDay;
     MonthImage.EndDay = EndDay;
     MonthImage.Style = Style;
-    MonthImage.LineWidth = lineWidth;
+    MonthImage.LineWidth = bitmap.lineWidth;
     MonthImage.DrawMonth();
 }
 
-void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r)
+void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r,
+                          const GridBitmap &bitmap)
 {
-    const int lineWidth = t.lineWidth();
-    const int bw = r.width();
-    const int bh = r.height();
-    if (bw - 16 <= 0 || bh <= 0)
+    if (bitmap.size.width() <= 0 || bitmap.size.height() <= 0)
         return;
     // Prepare drew the grid for one paint of this band.
-    const PreparedGrid band{r.rect().size(), lineWidth};
-    if (std::exchange(m_preparedGrid, PreparedGrid{}) != band)
-        drawGridBitmap(r, lineWidth);
+    if (std::exchange(m_preparedGrid, GridBitmap{}) != bitmap)
+        drawGridBitmap(bitmap);
     const QImage &grid = MonthImage.Image();
-    // One grid pixel is one device pixel.
-    DrawPicture(
-        t, p,
-        QRectF(QPointF(r.Left + bw / 2 - grid.width() / 2, r.Top + bh / 2 - grid.height() / 2),
-               grid.size()),
-        grid, TPictureKind::Graphic);
+    // On paper one grid pixel is one device pixel; the preview shows it smaller.
+    // The preview's smaller grid averages the paper's pixels, so that no line is lost.
+    const QImage shown = bitmap.shown == 1
+                             ? grid
+                             : grid.scaled((QSizeF(grid.size()) * bitmap.shown).toSize(),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    DrawPicture(t, p,
+                QRectF(QPointF(r.Left + r.width() / 2 - shown.width() / 2,
+                               r.Top + r.height() / 2 - shown.height() / 2),
+                       QSizeF(shown.size())),
+                shown, TPictureKind::Graphic);
 }
 
 void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)

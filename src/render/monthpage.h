@@ -109,9 +109,21 @@ private:
     // Where the picture goes; decodes it (into the cache) for that place.
     TPicturePlacement placePicture(const TPaintTarget &t, const TPageGeometry &g, const TRectL &r,
                                    const QString &fileName);
-    void drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r);
+    // The page laid out on the paper: the target's own layout, or for the preview the
+    // layout of the paper it shows.
+    TPageGeometry paperGeometry(const TPaintTarget &t, const TPageGeometry &g) const;
+    // The month grid's bitmap: its size, its lines' width, and how large one of its pixels
+    // shows on the target.
+    struct GridBitmap {
+        QSize size;
+        int lineWidth = 0;
+        double shown = 1;
+        bool operator==(const GridBitmap &) const = default;
+    };
+    GridBitmap gridBitmap(const TPaintTarget &t, const TRectL &band, const TRectL &paperBand) const;
+    void drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r, const GridBitmap &bitmap);
     // Draws the month grid's bitmap for a band.
-    void drawGridBitmap(const TRectL &r, int lineWidth);
+    void drawGridBitmap(const GridBitmap &bitmap);
     void drawNotice(QPainter &p, const TPageGeometry &g);
 
     // The last picture loaded, for repaints of the same motive.
@@ -127,13 +139,8 @@ private:
                                  const QString &effect, TPictureBytes bytes);
 
     CachedPicture m_cache;
-    // The band and line width Prepare drew the month grid for (one Paint uses it).
-    struct PreparedGrid {
-        QSize size;
-        int lineWidth = 0;
-        bool operator==(const PreparedGrid &) const = default;
-    };
-    PreparedGrid m_preparedGrid;
+    // The grid bitmap Prepare drew (one Paint uses it).
+    GridBitmap m_preparedGrid;
     std::shared_ptr<TPictureMemory> m_memory;
     bool m_pictureMissing = false;
     std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();

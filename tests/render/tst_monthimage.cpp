@@ -352,6 +352,32 @@ private slots:
             const double pixel = 2.5 / onScreen.bands[i].height();
             QVERIFY2(std::abs(screenHeight - paperHeight) <= pixel + 0.05, qPrintable(what));
         }
+        // The month grid takes the same share of its band, across and down.
+        const int grid = IndexOfType(page.Elements, teMonthDisplay);
+        const auto extent = [](const QImage &image, const TRectL &band) {
+            const QRect r = band.rect().adjusted(1, 1, -1, -1);
+            int left = r.right(), right = r.left(), top = r.bottom(), bottom = r.top();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < 220) { // faint where it is small
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return QSizeF(double(right - left + 1) / r.width(),
+                          double(bottom - top + 1) / r.height());
+        };
+        const QSizeF onPaperGrid = extent(paper, onPaper.bands[grid]);
+        const QSizeF onScreenGrid = extent(screen, onScreen.bands[grid]);
+
+        const double pixel = 2.5 / onScreen.bands[grid].height();
+        QVERIFY2(std::abs(onPaperGrid.width() - onScreenGrid.width()) <= pixel + 0.03 &&
+                     std::abs(onPaperGrid.height() - onScreenGrid.height()) <= pixel + 0.05,
+                 qPrintable(u"grid: paper %1 x %2, screen %3 x %4"_s.arg(onPaperGrid.width())
+                                .arg(onPaperGrid.height())
+                                .arg(onScreenGrid.width())
+                                .arg(onScreenGrid.height())));
     }
 
     // A calendar title of any length lies inside its band's width on paper: long ones take
