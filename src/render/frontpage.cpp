@@ -1,6 +1,7 @@
 #include "render/frontpage.h"
 
 #include "imaging/pictureloader.h"
+#include "render/pagetext.h"
 #include "render/painttarget.h"
 #include "render/pictureoutput.h"
 
@@ -14,21 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor kFrameColour(0x64, 0x64, 0x64);
-
-// Shrinks the font one point at a time while `tooLarge` holds; on screen a size below
-// five points switches to a face made for tiny sizes.
-void shrinkFont(QPainter &p, QFont &font, bool screen,
-                const std::function<bool(const QFont &)> &tooLarge)
-{
-    if (font.pointSize() < 1)
-        font.setPointSize(1);
-    while (tooLarge(font) && font.pointSize() > 1) {
-        font.setPointSize(font.pointSize() - 1);
-        if (screen && font.pointSize() < 5)
-            font.setFamily(u"Small Fonts"_s);
-    }
-    p.setFont(font);
-}
 
 } // namespace
 
@@ -84,39 +70,38 @@ TFrontPageSizes TFrontPage::Paint(const TPaintTarget &t)
     TRectL r = sheet.inner;
     const double s = sheet.scale;
     const int havail = sheet.havail;
+    // The texts are laid out on the paper, in its pixels, and drawn scaled where the page
+    // is smaller: the preview shows the sizes and line breaks the paper gets.
+    const int paperWidth =
+        t.screen ? PaperAndMargins(Borders, t.paper, false, QSize()).inner.width() : r.width();
 
     // The title: never larger than its font, smaller until it fits 5 % of the height.
     const int th = Trunc(havail * 0.05 * s);
-    QFont titleFont = TitleFont ? TitleFont->Font : p.font();
+    const int paperTh = Trunc(havail * 0.05);
     if (TitleFont)
         p.setPen(colorFromValue(TitleFont->Color));
-    int pad = std::max(RoundHalfEven(th * 0.1), 1);
-    shrinkFont(p, titleFont, t.screen,
-               [&](const QFont &f) { return QFontMetrics(f, p.device()).height() > th - 2 * pad; });
-    p.drawText(QRect(r.Left, r.Top + pad, r.width(), th - 2 * pad),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Title);
-    sizes.titlePointSize = titleFont.pointSize();
+    const int pad = std::max(RoundHalfEven(paperTh * 0.1), 1);
+    TLaidOutText title =
+        LayOutShrunkText(TitleFont ? TitleFont->Font : p.font(),
+                         QSize(paperWidth, paperTh - 2 * pad), t.dpi, Title, false);
+    title.rect.translate(0, pad);
+    DrawLaidOutText(p, QRectF(r.Left, r.Top, r.width(), th), s, title, t.dpi);
+    sizes.titlePointSize = title.font.pointSize();
     r.Top += th;
 
     // The text: up to ten lines' height; the font shrinks until all lines fit.
     if (Text && !Text->isEmpty()) {
         const int n = std::min<int>(10, int(Text->size()));
         const int tth = Trunc(n * (havail * 0.03 * s));
-        QFont textFont = TextFont ? TextFont->Font : p.font();
+        const int paperTth = Trunc(n * (havail * 0.03));
         if (TextFont)
             p.setPen(colorFromValue(TextFont->Color));
         // Measured and drawn without a final line break, which Qt would count as a line.
-        const QString text = Text->join(u'\n');
-        const int width = std::max(1, r.width());
-        shrinkFont(p, textFont, t.screen, [&](const QFont &f) {
-            return QFontMetrics(f, p.device())
-                       .boundingRect(QRect(0, 0, width, 1 << 20),
-                                     Qt::AlignHCenter | Qt::TextWordWrap, text)
-                       .height() > tth;
-        });
-        p.drawText(QRect(r.Left, r.Top, r.width(), tth),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
-        sizes.textPointSize = textFont.pointSize();
+        const TLaidOutText text =
+            LayOutShrunkText(TextFont ? TextFont->Font : p.font(), QSize(paperWidth, paperTth),
+                             t.dpi, Text->join(u'\n'), true);
+        DrawLaidOutText(p, QRectF(r.Left, r.Top, r.width(), tth), s, text, t.dpi);
+        sizes.textPointSize = text.font.pointSize();
         r.Top += tth;
     }
 

@@ -99,6 +99,27 @@ TLaidOutText LayOutDescription(QFont font, QSize box, QSizeF dpi, const QString 
                         QRectF(QPointF(0, 0), QSizeF(box)), Qt::AlignHCenter | Qt::AlignTop};
 }
 
+TLaidOutText LayOutShrunkText(QFont font, QSize box, QSizeF dpi, const QString &text, bool wrapped)
+{
+    TPaperMeasure measure(dpi);
+    const int width = std::max(1, box.width());
+    const auto tooLarge = [&](const QFont &f) {
+        const QFontMetrics metrics = measure.metrics(f);
+        return wrapped ? metrics.boundingRect(QRect(0, 0, width, 1 << 20),
+                                              Qt::AlignHCenter | Qt::TextWordWrap, text)
+                                 .height() > box.height()
+                       : metrics.height() > box.height();
+    };
+    if (font.pointSize() < 1)
+        font.setPointSize(1);
+    while (tooLarge(font) && font.pointSize() > 1)
+        font.setPointSize(font.pointSize() - 1);
+    const QStringList lines =
+        wrapped ? wrappedLines(font, measure.device(), width, text) : QStringList{text};
+    return TLaidOutText{font, lines, QRectF(QPointF(0, 0), QSizeF(box)),
+                        Qt::AlignHCenter | Qt::AlignTop};
+}
+
 void DrawLaidOutText(QPainter &p, const QRectF &target, double scale, const TLaidOutText &text,
                      QSizeF dpi)
 {

@@ -32,6 +32,10 @@ TLaidOutText LayOutDescription(QFont font, QSize box, QSizeF dpi, const QString 
 // The point size LayOutDescription chooses.
 int DescriptionPointSize(QFont font, QSizeF dpi, int width, int height, const QString &text);
 
+// A text no larger than its font, made smaller a point at a time until it fits a box of
+// `box` paper pixels: on one line, or wrapped at the box's width (`wrapped`), centred.
+TLaidOutText LayOutShrunkText(QFont font, QSize box, QSizeF dpi, const QString &text, bool wrapped);
+
 // Draws a laid-out text into `target` (the box on the painter's device), which shows the
 // paper box `scale` times as large: the painter is scaled, not the layout.
 void DrawLaidOutText(QPainter &p, const QRectF &target, double scale, const TLaidOutText &text,

@@ -465,6 +465,40 @@ private slots:
     // The front page's title and a one-line text are drawn at their font's size when that
     // fits their share, or at the largest size that fits: never halved by a line break
     // that is not there, never smaller than needed.
+    // The front page's preview takes the paper's font sizes at any window size: the title
+    // and a wrapping text are laid out on the paper, then shown smaller.
+    void frontPagePreviewIsThePaper()
+    {
+        const TFontRef titleFont = TFont::make(u"Liberation Sans"_s, 40);
+        const TFontRef textFont = TFont::make(u"Liberation Sans"_s, 24);
+        const QStringList text{u"Ein Jahr voller Reisen, Feste und Begegnungen mit der "
+                               u"ganzen Familie und allen Freunden"_s,
+                               u"Zweite Zeile"_s};
+        TFrontPage front;
+        front.Title = u"Unser Familienkalender für das ganze Jahr"_s;
+        front.TitleFont = titleFont.get();
+        front.Text = &text;
+        front.TextFont = textFont.get();
+        const QSize paper(2480, 3508); // A4 at 300 dpi
+        QImage sheet(paper, QImage::Format_RGB32);
+        sheet.setDotsPerMeterX(11811);
+        sheet.setDotsPerMeterY(11811);
+        sheet.fill(Qt::white);
+        QPainter onPaper(&sheet);
+        const TFrontPageSizes printed =
+            front.Paint(TPaintTarget{&onPaper, false, {}, paper, QSizeF(300, 300)});
+        onPaper.end();
+        QVERIFY(printed.titlePointSize < 40); // the long title had to shrink
+        for (const QSize window : {QSize(225, 209), QSize(600, 800)}) {
+            QImage screen(window, QImage::Format_RGB32);
+            QPainter onScreen(&screen);
+            const TFrontPageSizes shown =
+                front.Paint(TPaintTarget{&onScreen, true, window, paper, QSizeF(300, 300)});
+            QCOMPARE(shown.titlePointSize, printed.titlePointSize);
+            QCOMPARE(shown.textPointSize, printed.textPointSize);
+        }
+    }
+
     void frontPageKeepsFontSizes_data()
     {
         QTest::addColumn<bool>("title");
