@@ -171,7 +171,10 @@ public:
             if (event.recurrenceId.isValid() && masters.contains(event.uid))
                 replacements[event.uid].append(&event);
         }
+        // The replacements belong to the first event of their UID: a file that gives one
+        // UID to many events (which RFC 5545 does not allow) costs each of them nothing more.
         QSet<QString> replaced;
+        static const QList<const TIcsEvent *> none;
         for (const TIcsEvent &event : m_calendar.events) {
             if (m_stopped) {
                 ++m_result.leftOutEvents;
@@ -179,10 +182,12 @@ public:
             }
             if (event.recurrenceId.isValid() && masters.contains(event.uid))
                 continue; // shown with the event it belongs to
-            const QList<const TIcsEvent *> own = replacements.value(event.uid);
+            const bool first = !event.uid.isEmpty() && !replaced.contains(event.uid);
+            const auto found = first ? replacements.constFind(event.uid) : replacements.cend();
+            const QList<const TIcsEvent *> &own = found != replacements.cend() ? *found : none;
             const std::optional<bool> yearly = expandEvent(event, own);
             // The replacements of a series that is not shown are not shown either.
-            if (yearly && !own.isEmpty() && !replaced.contains(event.uid)) {
+            if (yearly && !own.isEmpty()) {
                 replaced.insert(event.uid);
                 for (const TIcsEvent *replacement : own)
                     showReplacement(event, *yearly, *replacement);
@@ -224,6 +229,7 @@ private:
     int m_fileSteps = 0;
     int m_eventSteps = 0;
     bool m_stopped = false;
+    QSet<std::pair<qint64, QString>> m_shown; // the days and names given so far
     TCalendarFileResult m_result;
 
     bool takeStep()
@@ -609,9 +615,12 @@ private:
              name);
     }
 
-    // Adds each day of the period that the runs cover once.
+    // Adds each day of the period that the runs cover once. Every day added is a step, and
+    // the file's entries stop at MaxOwnDatesPerDay a day of the period: what does not fit
+    // counts the event as left out.
     void show(QList<TShown> runs, const QString &name)
     {
+        const qsizetype most = qsizetype(m_first.daysTo(m_last) + 1) * MaxOwnDatesPerDay;
         std::sort(runs.begin(), runs.end(),
                   [](const TShown &a, const TShown &b) { return a.first < b.first; });
         const qint64 first = m_first.toJulianDay();
@@ -623,8 +632,21 @@ private:
             if (from > to)
                 continue;
             const QString label = run.years > 0 ? u"%1 (%2)"_s.arg(name).arg(run.years) : name;
-            for (qint64 day = from; day <= to; ++day)
+            for (qint64 day = from; day <= to; ++day) {
+                if (!takeStep()) {
+                    ++m_result.leftOutEvents;
+                    return;
+                }
+                // The same name twice on one day is one entry.
+                if (m_shown.contains({day, label}))
+                    continue;
+                if (m_result.dates.size() >= most) {
+                    ++m_result.leftOutEvents;
+                    return;
+                }
+                m_shown.insert({day, label});
                 m_result.dates.append({QDate::fromJulianDay(day), label, m_fileName});
+            }
             covered = to;
         }
     }

@@ -55,6 +55,9 @@ constexpr int MaxRecurrenceStepsPerEvent = 50000;
 constexpr int MaxRecurrenceStepsPerFile = 1000000;
 constexpr int MaxExpansionMilliseconds = 3000; // a last guard: libical's own loops
 constexpr int MaxCalendarNameLength = 200;
+// A file's events fill at most this many entries per day of the period, all its events
+// together: more than a month's page can show. The rest is counted as left out.
+constexpr int MaxOwnDatesPerDay = 8;
 
 // The events of a file expanded for the days [first, last] (both included); timed
 // events count on the day their start falls on in `zone`.

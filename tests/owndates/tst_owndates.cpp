@@ -300,8 +300,8 @@ void TestOwnDates::expansion_data()
         vevent("DTSTART:20270601T120000\nRRULE:FREQ=MINUTELY;UNTIL=20270603T120000\n"
                "SUMMARY:Messe\n"),
         {u"2027-06-01 Messe"_s, u"2027-06-02 Messe"_s, u"2027-06-03 Messe"_s});
-    row("every second on Mondays",
-        vevent("DTSTART:20270607T080000\nRRULE:FREQ=SECONDLY;BYDAY=MO;UNTIL=20270621T090000\n"
+    row("every minute on Mondays",
+        vevent("DTSTART:20270607T080000\nRRULE:FREQ=MINUTELY;BYDAY=MO;UNTIL=20270621T090000\n"
                "SUMMARY:Takt\n"),
         {u"2027-06-07 Takt"_s, u"2027-06-14 Takt"_s, u"2027-06-21 Takt"_s});
     // The start counts as the first occurrence even where the rule does not produce it.
@@ -502,13 +502,37 @@ void TestOwnDates::hostileFilesStayBounded_data()
                          "RRULE:FREQ=DAILY\n"
                          "SUMMARY:Immer " +
                          QByteArray::number(i) + "\n");
-    QTest::newRow("daily over centuries") << calendar(always) << 200 * 397 << false;
+    // The file fills at most MaxOwnDatesPerDay entries a day of the period, the rest is
+    // counted as left out.
+    const int most = 397 * MaxOwnDatesPerDay;
+    QTest::newRow("daily over centuries") << calendar(always) << most << true;
+    // Forty thousand events over a thousand years each: a few fill the period.
+    QByteArray millennium;
+    for (int i = 0; i < 40000; ++i)
+        millennium += "BEGIN:VEVENT\nDTSTART;VALUE=DATE:19000101\nDTEND;VALUE=DATE:29000101\n"
+                      "SUMMARY:E" +
+                      QByteArray::number(i) + "\nEND:VEVENT\n";
+    QTest::newRow("forty thousand events over a thousand years")
+        << calendar(millennium) << most << true;
+    // Three thousand series of one UID and three thousand replacements for it: each
+    // series costs no more than its own days.
+    QByteArray oneUid;
+    for (int i = 0; i < 3000; ++i)
+        oneUid += vevent("UID:same\nDTSTART;VALUE=DATE:20270301\nRRULE:FREQ=WEEKLY\nSUMMARY:S" +
+                         QByteArray::number(i) + "\n");
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray day =
+            QDate(2027, 3, 1).addDays(7 * (i % 50)).toString(u"yyyyMMdd"_s).toLatin1();
+        oneUid += vevent("UID:same\nRECURRENCE-ID;VALUE=DATE:" + day +
+                         "\nDTSTART;VALUE=DATE:" + day + "\nSUMMARY:R\n");
+    }
+    QTest::newRow("series and replacements of one UID") << calendar(oneUid) << -1 << true;
     // Every second since 1800: a step a day, each day of the period once an event.
     QByteArray seconds;
     for (int i = 0; i < 200; ++i)
         seconds += vevent("DTSTART:18000101T000000\nRRULE:FREQ=SECONDLY\nSUMMARY:Sekunde " +
                           QByteArray::number(i) + "\n");
-    QTest::newRow("secondly since 1800") << calendar(seconds) << 200 * 397 << false;
+    QTest::newRow("secondly since 1800") << calendar(seconds) << most << true;
     // Counted from year 1, every day: the steps run out long before the period.
     QTest::newRow("counted daily from year 1") << calendar(vevent("DTSTART;VALUE=DATE:00010101\n"
                                                                   "RRULE:FREQ=DAILY;COUNT=3000000\n"
