@@ -176,7 +176,8 @@ public:
         QSet<QString> replaced;
         static const QList<const TIcsEvent *> none;
         for (const TIcsEvent &event : m_calendar.events) {
-            if (m_stopped) {
+            // Once the steps are spent or the entries are full, the rest is only counted.
+            if (m_stopped || m_result.dates.size() >= mostEntries()) {
                 ++m_result.leftOutEvents;
                 continue;
             }
@@ -231,6 +232,12 @@ private:
     bool m_stopped = false;
     QSet<std::pair<qint64, QString>> m_shown; // the days and names given so far
     TCalendarFileResult m_result;
+
+    // The entries a file may give the period.
+    qsizetype mostEntries() const
+    {
+        return qsizetype(m_first.daysTo(m_last) + 1) * MaxOwnDatesPerDay;
+    }
 
     bool takeStep()
     {
@@ -600,6 +607,11 @@ private:
     {
         if (replacement.cancelled)
             return;
+        // Each replacement is a step; once the entries are full it is only counted.
+        if (!takeStep() || m_result.dates.size() >= mostEntries()) {
+            ++m_result.leftOutEvents;
+            return;
+        }
         const TIcsTime start =
             replacement.start.isValid() ? replacement.start : replacement.recurrenceId;
         int span = 1;
@@ -620,7 +632,7 @@ private:
     // counts the event as left out.
     void show(QList<TShown> runs, const QString &name)
     {
-        const qsizetype most = qsizetype(m_first.daysTo(m_last) + 1) * MaxOwnDatesPerDay;
+        const qsizetype most = mostEntries();
         std::sort(runs.begin(), runs.end(),
                   [](const TShown &a, const TShown &b) { return a.first < b.first; });
         const qint64 first = m_first.toJulianDay();
