@@ -1,6 +1,5 @@
 #include "calendar/period.h"
 
-#include "calendar/calendarsetup.h"
 #include "i18n/babylon.h"
 
 using namespace Qt::StringLiterals;
@@ -10,11 +9,6 @@ QDate ProposedStartMonth(const QDate &today)
     if (today.month() >= 10)
         return QDate(today.year() + 1, 1, 1);
     return QDate(today.year(), today.month(), 1);
-}
-
-int MotivesWithoutPage(int motives, const QDate &start, TPeriodEnd end)
-{
-    return std::max(0, motives - PageCount(motives, start, end));
 }
 
 QString PeriodSummary(int pages, const QDate &start, bool frontPage, int withoutPage,

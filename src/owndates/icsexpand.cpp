@@ -663,23 +663,11 @@ private:
         }
     }
 
-    // Sorted by date; the same name twice on one day once.
+    // Sorted by date (show() gives the same name on one day once).
     void finish()
     {
         std::stable_sort(m_result.dates.begin(), m_result.dates.end(),
                          [](const TOwnDate &a, const TOwnDate &b) { return a.date < b.date; });
-        QList<TOwnDate> dates;
-        dates.reserve(m_result.dates.size());
-        QSet<QString> namesOfDay;
-        for (TOwnDate &date : m_result.dates) {
-            if (!dates.isEmpty() && dates.last().date != date.date)
-                namesOfDay.clear();
-            if (namesOfDay.contains(date.name))
-                continue;
-            namesOfDay.insert(date.name);
-            dates.append(std::move(date));
-        }
-        m_result.dates = std::move(dates);
     }
 };
 

@@ -29,6 +29,13 @@ namespace {
 // How long a list being destroyed waits for its stopped scan to end.
 constexpr int ScanJoinWaitMs = 100;
 
+// A to Z as their capitals; every other character as it is.
+char16_t foldAscii(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+}
+
 // File names sort as people count: "bild2" before "bild10". Runs of digits compare by
 // their value (the shorter run of equal value first), everything else as
 // compareAsciiCaseInsensitive does.
@@ -62,12 +69,8 @@ int compareFileNames(const QString &a, const QString &b)
             j = ej;
             continue;
         }
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(j).unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
+        const char16_t x = foldAscii(a.at(i));
+        const char16_t y = foldAscii(b.at(j));
         if (x != y)
             return x < y ? -1 : 1;
         ++i;
@@ -83,12 +86,8 @@ int compareAsciiCaseInsensitive(const QString &a, const QString &b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
+        const char16_t x = foldAscii(a.at(i));
+        const char16_t y = foldAscii(b.at(i));
         if (x != y)
             return x < y ? -1 : 1;
     }
