@@ -24,10 +24,29 @@ QString CalendarFileProblem(const QString &path, const TCalendarFileResult &read
     case TCalendarFileError::NotICalendar:
         reason = Translate(u"CalendarFileNotICalendar"_s, u"die Datei ist keine iCalendar-Datei"_s);
         break;
-    case TCalendarFileError::Damaged:
-        reason = Translate(u"CalendarFileDamaged"_s, u"die Datei ist beschädigt"_s);
-        break;
     }
+    return NamedCalendarFile(path, reason);
+}
+
+QString NamedCalendarFile(const QString &path, const QString &text)
+{
     return FormatMessage(Translate(u"CalendarFileProblem"_s, u"Kalenderdatei \"%s\": %s"_s),
-                         {QDir::toNativeSeparators(path), reason});
+                         {QDir::toNativeSeparators(path), text});
+}
+
+QString CalendarFileLeftOut(const TCalendarFileResult &read)
+{
+    QStringList reasons;
+    const auto add = [&reasons](int count, const QString &key, const QString &text) {
+        if (count > 0)
+            reasons << FormatMessage(Translate(key, text), {QString::number(count)});
+    };
+    add(read.leftOut.tooMany, u"CalendarLeftOutTooMany"_s,
+        u"%d, weil es mehr sind, als der Zeitraum zeigen kann"_s);
+    add(read.leftOut.tooFine, u"CalendarLeftOutTooFine"_s, u"%d mit Regeln feiner als täglich"_s);
+    add(read.leftOut.unreadable, u"CalendarLeftOutUnreadable"_s, u"%d unlesbar"_s);
+    if (reasons.isEmpty())
+        return {};
+    return FormatMessage(Translate(u"CalendarFileLeftOut"_s, u"Nicht gezeigte Termine: %s"_s),
+                         {reasons.join(u"; "_s)});
 }

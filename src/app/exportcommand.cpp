@@ -112,12 +112,8 @@ void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages, QTe
             file.path, first, last, QTimeZone::systemTimeZone(), {file.showYears});
         if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty())
             err << problem << Qt::endl;
-        else if (read.leftOutEvents > 0)
-            err << u"Calendar file \"%1\": %2 events are not shown (rules that cannot be read, "
-                   u"a calendar other than the Gregorian one, or more occurrences than are "
-                   u"followed)."_s.arg(QDir::toNativeSeparators(file.path))
-                       .arg(read.leftOutEvents)
-                << Qt::endl;
+        else if (const QString leftOut = CalendarFileLeftOut(read); !leftOut.isEmpty())
+            err << NamedCalendarFile(file.path, leftOut) << Qt::endl;
     }
 }
 

@@ -71,6 +71,57 @@ TIcsTime fromIcal(const icaltimetype &value, int zone)
     return time;
 }
 
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// A system zone's offsets, looked up once a day: ICU's conversions cost microseconds each,
+// and a file may ask for a million of them. A day whose offset changes is converted
+// exactly each time.
+class TZoneOffsets {
+public:
+    explicit TZoneOffsets(const QTimeZone &zone) : m_zone(zone) {}
+
+    // Seconds ahead of UTC at an instant (seconds since 1970, UTC).
+    int atInstant(qint64 instant)
+    {
+        if (const std::optional<int> offset = dayOffset(floorDiv(instant, 86400)))
+            return *offset;
+        return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant, QTimeZone::utc()));
+    }
+
+    // The instant of a wall-clock time, as QDateTime takes it (a time in a gap moves on).
+    qint64 instantOf(const QDate &date, const QTime &clock, qint64 wall)
+    {
+        const qint64 day = floorDiv(wall, 86400);
+        const std::optional<int> offset = dayOffset(day);
+        if (offset && dayOffset(day - 1) == offset && dayOffset(day + 1) == offset)
+            return wall - *offset;
+        return QDateTime(date, clock, m_zone).toSecsSinceEpoch();
+    }
+
+    const QTimeZone &zone() const { return m_zone; }
+
+private:
+    QTimeZone m_zone;
+    QHash<qint64, std::optional<int>> m_days; // UTC day -> its offset, if it has one
+
+    std::optional<int> dayOffset(qint64 day)
+    {
+        if (const auto known = m_days.constFind(day); known != m_days.cend())
+            return *known;
+        const auto offsetAt = [this](qint64 instant) {
+            return m_zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant, QTimeZone::utc()));
+        };
+        const int start = offsetAt(day * 86400);
+        const std::optional<int> offset =
+            start == offsetAt(day * 86400 + 86399) ? std::optional(start) : std::nullopt;
+        m_days.insert(day, offset);
+        return offset;
+    }
+};
+
 // A recurrence rule as libical reads it; owns the RSCALE text libical allocates.
 class TRule {
 public:
@@ -95,6 +146,19 @@ struct TIteratorDeleter {
     void operator()(icalrecur_iterator *iterator) const { icalrecur_iterator_free(iterator); }
 };
 using TIterator = std::unique_ptr<icalrecur_iterator, TIteratorDeleter>;
+
+bool hasByParts(const icalrecurrencetype &rule)
+{
+    return rule.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_month_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_month[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+           rule.by_set_pos[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
 
 // Month days that no month of the rule has ("BYMONTH=2;BYMONTHDAY=30"): libical looks
 // for such a day through the centuries before it gives up.
@@ -152,7 +216,8 @@ public:
                const QDate &last, const QTimeZone &zone, const TCalendarFileOptions &options)
         : m_calendar(calendar), m_fileName(fileName), m_first(first), m_last(last),
           m_zone(zone.isValid() ? zone : QTimeZone::systemTimeZone()), m_options(options),
-          m_systemZones(calendar.zones.size()), m_deadline(MaxExpansionMilliseconds)
+          m_shownOffsets(m_zone), m_systemZones(calendar.zones.size()),
+          m_deadline(MaxExpansionMilliseconds)
     {
     }
 
@@ -174,18 +239,34 @@ public:
         // The replacements belong to the first event of their UID: a file that gives one
         // UID to many events (which RFC 5545 does not allow) costs each of them nothing more.
         QSet<QString> replaced;
+        // Events that say the same as an earlier one show nothing more.
+        QSet<QByteArray> alike;
         static const QList<const TIcsEvent *> none;
         for (const TIcsEvent &event : m_calendar.events) {
-            // Once the steps are spent or the entries are full, the rest is only counted.
-            if (m_stopped || m_result.dates.size() >= mostEntries()) {
-                ++m_result.leftOutEvents;
-                continue;
-            }
             if (event.recurrenceId.isValid() && masters.contains(event.uid))
                 continue; // shown with the event it belongs to
+            if (event.cancelled)
+                continue;
+            if (event.unreadable) {
+                ++m_result.leftOut.unreadable;
+                continue;
+            }
+            // Once the steps are spent or the entries are full, the rest is only counted.
+            if (m_stopped || m_result.dates.size() >= mostEntries()) {
+                ++m_result.leftOut.tooMany;
+                continue;
+            }
             const bool first = !event.uid.isEmpty() && !replaced.contains(event.uid);
             const auto found = first ? replacements.constFind(event.uid) : replacements.cend();
             const QList<const TIcsEvent *> &own = found != replacements.cend() ? *found : none;
+            if (own.isEmpty()) {
+                if (!takeFileStep())
+                    continue;
+                const QByteArray key = sameness(event);
+                if (alike.contains(key))
+                    continue;
+                alike.insert(key);
+            }
             const std::optional<bool> yearly = expandEvent(event, own);
             // The replacements of a series that is not shown are not shown either.
             if (yearly && !own.isEmpty()) {
@@ -205,7 +286,8 @@ private:
         qint64 last = 0;
         int years = -1;
     };
-    enum class TOutcome { Done, CutShort, Refused };
+    // CutShortFine: a rule finer than daily whose steps ran out.
+    enum class TOutcome { Done, CutShort, CutShortFine, Refused };
     // Where a rule's UNTIL ends it, on the wall clock of the event's start.
     struct TUntil {
         bool byDay = true;
@@ -224,13 +306,15 @@ private:
     const QDate m_last;
     const QTimeZone m_zone;
     const TCalendarFileOptions m_options;
-    QList<std::optional<QTimeZone>> m_systemZones;
+    TZoneOffsets m_shownOffsets;
+    QList<std::optional<TZoneOffsets>> m_systemZones;
     QHash<std::pair<int, int>, TZoneYear> m_zoneYears;
     QDeadlineTimer m_deadline;
     int m_fileSteps = 0;
     int m_eventSteps = 0;
     bool m_stopped = false;
     QSet<std::pair<qint64, QString>> m_shown; // the days and names given so far
+    QHash<qint64, int> m_perDay;              // entries given a day
     TCalendarFileResult m_result;
 
     // The entries a file may give the period.
@@ -239,7 +323,8 @@ private:
         return qsizetype(m_first.daysTo(m_last) + 1) * MaxOwnDatesPerDay;
     }
 
-    bool takeStep()
+    // A step of the file's budget (also checks the time guard).
+    bool takeFileStep()
     {
         if (m_stopped)
             return false;
@@ -247,14 +332,17 @@ private:
             m_stopped = true;
             return false;
         }
-        return ++m_eventSteps <= MaxRecurrenceStepsPerEvent;
+        return true;
     }
 
-    const QTimeZone &systemZone(int index)
+    // A step of the file's budget and of the event's.
+    bool takeStep() { return takeFileStep() && ++m_eventSteps <= MaxRecurrenceStepsPerEvent; }
+
+    TZoneOffsets &systemZone(int index)
     {
-        std::optional<QTimeZone> &zone = m_systemZones[index];
+        std::optional<TZoneOffsets> &zone = m_systemZones[index];
         if (!zone)
-            zone = QTimeZone(m_calendar.zones.at(index).systemId);
+            zone.emplace(QTimeZone(m_calendar.zones.at(index).systemId));
         return *zone;
     }
 
@@ -337,13 +425,13 @@ private:
     qint64 instant(const TIcsTime &time)
     {
         const QTime clock = time.isDay() ? QTime(0, 0) : time.time;
-        if (time.zone == UtcZone)
-            return wallSeconds(time.date, clock);
-        if (time.zone == FloatingZone || time.isDay())
-            return QDateTime(time.date, clock, m_zone).toSecsSinceEpoch();
-        if (!m_calendar.zones.at(time.zone).systemId.isEmpty())
-            return QDateTime(time.date, clock, systemZone(time.zone)).toSecsSinceEpoch();
         const qint64 wall = wallSeconds(time.date, clock);
+        if (time.zone == UtcZone)
+            return wall;
+        if (time.zone == FloatingZone || time.isDay())
+            return m_shownOffsets.instantOf(time.date, clock, wall);
+        if (!m_calendar.zones.at(time.zone).systemId.isEmpty())
+            return systemZone(time.zone).instantOf(time.date, clock, wall);
         return wall - zoneOffset(time.zone, time.date, wall);
     }
 
@@ -352,12 +440,11 @@ private:
     {
         if (zone == UtcZone)
             return instant;
-        if (zone == FloatingZone || !m_calendar.zones.at(zone).systemId.isEmpty()) {
-            const QDateTime local = QDateTime::fromSecsSinceEpoch(
-                instant, zone == FloatingZone ? m_zone : systemZone(zone));
-            return wallSeconds(local.date(), local.time());
-        }
-        const QDate day = QDate::fromJulianDay(instant / 86400 + UnixEpochDay);
+        if (zone == FloatingZone)
+            return instant + m_shownOffsets.atInstant(instant);
+        if (!m_calendar.zones.at(zone).systemId.isEmpty())
+            return instant + systemZone(zone).atInstant(instant);
+        const QDate day = QDate::fromJulianDay(floorDiv(instant, 86400) + UnixEpochDay);
         return instant + zoneOffset(zone, day, instant);
     }
 
@@ -366,7 +453,9 @@ private:
     {
         if (time.isDay() || time.zone == FloatingZone)
             return time.date;
-        return QDateTime::fromSecsSinceEpoch(instant(time), m_zone).date();
+        const qint64 at = instant(time);
+        return QDate::fromJulianDay(floorDiv(at + m_shownOffsets.atInstant(at), 86400) +
+                                    UnixEpochDay);
     }
 
     // --- Rules ------------------------------------------------------------------------
@@ -426,6 +515,7 @@ private:
         // A rule finer than daily with steps of up to a day occurs on every day its other
         // parts allow: the expansion may go on at the next day.
         bool subDaily = false;
+        bool finerThanDaily = false;
         switch (r.freq) {
         case ICAL_DAILY_RECURRENCE:
         case ICAL_WEEKLY_RECURRENCE:
@@ -436,6 +526,7 @@ private:
         case ICAL_MINUTELY_RECURRENCE:
         case ICAL_SECONDLY_RECURRENCE:
             // Shown once on each day it occurs.
+            finerThanDaily = true;
             subDaily = r.interval * (r.freq == ICAL_HOURLY_RECURRENCE     ? 3600
                                      : r.freq == ICAL_MINUTELY_RECURRENCE ? 60
                                                                           : 1) <=
@@ -449,7 +540,7 @@ private:
         if (r.interval < 1)
             r.interval = 1;
         yearly = yearly || r.freq == ICAL_YEARLY_RECURRENCE;
-        const TIcsTime &start = event.start;
+        TIcsTime start = event.start;
         // The 29th of February is kept on the 28th in the other years.
         if (r.freq == ICAL_YEARLY_RECURRENCE && !r.rscale && start.date.month() == 2 &&
             start.date.day() == 29)
@@ -471,9 +562,22 @@ private:
             return TOutcome::Done;
         if (until && !until->byDay && until->wall < wallSeconds(from, QTime(0, 0)))
             return TOutcome::Done;
-        const int count = r.count;
+        int count = r.count;
         r.count = 0;
         r.until = toIcal(TIcsTime{to, start.isDay() ? QTime() : QTime(23, 59, 59)});
+        // A counted rule that steps whole days (daily or weekly without BY parts) skips
+        // the occurrences before the window by arithmetic instead of walking them from a
+        // start that may lie centuries back.
+        if (count > 0 && start.date < from &&
+            (r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE) &&
+            !hasByParts(r)) {
+            const qint64 step = qint64(r.interval) * (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1);
+            const qint64 before = (start.date.daysTo(from) + step - 1) / step;
+            if (before >= count)
+                return TOutcome::Done;
+            count -= int(before);
+            start.date = start.date.addDays(before * step);
+        }
         // Without COUNT the expansion starts at the window; with COUNT it has to count
         // from the start (libical's start-setting ignores COUNT).
         const bool fromStart = count > 0 || start.date >= from;
@@ -486,12 +590,13 @@ private:
             return m_stopped ? TOutcome::CutShort : TOutcome::Refused;
         if (!fromStart && !icalrecur_iterator_set_start(iterator.get(), dayStart(from, start)))
             iterator.reset(icalrecur_iterator_new(r, toIcal(start)));
+        const TOutcome cutShort = finerThanDaily ? TOutcome::CutShortFine : TOutcome::CutShort;
         int number = 0;
         bool first = fromStart;
         QDate lastShown;
         while (true) {
             if (!takeStep())
-                return TOutcome::CutShort;
+                return cutShort;
             const TIcsTime occurrence =
                 fromIcal(icalrecur_iterator_next(iterator.get()), start.zone);
             const bool ended = !occurrence.isValid() || occurrence.date > to ||
@@ -517,11 +622,36 @@ private:
             if (subDaily && count == 0 &&
                 !icalrecur_iterator_set_start(iterator.get(),
                                               dayStart(occurrence.date.addDays(1), start)))
-                return TOutcome::CutShort;
+                return cutShort;
         }
     }
 
     // --- Events -----------------------------------------------------------------------
+
+    // What an event shows, apart from its UID: two events alike show the same days.
+    static QByteArray sameness(const TIcsEvent &event)
+    {
+        QByteArray key;
+        const auto add = [&key](const TIcsTime &time) {
+            key += QByteArray::number(time.date.toJulianDay()) + ',' +
+                   QByteArray::number(time.time.msecsSinceStartOfDay()) + ',' +
+                   QByteArray::number(time.zone) + ';';
+        };
+        key += event.summary.toUtf8() + '\0';
+        key +=
+            QByteArray::number(int(event.cancelled)) + QByteArray::number(int(event.yearUnknown));
+        add(event.start);
+        add(event.end);
+        key += QByteArray::number(event.durationSeconds) + '|';
+        for (const QByteArray &rule : event.rules)
+            key += rule + '|';
+        for (const TIcsTime &time : event.dates)
+            add(time);
+        key += '|';
+        for (const TIcsTime &time : event.exceptions)
+            add(time);
+        return key;
+    }
 
     int yearsAt(const TIcsEvent &event, bool yearly, int year) const
     {
@@ -540,7 +670,7 @@ private:
             return std::nullopt;
         const TIcsTime &start = event.start;
         if (event.unreadable || !start.isValid()) {
-            ++m_result.leftOutEvents;
+            ++m_result.leftOut.unreadable;
             return std::nullopt;
         }
         m_eventSteps = 0;
@@ -552,21 +682,24 @@ private:
 
         QList<TIcsTime> occurrences;
         bool yearly = false;
-        bool cutShort = false;
+        std::optional<TOutcome> cutShort;
         if (event.rules.isEmpty()) {
             occurrences.append(start);
         } else {
             for (const QByteArray &rule : event.rules) {
                 const TOutcome outcome = expandRule(event, rule, from, to, occurrences, yearly);
                 if (outcome == TOutcome::Refused) {
-                    ++m_result.leftOutEvents;
+                    ++m_result.leftOut.unreadable;
                     return std::nullopt;
                 }
-                cutShort = cutShort || outcome == TOutcome::CutShort;
+                if (outcome != TOutcome::Done && !cutShort)
+                    cutShort = outcome;
             }
         }
-        if (cutShort)
-            ++m_result.leftOutEvents;
+        if (cutShort == TOutcome::CutShortFine)
+            ++m_result.leftOut.tooFine;
+        else if (cutShort)
+            ++m_result.leftOut.tooMany;
         for (const TIcsTime &date : event.dates) {
             if (date.date >= from.addDays(-1) && date.date <= to.addDays(1))
                 occurrences.append(date);
@@ -607,9 +740,13 @@ private:
     {
         if (replacement.cancelled)
             return;
+        if (replacement.unreadable) {
+            ++m_result.leftOut.unreadable;
+            return;
+        }
         // Each replacement is a step; once the entries are full it is only counted.
-        if (!takeStep() || m_result.dates.size() >= mostEntries()) {
-            ++m_result.leftOutEvents;
+        if (!takeFileStep() || m_result.dates.size() >= mostEntries()) {
+            ++m_result.leftOut.tooMany;
             return;
         }
         const TIcsTime start =
@@ -628,11 +765,11 @@ private:
     }
 
     // Adds each day of the period that the runs cover once. Every day added is a step, and
-    // the file's entries stop at MaxOwnDatesPerDay a day of the period: what does not fit
-    // counts the event as left out.
+    // a day takes at most MaxOwnDatesPerDay entries of the file: a day that does not fit
+    // counts the event as left out, its other days still show.
     void show(QList<TShown> runs, const QString &name)
     {
-        const qsizetype most = mostEntries();
+        bool lost = false;
         std::sort(runs.begin(), runs.end(),
                   [](const TShown &a, const TShown &b) { return a.first < b.first; });
         const qint64 first = m_first.toJulianDay();
@@ -645,22 +782,26 @@ private:
                 continue;
             const QString label = run.years > 0 ? u"%1 (%2)"_s.arg(name).arg(run.years) : name;
             for (qint64 day = from; day <= to; ++day) {
-                if (!takeStep()) {
-                    ++m_result.leftOutEvents;
+                if (!takeFileStep()) {
+                    ++m_result.leftOut.tooMany;
                     return;
                 }
                 // The same name twice on one day is one entry.
                 if (m_shown.contains({day, label}))
                     continue;
-                if (m_result.dates.size() >= most) {
-                    ++m_result.leftOutEvents;
-                    return;
+                int &onDay = m_perDay[day];
+                if (onDay >= MaxOwnDatesPerDay) {
+                    lost = true;
+                    continue;
                 }
+                ++onDay;
                 m_shown.insert({day, label});
                 m_result.dates.append({QDate::fromJulianDay(day), label, m_fileName});
             }
             covered = to;
         }
+        if (lost)
+            ++m_result.leftOut.tooMany;
     }
 
     // Sorted by date (show() gives the same name on one day once).

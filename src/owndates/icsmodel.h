@@ -49,7 +49,8 @@ struct TIcsEvent {
     QString summary;
     bool hasSummary = false;
     bool cancelled = false;   // STATUS:CANCELLED
-    bool unreadable = false;  // no usable DTSTART
+    bool damaged = false;     // a line of it the reader could not take
+    bool unreadable = false;  // damaged, or no usable DTSTART
     bool yearUnknown = false; // X-APPLE-OMIT-YEAR: a birthday without its year
     TIcsTime start;
     TIcsTime end;                // DTEND, if given

@@ -44,6 +44,8 @@ bool keptProperty(Part part, QByteArrayView name)
 // libical drops a rule it cannot parse, and an event whose rule was dropped would show
 // once instead of being left out.
 constexpr QByteArrayView RuleProperty = "X-KVP-RRULE";
+// Marks an event that had a line the reader could not take.
+constexpr QByteArrayView DamagedProperty = "X-KVP-DAMAGED";
 
 // Where the value of a content line starts: the first colon outside quotes; -1 if none.
 // `parameters` counts the semicolons before it.
@@ -109,6 +111,7 @@ private:
     bool m_seenContent = false;
     QList<std::pair<Part, QByteArray>> m_open; // with the component's name
     int m_skipped = 0;                         // depth inside a dropped component
+    bool m_eventDamaged = false;               // the open event has a line not taken
 
     void fail(TCalendarFileError kind, const QString &message)
     {
@@ -151,6 +154,8 @@ private:
             return;
         }
         m_seenCalendar = true;
+        if (*part == Part::Event)
+            m_eventDamaged = false;
         m_open.append({*part, component});
         text += "BEGIN:" + component + '\n';
     }
@@ -190,14 +195,15 @@ private:
             return end();
         if (m_skipped > 0 || m_open.isEmpty() || !keptProperty(m_open.last().first, name))
             return;
-        if (tooLong)
-            return fail(
-                TCalendarFileError::Damaged,
-                u"line %1 is longer than %2 bytes"_s.arg(m_lineNumber).arg(MaxCalendarLineBytes));
-        if (parameters > MaxCalendarLineParameters)
-            return fail(TCalendarFileError::Damaged,
-                        u"line %1 has more than %2 parameters"_s.arg(m_lineNumber)
-                            .arg(MaxCalendarLineParameters));
+        // A line the reader cannot take costs its event, not the file: the event is
+        // marked as unreadable, a zone's part loses the line.
+        if (tooLong || parameters > MaxCalendarLineParameters || line.contains('\0')) {
+            if (m_open.last().first == Part::Event && !m_eventDamaged) {
+                m_eventDamaged = true;
+                text += DamagedProperty.toByteArray() + ":1\n";
+            }
+            return;
+        }
         if (colon < 0)
             return; // a property without a value
         text += name == "RRULE" ? RuleProperty.toByteArray() : name;
@@ -206,21 +212,17 @@ private:
     }
 };
 
-// The file's text as UTF-8: a byte order mark is dropped, UTF-16 is converted.
-std::optional<QByteArray> utf8Text(const QByteArray &data)
+// The file's text as UTF-8: a byte order mark is dropped, UTF-16 is converted. Zero
+// bytes stay: the line filter takes no line that holds one.
+QByteArray utf8Text(const QByteArray &data)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
         return data.mid(3);
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
         auto decode = QStringDecoder(data.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                                  : QStringConverter::Utf16BE);
-        const QString text = decode(QByteArrayView(data).sliced(2));
-        if (text.contains(QChar(0)))
-            return std::nullopt;
-        return text.toUtf8();
+        return QString(decode(QByteArrayView(data).sliced(2))).toUtf8();
     }
-    if (data.contains('\0'))
-        return std::nullopt;
     return data;
 }
 
@@ -329,10 +331,14 @@ private:
     QHash<QByteArray, QList<TIcsZonePart>> m_definitions; // VTIMEZONE by TZID
     QHash<QByteArray, int> m_zones;                       // TZID -> index or FloatingZone
 
-    static bool isRuleProperty(icalproperty *property)
+    static bool isXProperty(icalproperty *property, QByteArrayView which)
     {
         const char *name = icalproperty_get_x_name(property);
-        return name && QByteArrayView(name) == RuleProperty;
+        return name && QByteArrayView(name) == which;
+    }
+    static bool isRuleProperty(icalproperty *property)
+    {
+        return isXProperty(property, RuleProperty);
     }
 
     void readZoneDefinition(icalcomponent *component)
@@ -511,12 +517,15 @@ private:
             case ICAL_X_PROPERTY:
                 if (isRuleProperty(p))
                     event.rules.append(latin(icalproperty_get_x(p)));
+                else if (isXProperty(p, DamagedProperty))
+                    event.damaged = true;
                 break;
             default:
                 break;
             }
         }
-        event.unreadable = !event.start.isValid() && !event.recurrenceId.isValid();
+        event.unreadable =
+            event.damaged || (!event.start.isValid() && !event.recurrenceId.isValid());
         return event;
     }
 };
@@ -534,14 +543,8 @@ TIcsReadResult ParseIcs(const QByteArray &data)
         result.error = u"the file is larger than %1 MB"_s.arg(MaxCalendarFileBytes >> 20);
         return result;
     }
-    const std::optional<QByteArray> text = utf8Text(data);
-    if (!text) {
-        result.errorKind = TCalendarFileError::NotICalendar;
-        result.error = u"the file is no iCalendar file"_s;
-        return result;
-    }
     TLineFilter filter;
-    filter.run(*text);
+    filter.run(utf8Text(data));
     if (filter.errorKind != TCalendarFileError::None) {
         result.errorKind = filter.errorKind;
         result.error = filter.error;

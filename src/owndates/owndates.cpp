@@ -74,9 +74,60 @@ TCalendarFileResult ReadCalendarData(const QByteArray &data, const QString &file
     return expanded(ParseIcs(data), fileName, first, last, zone, options);
 }
 
+TCalendarFileCache::~TCalendarFileCache()
+{
+    m_background.waitForDone();
+}
+
+std::optional<TCalendarFileResult> TCalendarFileCache::keptFor(const TEntry &entry,
+                                                               const TRequest &request)
+{
+    for (const auto &[kept, result] : entry.results) {
+        if (kept == request)
+            return result;
+    }
+    for (const auto &[kept, result] : entry.results) {
+        if (kept.zone != request.zone || kept.showYears != request.showYears ||
+            kept.first > request.first || kept.last < request.last)
+            continue;
+        TCalendarFileResult part = result;
+        part.dates.removeIf([&](const TOwnDate &own) {
+            return own.date < request.first || own.date > request.last;
+        });
+        return part;
+    }
+    return std::nullopt;
+}
+
+void TCalendarFileCache::startInBackground(const QString &fileName, const QDate &first,
+                                           const QDate &last, const QTimeZone &zone,
+                                           const TCalendarFileOptions &options)
+{
+    const QString key = fileName + u'\n' + first.toString(Qt::ISODate) +
+                        last.toString(Qt::ISODate) + QString::fromLatin1(zone.id()) +
+                        QString::number(options.showYears);
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_pending.contains(key))
+            return;
+        m_pending.insert(key);
+        // One file at a time: a window's requests are few, and a core stays free.
+        m_background.setMaxThreadCount(1);
+    }
+    m_background.start([=, this] {
+        dates(fileName, first, last, zone, options, TCalendarFileWait::Yes);
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_pending.remove(key);
+        }
+        emit m_notifier.datesReady();
+    });
+}
+
 TCalendarFileResult TCalendarFileCache::dates(const QString &fileName, const QDate &first,
                                               const QDate &last, const QTimeZone &zone,
-                                              const TCalendarFileOptions &options)
+                                              const TCalendarFileOptions &options,
+                                              TCalendarFileWait wait)
 {
     // Looked at before it is read: a change after this look is seen at the next request.
     const QFileInfo info(fileName);
@@ -96,12 +147,16 @@ TCalendarFileResult TCalendarFileCache::dates(const QString &fileName, const QDa
         if (entry != m_entries.cend() && entry->modified == modified && entry->size == size) {
             if (!entry->calendar)
                 return errorResult(entry->errorKind, entry->error);
-            for (const auto &[kept, result] : entry->results) {
-                if (kept == request)
-                    return result;
-            }
+            if (std::optional<TCalendarFileResult> kept = keptFor(*entry, request))
+                return *kept;
             calendar = entry->calendar;
         }
+    }
+    if (wait == TCalendarFileWait::No) {
+        startInBackground(fileName, first, last, zone, options);
+        TCalendarFileResult pending;
+        pending.pending = true;
+        return pending;
     }
     if (!calendar) {
         // Read without the lock: other files' pages go on meanwhile.

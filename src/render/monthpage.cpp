@@ -143,7 +143,7 @@ void TMonthPage::refreshHolidays()
     for (const TCalendarFile &file : std::as_const(m_calendarFiles)) {
         const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
             file.path, first, first.addMonths(1).addDays(-1), MonthImage.Zone,
-            TCalendarFileOptions{file.showYears});
+            TCalendarFileOptions{file.showYears}, m_calendarFileWait);
         if (!read.ok())
             m_calendarFileErrors << file.path;
         ownDates.append(read.dates);

@@ -2,6 +2,7 @@
 
 #include "imaging/picturefile.h"
 #include "imaging/picturememory.h"
+#include "owndates/owndates.h"
 #include "project/album.h"
 #include "project/elements.h"
 #include "render/holidays.h"
@@ -70,6 +71,9 @@ public:
     void SetCalendarFiles(const QList<TCalendarFile> &files);
     // The files that gave no dates for the month shown (missing, unreadable, too large).
     QStringList CalendarFileErrors() const { return m_calendarFileErrors; }
+    // A window's page does not wait for calendar files: it shows them once they are read
+    // (TCalendarFileCache::notifier() says when to prepare it again).
+    void SetCalendarFileWait(TCalendarFileWait wait) { m_calendarFileWait = wait; }
     // What the month grid marks: the file's entries and the region's days of the month's
     // year, in date order.
     const THolyArray &HolidayTable() const { return m_holidays; }
@@ -151,6 +155,7 @@ private:
     QString m_holidayRegion;
     QList<TCalendarFile> m_calendarFiles;
     QStringList m_calendarFileErrors;
+    TCalendarFileWait m_calendarFileWait = TCalendarFileWait::Yes;
     bool m_englishHolidayNames = false;
     // What m_holidays was made from: file, region, language and year.
     QString m_holidaysMadeFrom;

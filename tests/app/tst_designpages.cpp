@@ -12,6 +12,7 @@
 #include "dialogs/fontdlg.h"
 #include "document/calendardocument.h"
 #include "document/pagepreparation.h"
+#include "owndates/owndates.h"
 #include "project/album.h"
 #include "project/globals.h"
 #include "render/holidays.h"
@@ -739,6 +740,38 @@ private slots:
         m_form->Document()->undoStack()->undo();
         QCOMPARE(m_form->Document()->album().CalendarFiles.first().showYears, false);
         QCOMPARE(files->topLevelItem(0)->checkState(1), Qt::Unchecked);
+    }
+
+    // A calendar file is read in the background: the page says so at once instead of
+    // waiting, then lists the file's events and names what it leaves out by its reasons.
+    void calendarFileIsReadInTheBackground()
+    {
+        openForm(1);
+        showPage(kHolidays);
+        QByteArray events;
+        for (int i = 0; i < 20000; ++i)
+            events += "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:19000101\r\nDTEND;VALUE=DATE:29000101"
+                      "\r\nSUMMARY:E" +
+                      QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+        events += "BEGIN:VEVENT\r\nDTSTART:soon\r\nSUMMARY:Kaputt\r\nEND:VEVENT\r\n";
+        const QString ics = m_pictures.filePath(u"tausend-jahre.ics"_s);
+        QVERIFY(writeAll(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n"));
+        TCalendarFileCache::Shared().clear();
+        m_form->Document()->setCalendarFiles({TCalendarFile{ics, false}});
+        QTreeWidget *list = m_form->HolidaysPage()->ComputedDates();
+        const auto texts = [list] {
+            QStringList shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown << list->topLevelItem(i)->text(1);
+            return shown;
+        };
+        QCOMPARE(texts(), QStringList{u"Wird gelesen …"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(texts().size() > 1, 20000);
+        const QStringList shown = texts();
+        QCOMPARE(shown.first(), u"Nicht gezeigte Termine: 19992, weil es mehr sind, als der "
+                                u"Zeitraum zeigen kann; 1 unlesbar"_s);
+        QVERIFY(shown.contains(u"E0"_s));
+        QVERIFY(!shown.contains(u"E8"_s));
     }
 
     void longHolidayLineIsCut()

@@ -274,7 +274,14 @@ private slots:
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\n") << false << u"shows no holidays"_s;
         QTest::newRow("rule that cannot be read")
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\nRRULE:FREQ=SOMETIMES\r\n") << QByteArray()
-            << true << u"1 events are not shown"_s;
+            << true << u"Nicht gezeigte Termine: 1 unlesbar"_s;
+        // A line the reader does not take (a zero byte) costs its event, not the file.
+        QTest::newRow("zero byte in another event")
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                          "SUMMARY:Kaputt\0\r\nDTSTART;VALUE=DATE:20260313\r\n",
+                          101)
+            << QByteArray("DTSTART;VALUE=DATE:20260312\r\n") << true
+            << u"Nicht gezeigte Termine: 1 unlesbar"_s;
     }
     void calendarFilesOnThePage()
     {
@@ -313,7 +320,7 @@ private slots:
         QCOMPARE(shown, expected);
         QCOMPARE(shown != plain, !twin.isNull());
         if (said.isEmpty())
-            QVERIFY2(!run.errors.contains(u"not shown"_s), qPrintable(run.errors));
+            QVERIFY2(!run.errors.contains(u"Nicht gezeigte"_s), qPrintable(run.errors));
         else
             QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
     }

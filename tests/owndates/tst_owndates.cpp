@@ -81,6 +81,16 @@ const QByteArray kCustomZone = "BEGIN:VTIMEZONE\n"
 } // namespace
 
 Q_DECLARE_METATYPE(TCalendarFileError)
+Q_DECLARE_METATYPE(TLeftOutEvents)
+
+namespace QTest {
+template<> char *toString(const TLeftOutEvents &leftOut)
+{
+    return qstrdup(qPrintable(u"too many %1, too fine %2, unreadable %3"_s.arg(leftOut.tooMany)
+                                  .arg(leftOut.tooFine)
+                                  .arg(leftOut.unreadable)));
+}
+} // namespace QTest
 
 class TestOwnDates : public QObject {
     Q_OBJECT
@@ -171,6 +181,13 @@ void TestOwnDates::expansion_data()
                "SUMMARY:Markt\n"),
         {u"2027-12-04 Markt"_s, u"2027-12-11 Markt"_s, u"2027-12-18 Markt"_s,
          u"2027-12-25 Markt"_s});
+    // Counted from before the period: the occurrences before it count.
+    row("every third day, counted from before",
+        vevent("DTSTART;VALUE=DATE:20270220\nRRULE:FREQ=DAILY;INTERVAL=3;COUNT=5\nSUMMARY:Kur\n"),
+        {u"2027-03-01 Kur"_s, u"2027-03-04 Kur"_s});
+    row("every other Monday, counted from before",
+        vevent("DTSTART:20270104T090000\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=6\nSUMMARY:Kurs\n"),
+        {u"2027-03-01 Kurs"_s, u"2027-03-15 Kurs"_s});
     row("every other day, three times",
         vevent("DTSTART;VALUE=DATE:20270329\n"
                "RRULE:FREQ=DAILY;INTERVAL=2;COUNT=3\n"
@@ -330,7 +347,7 @@ void TestOwnDates::expansion()
     QFETCH(QStringList, dates);
     const TCalendarFileResult result = read(events, zone, showYears, first, last);
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.leftOutEvents, 0);
+    QCOMPARE(result.leftOut.total(), 0);
     QCOMPARE(listed(result.dates), dates);
     for (const TOwnDate &date : result.dates)
         QCOMPARE(date.fileName, u"test.ics"_s);
@@ -339,26 +356,52 @@ void TestOwnDates::expansion()
 void TestOwnDates::leftOutEvents_data()
 {
     QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<TLeftOutEvents>("leftOut");
     const QByteArray start = "DTSTART:20270601T100000\n";
-    QTest::newRow("unreadable rule") << start + "RRULE:FREQ=SOMETIMES\n";
-    QTest::newRow("another calendar") << start + "RRULE:RSCALE=HEBREW;FREQ=YEARLY\n";
-    QTest::newRow("impossible day") << QByteArray("DTSTART;VALUE=DATE:20270231\n");
-    QTest::newRow("unreadable start") << QByteArray("DTSTART:soon\n");
-    QTest::newRow("no start") << QByteArray("DTEND;VALUE=DATE:20270602\n");
+    const TLeftOutEvents unreadable{0, 0, 1};
+    QTest::newRow("unreadable rule") << start + "RRULE:FREQ=SOMETIMES\n" << unreadable;
+    QTest::newRow("another calendar") << start + "RRULE:RSCALE=HEBREW;FREQ=YEARLY\n" << unreadable;
+    QTest::newRow("impossible day") << QByteArray("DTSTART;VALUE=DATE:20270231\n") << unreadable;
+    QTest::newRow("unreadable start") << QByteArray("DTSTART:soon\n") << unreadable;
+    QTest::newRow("no start") << QByteArray("DTEND;VALUE=DATE:20270602\n") << unreadable;
+    // Lines the reader does not take cost their event only.
+    QTest::newRow("a name too long")
+        << start + "SUMMARY:" + QByteArray(MaxCalendarLineBytes, 'a') + "\n"
+        << unreadable;
+    // 1000 folded pieces of 70 bytes: each line is short, the property is not.
+    QTest::newRow("a folded name too long")
+        << start + "SUMMARY:" + (QByteArray(70, 'b') + "\n ").repeated(1000) + "b\n"
+        << unreadable;
+    QTest::newRow("too many parameters")
+        << start + "RRULE" + QByteArray(";X-A=1").repeated(40) + ":FREQ=DAILY\n"
+        << unreadable;
+    QTest::newRow("a zero byte") << start + QByteArray("SUMMARY:Fe\0st\nRRULE:FREQ=DAILY\n", 31)
+                                 << unreadable;
+    // Every second from its start, counted: the steps end on its first day.
+    QTest::newRow("finer than daily") << start + "RRULE:FREQ=SECONDLY;COUNT=2000000000\n"
+                                      << TLeftOutEvents{0, 1, 0};
+    // Counted from 1800 by its days: the steps run out long before the period.
+    QTest::newRow("counted over centuries")
+        << QByteArray("DTSTART;VALUE=DATE:18000101\n"
+                      "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR,SA,SU;COUNT=2000000000\n")
+        << TLeftOutEvents{1, 0, 0};
 }
 
-// An event the reader cannot follow is left out (not shown once at its start, say);
-// the file's other events still show.
+// An event the reader cannot follow is left out (not shown once at its start, say) and
+// counted by its reason; the file's other events still show.
 void TestOwnDates::leftOutEvents()
 {
     QFETCH(QByteArray, lines);
-    QElapsedTimer timer;
-    timer.start();
+    QFETCH(TLeftOutEvents, leftOut);
     const TCalendarFileResult result = read(vevent(lines + "SUMMARY:Refused\n") + kBirthday);
-    QVERIFY(timer.elapsed() < 2000);
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.leftOutEvents, 1);
-    QCOMPARE(listed(result.dates), (QStringList{u"2027-03-12 Oma"_s, u"2028-03-12 Oma"_s}));
+    QCOMPARE(result.leftOut, leftOut);
+    QStringList others = listed(result.dates);
+    others.removeIf([](const QString &line) { return line.endsWith(u"Refused"_s); });
+    QCOMPARE(others, (QStringList{u"2027-03-12 Oma"_s, u"2028-03-12 Oma"_s}));
+    // Only an event whose rule was followed in part shows anything.
+    if (leftOut.unreadable > 0)
+        QCOMPARE(result.dates.size(), 2);
 }
 
 void TestOwnDates::badFiles_data()
@@ -373,25 +416,10 @@ void TestOwnDates::badFiles_data()
         << TCalendarFileError::NotICalendar;
     QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                              << TCalendarFileError::NotICalendar;
-    QTest::newRow("zero byte in a calendar")
-        << QByteArray(valid).insert(20, '\0') << TCalendarFileError::NotICalendar;
     QByteArray large = valid;
     large.insert(valid.indexOf("END:VCALENDAR"),
                  "X-PADDING:" + QByteArray(MaxCalendarFileBytes, 'x') + "\r\n");
     QTest::newRow("too large") << large << TCalendarFileError::TooLarge;
-    QTest::newRow("a name too long")
-        << calendar(vevent("DTSTART;VALUE=DATE:20270620\nSUMMARY:" +
-                           QByteArray(MaxCalendarLineBytes, 'a') + "\n"))
-        << TCalendarFileError::Damaged;
-    // 1000 folded pieces of 70 bytes: each line is short, the property is not.
-    QTest::newRow("a folded name too long")
-        << calendar(vevent("DTSTART;VALUE=DATE:20270620\nSUMMARY:" +
-                           (QByteArray(70, 'b') + "\n ").repeated(1000) + "b\n"))
-        << TCalendarFileError::Damaged;
-    QTest::newRow("too many parameters")
-        << calendar(vevent("DTSTART;VALUE=DATE:20270620\nSUMMARY" +
-                           QByteArray(";X-A=1").repeated(40) + ":Fest\n"))
-        << TCalendarFileError::Damaged;
 }
 
 void TestOwnDates::badFiles()
@@ -533,12 +561,29 @@ void TestOwnDates::hostileFilesStayBounded_data()
         seconds += vevent("DTSTART:18000101T000000\nRRULE:FREQ=SECONDLY\nSUMMARY:Sekunde " +
                           QByteArray::number(i) + "\n");
     QTest::newRow("secondly since 1800") << calendar(seconds) << most << true;
-    // Counted from year 1, every day: the steps run out long before the period.
-    QTest::newRow("counted daily from year 1") << calendar(vevent("DTSTART;VALUE=DATE:00010101\n"
-                                                                  "RRULE:FREQ=DAILY;COUNT=3000000\n"
-                                                                  "SUMMARY:Lang\n")
-                                                               .repeated(50))
-                                               << 0 << true;
+    // Counted from 1800, every day: the days before the period are counted, not walked;
+    // a few rules fill the period.
+    QByteArray counted;
+    for (int i = 0; i < 200; ++i)
+        counted += vevent("DTSTART;VALUE=DATE:18000101\nRRULE:FREQ=DAILY;COUNT=2000000000\n"
+                          "SUMMARY:Lang " +
+                          QByteArray::number(i) + "\n");
+    QTest::newRow("counted daily from 1800") << calendar(counted) << most << true;
+    // A zone of thousands of parts, each with a yearly rule: its look-ups are steps too.
+    QByteArray zone = "BEGIN:VTIMEZONE\nTZID:Huge\n";
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray kind = i % 2 ? "DAYLIGHT" : "STANDARD";
+        zone += "BEGIN:" + kind +
+                "\nDTSTART:" + QDate(1601, 1, 1).addDays(i * 3).toString(u"yyyyMMdd"_s).toLatin1() +
+                "T020000\nRRULE:FREQ=YEARLY;BYMONTH=" + QByteArray::number(1 + i % 12) +
+                ";BYDAY=1SU\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0" + QByteArray::number(i % 2 + 1) +
+                "00\nEND:" + kind + "\n";
+    }
+    zone += "END:VTIMEZONE\n";
+    for (int i = 0; i < MaxOwnDatesPerDay; ++i)
+        zone += vevent("DTSTART;TZID=Huge:20270301T1000" + QByteArray::number(10 + i) +
+                       "\nRRULE:FREQ=WEEKLY\nSUMMARY:Z" + QByteArray::number(i) + "\n");
+    QTest::newRow("a zone of thousands of parts") << calendar(zone) << -1 << false;
     // libical takes about a tenth of a second to refuse each of these.
     QTest::newRow("slow to refuse") << calendar(vevent("DTSTART;VALUE=DATE:20270101\n"
                                                        "RRULE:FREQ=YEARLY;BYSETPOS=300;BYMONTH=1\n"
@@ -572,7 +617,7 @@ void TestOwnDates::hostileFilesStayBounded()
     QVERIFY2(timer.elapsed() < MaxExpansionMilliseconds + 2000,
              qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.leftOutEvents > 0, leftOut);
+    QVERIFY2((result.leftOut.total() > 0) == leftOut, QTest::toString(result.leftOut));
     // No event gives a day twice, nor more days than the period has.
     QHash<QString, int> perName;
     for (const TOwnDate &date : result.dates)

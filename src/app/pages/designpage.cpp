@@ -171,6 +171,10 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
     connect(m_document, &TCalendarDocument::currentMotiveChanged, this,
             &TDesignPage::UpdatePreview);
     connect(m_document, &TCalendarDocument::pendingEditsRequested, this, &TDesignPage::commitEdits);
+    // Calendar files are read in the background: their events show once they are ready.
+    m_preview->Page().SetCalendarFileWait(TCalendarFileWait::No);
+    connect(TCalendarFileCache::Shared().notifier(), &TCalendarFileNotifier::datesReady, this,
+            &TDesignPage::UpdatePreview);
     showValues();
 }
 

@@ -178,6 +178,12 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
     connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);
+    // Calendar files are read in the background; the list shows their events when ready.
+    connect(TCalendarFileCache::Shared().notifier(), &TCalendarFileNotifier::datesReady, this,
+            [this] {
+                if (isVisible())
+                    showComputedHolidays();
+            });
     showValues();
     showLegend();
 }
@@ -254,15 +260,17 @@ void THolidaysPage::showComputedHolidays()
     // The calendar files' events; a file that cannot be read says why in the list.
     for (const TCalendarFile &file : album.CalendarFiles) {
         const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
-            file.path, first, end.addDays(-1), QTimeZone::systemTimeZone(), {file.showYears});
+            file.path, first, end.addDays(-1), QTimeZone::systemTimeZone(), {file.showYears},
+            TCalendarFileWait::No);
         const QString source = QFileInfo(file.path).fileName();
+        if (read.pending) {
+            items.prepend(new QTreeWidgetItem(
+                {QString(), Translate(u"CalendarFileReading"_s, u"Wird gelesen …"_s), source}));
+            continue;
+        }
         QString problem = CalendarFileProblem(file.path, read);
-        if (problem.isEmpty() && read.leftOutEvents > 0)
-            problem = FormatMessage(
-                Translate(u"CalendarFileLeftOut"_s,
-                          u"Nicht gezeigte Termine: %d (Regeln feiner als täglich oder "
-                          u"unlesbar)"_s),
-                {QString::number(read.leftOutEvents)});
+        if (problem.isEmpty())
+            problem = CalendarFileLeftOut(read);
         if (!problem.isEmpty()) {
             auto *item = new QTreeWidgetItem({QString(), problem, source});
             item->setForeground(1, QColor(200, 0, 0));
