@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared by run.sh and test.sh: installs the Debian packages the build and the
 # tests need (only when one is missing), then configures and builds incrementally.
+# With --packages-only (fuzz/run-fuzz.sh) it stops after the packages.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,6 +19,9 @@ PACKAGES=(
     xvfb xauth
     python3
     dpkg-dev lintian desktop-file-utils appstream shared-mime-info
+    # The libFuzzer programs (fuzz/, the fuzz_build test); llvm's symbolizer names the
+    # functions in their sanitizer reports.
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
@@ -32,6 +36,7 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
+[[ "${1:-}" == --packages-only ]] && exit 0
 
 # KVP_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (test.sh --sanitize
 # does so in its own folder). A folder is configured again when it was configured with the
