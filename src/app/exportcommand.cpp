@@ -251,7 +251,12 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
                        line, start.addMonths(pages - 1).toString(u"MMMM yyyy"_s))
                 << Qt::endl;
     }
-    LoadMotiveTexts(motives, first, last);
+    for (const TBusyLibrary &busy : LoadMotiveTexts(motives, first, last))
+        err << u"The picture library of %1 is being written by another program%2: its titles and "
+               u"descriptions are read as they were."_s.arg(
+                   QDir::toNativeSeparators(busy.folder),
+                   busy.holder > 0 ? u" (process %1)"_s.arg(busy.holder) : QString())
+            << Qt::endl;
     reportCalendarFiles(album, start, pages, err);
 
     const QPageLayout layout(request.paper,

@@ -25,6 +25,7 @@
 #include "startup/printshopsettings.h"
 #include "startup/qtlanguage.h"
 #include "startup/settings.h"
+#include "thumbs/filesystem.h"
 #include "web/versioncheck.h"
 #include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
@@ -124,6 +125,9 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
       m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, RegionalFormat::startupLocale())),
       m_projectCommands(new TProjectCommands(*m_document, m_dialogs, this, this))
 {
+    // The window's thread does not wait for a library another program keeps locked: what
+    // it wanted to write is written later (motive texts) or at the next scan (thumbnails).
+    TFileSystem::SetThreadLockPatience(std::chrono::milliseconds(100));
     setObjectName(u"MainForm"_s);
     setWindowTitle(u"Kelvo Pictarium"_s);
     setWindowIcon(Artwork::ProgramIcon());
@@ -203,6 +207,8 @@ void TMainForm::connectDocument()
             [this](bool modified) { setWindowModified(m_document->isOpen() && modified); });
     connect(m_document.get(), &TCalendarDocument::motiveTextsNotStored, this,
             &TMainForm::tellTextsNotStored);
+    connect(m_document.get(), &TCalendarDocument::motiveTextsPending, this,
+            &TMainForm::tellTextsPending);
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
@@ -219,6 +225,22 @@ void TMainForm::tellTextsNotStored(const QString &picturePath)
                              u"schreibgeschützt?). Sie bleiben nur bis zum Ende dieser Sitzung "
                              u"erhalten."_s)
                        .arg(QDir::toNativeSeparators(picturePath)));
+}
+
+void TMainForm::tellTextsPending(const QString &picturePath, qint64 lockHolder)
+{
+    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    const QString program = lockHolder > 0
+                                ? FormatMessage(Translate(u"LockingProcess"_s, u" (Prozess %s)"_s),
+                                                {QString::number(lockHolder)})
+                                : QString();
+    m_dialogs.Tell(over, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
+                   FormatMessage(Translate(u"TextsPending"_s,
+                                           u"Die Bildbibliothek des Ordners von \"%s\" wird gerade "
+                                           u"von einem anderen Programm%s geschrieben. Titel und "
+                                           u"Beschreibung werden gespeichert, sobald sie frei "
+                                           u"ist."_s),
+                                 {QDir::toNativeSeparators(picturePath), program}));
 }
 
 void TMainForm::documentChanged(TDocAspect aspect)

@@ -106,6 +106,7 @@ private:
     void buildStatusBar();
     void createDialogs();
     void tellTextsNotStored(const QString &picturePath);
+    void tellTextsPending(const QString &picturePath, qint64 lockHolder);
     void connectDocument();
     void showPageState(int index);
     void documentChanged(TDocAspect aspect);

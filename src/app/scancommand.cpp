@@ -100,6 +100,14 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
         err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
                u"not stored."_s.arg(list.UnstoredCount())
             << Qt::endl;
+    else if (list.UnstoredCount() > 0 && list.Store()->LockRefused())
+        err << u"The folder's library is being written by another program%1: %2 of the files "
+               u"are listed but not stored. Scan again once it has finished."_s
+                   .arg(list.Store()->LockHolder() > 0
+                            ? u" (process %1)"_s.arg(list.Store()->LockHolder())
+                            : QString())
+                   .arg(list.UnstoredCount())
+            << Qt::endl;
     else if (list.UnstoredCount() > 0)
         err << u"The folder's library could not be written (is the disk full?): %1 of the files "
                u"are listed but not stored."_s.arg(list.UnstoredCount())

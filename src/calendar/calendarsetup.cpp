@@ -5,6 +5,7 @@
 #include "imaging/picturefile.h"
 #include "project/album.h"
 #include "project/globals.h"
+#include "thumbs/filesystem.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -37,17 +39,27 @@ QList<TMotive> LoadMotives(const TAlbum &album)
     return motives;
 }
 
-void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
+QList<TBusyLibrary> LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
 {
     // Each folder's library is read once, and only read: printing and exporting never
     // change a user's folder.
     QHash<QString, QHash<QString, TLibraryTexts>> libraries;
+    QList<TBusyLibrary> busy;
+    const std::chrono::milliseconds patience = TFileSystem::ThreadLockPatience();
+    const auto restore = qScopeGuard([&] { TFileSystem::SetThreadLockPatience(patience); });
     for (int i = std::max(0, first); i <= last && i < motives.size(); ++i) {
         TMotive &motive = motives[i];
         const QFileInfo info(QDir::fromNativeSeparators(motive.path));
         const QString folder = info.absolutePath();
-        if (!libraries.contains(folder))
-            libraries.insert(folder, ReadLibraryTexts(folder));
+        if (!libraries.contains(folder)) {
+            TLibraryLock lock;
+            libraries.insert(folder, ReadLibraryTexts(folder, &lock));
+            if (lock.busy) {
+                busy.append({folder, lock.holder});
+                // One wait for the whole job, not one for each folder.
+                TFileSystem::SetThreadLockPatience(std::chrono::milliseconds(0));
+            }
+        }
         if (const TLibraryTexts *texts = FindLibraryTexts(libraries[folder], info.fileName())) {
             motive.title = texts->title;
             motive.description = texts->description;
@@ -67,6 +79,7 @@ void LoadMotiveTexts(QList<TMotive> &motives, int first, int last)
         motive.title = seeded.Title;
         motive.description = seeded.Description.value_or(QStringList());
     }
+    return busy;
 }
 
 void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const QList<TMotive> &motives,

@@ -26,7 +26,13 @@ QList<TMotive> LoadMotives(const TAlbum &album);
 // Gives motives `first` to `last` their title and description: from the thumbnail library
 // of the picture's folder (read only, never changed), or from the picture's IPTC texts
 // when the library has no entry for it. Only the pages drawn need them.
-void LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
+// Returns the folders whose library another program kept locked (see ReadLibraryTexts);
+// after the first, the others are not waited for.
+struct TBusyLibrary {
+    QString folder;
+    qint64 holder = 0; // process id, 0 when not known
+};
+QList<TBusyLibrary> LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
 
 // What preparing a page needs besides the project: where the effect masks lie, the
 // holidays file and the regional settings (month and weekday names).

@@ -49,6 +49,8 @@ TCalendarDocument::TCalendarDocument(QObject *parent)
     });
     connect(&m_undo, &QUndoStack::cleanChanged, this, &TCalendarDocument::updateModified);
     connect(&m_undo, &QUndoStack::indexChanged, this, &TCalendarDocument::updateModified);
+    m_pendingTextsRetry.setInterval(std::chrono::seconds(2));
+    connect(&m_pendingTextsRetry, &QTimer::timeout, this, &TCalendarDocument::storePendingTexts);
 }
 
 TCalendarDocument::~TCalendarDocument()
@@ -397,10 +399,25 @@ void TCalendarDocument::applyMotiveTexts(int index, const QString &title,
     else
         thumb->Description = description;
     const QString path = QDir::fromNativeSeparators(motivePath(index));
-    const bool stored = StoreMotiveTexts(path, title, description);
+    const TStoredTexts stored = StoreMotiveTexts(path, title, description);
     emit changed(TDocAspect::MotiveTexts);
-    if (!stored)
+    if (stored.where == TStoredTexts::Where::Pending) {
+        m_pendingTextFolders.insert(QFileInfo(path).absolutePath());
+        m_pendingTextsRetry.start();
+        emit motiveTextsPending(path, stored.lockHolder);
+    } else if (!stored) {
         emit motiveTextsNotStored(path);
+    }
+}
+
+void TCalendarDocument::storePendingTexts()
+{
+    for (const QString &folder : QSet<QString>(m_pendingTextFolders)) {
+        if (StorePendingTexts(folder))
+            m_pendingTextFolders.remove(folder);
+    }
+    if (m_pendingTextFolders.isEmpty())
+        m_pendingTextsRetry.stop();
 }
 
 void TCalendarDocument::motivesChanged()

@@ -4,6 +4,8 @@
 #include "project/album.h"
 
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <functional>
@@ -146,6 +148,10 @@ signals:
     // A motive's texts are set but could not be written into the picture's library (a full
     // disk, a folder that cannot hold one): they last only as long as this session.
     void motiveTextsNotStored(const QString &picturePath);
+    // Another program keeps the picture's library locked: the texts wait in this user's
+    // library and go to the folder's once it is free (tried again every few seconds, and at
+    // the folder's next opening). `lockHolder` is that program's process id, 0 if unknown.
+    void motiveTextsPending(const QString &picturePath, qint64 lockHolder);
 
 private:
     friend class TValuesCommand;
@@ -178,6 +184,7 @@ private:
                      QStringList &paths);
     void applyMotiveTexts(int index, const QString &title, const QStringList &description);
     void motivesChanged();
+    void storePendingTexts();
 
     void replaceProject(TAlbum album, bool open);
     void announceProject();
@@ -191,4 +198,6 @@ private:
     int m_current = -1;
     QUndoStack m_undo;
     bool m_modified = false;
+    QSet<QString> m_pendingTextFolders; // whose texts wait for a locked library
+    QTimer m_pendingTextsRetry;
 };

@@ -7,9 +7,13 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <QCoreApplication>
+#include <QDir>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 #ifdef Q_OS_WIN
@@ -67,6 +71,11 @@ bool StillNamedBy(const QFile &file, const QString &fileName)
            open.nFileIndexLow == current.nFileIndexLow;
 }
 
+qint64 LockingProcess(const QFile &, qint64)
+{
+    return 0; // Windows does not say who holds a byte range
+}
+
 #else
 
 namespace {
@@ -108,6 +117,44 @@ bool StillNamedBy(const QFile &file, const QString &fileName)
     return file.handle() >= 0 && fstat(file.handle(), &open) == 0 &&
            stat(QFile::encodeName(fileName).constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Open-file-description locks carry no process id (F_OFD_GETLK and /proc/locks give -1),
+// but every process lists the locks of its open files in /proc/PID/fdinfo: "lock: 1:
+// OFDLCK ADVISORY WRITE -1 fe:00:1234 2147483632 2147483632".
+qint64 LockingProcess(const QFile &file, qint64 byte)
+{
+    struct stat open {};
+    if (file.handle() < 0 || fstat(file.handle(), &open) != 0)
+        return 0;
+    const QByteArray device = QByteArray::number(major(open.st_dev), 16).rightJustified(2, '0') +
+                              ':' +
+                              QByteArray::number(minor(open.st_dev), 16).rightJustified(2, '0') +
+                              ':' + QByteArray::number(qulonglong(open.st_ino));
+    const QByteArray range = ' ' + QByteArray::number(byte) + ' ' + QByteArray::number(byte);
+    const qint64 own = QCoreApplication::applicationPid();
+    qint64 found = 0;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 pid = name.toLongLong(&isNumber);
+        if (!isNumber || (found != 0 && pid == own))
+            continue;
+        const QDir fdinfo(proc.filePath(name) + QStringLiteral("/fdinfo"));
+        for (const QString &fd : fdinfo.entryList(QDir::Files)) {
+            QFile info(fdinfo.filePath(fd));
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : info.read(64 * 1024).split('\n')) {
+                if (line.startsWith("lock:") && line.contains(' ' + device + range)) {
+                    if (pid != own)
+                        return pid;
+                    found = pid;
+                }
+            }
+        }
+    }
+    return found;
 }
 
 #endif

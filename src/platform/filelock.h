@@ -19,3 +19,8 @@ void UnlockFileByte(QFile &file, qint64 byte);
 // Whether the open file is still the one its name leads to: false once the name was
 // removed or replaced by another file (a rename over it) since the file was opened.
 bool StillNamedBy(const QFile &file, const QString &fileName);
+
+// The id of a process that holds a lock on the byte of the open file, as far as the system
+// tells (on Linux from the processes' open files, for processes this user may look at);
+// 0 when it does not. The caller's own process counts when no other one is found.
+qint64 LockingProcess(const QFile &file, qint64 byte);

@@ -39,30 +39,16 @@ constexpr qint64 kCompactReserve = 1'000'000;
 
 // The bytes that the locks between processes name; records never reach them (every offset
 // is a 32-bit number).
-// Held exclusively while a store changes the header, the index or the end of the file,
-// shared while one reads the header or an index block.
-constexpr qint64 kWriteLockByte = 0x7FFF'FFF0;
+constexpr qint64 kWriteLockByte = TFileSystem::WriteLockByte;
 // Held shared by every open store for its lifetime; exclusively only by a store that is
 // alone on the file and replaces (compacts) or removes it.
 constexpr qint64 kOpenLockByte = 0x7FFF'FFF1;
 // How long a store waits for another process's write before it gives up: a write takes
-// milliseconds; a lock held longer belongs to a hung or hostile process, and the window
+// milliseconds; a lock held longer belongs to a hung or hostile process, and the program
 // must not hang with it.
-constexpr auto kLockPatience = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds kLockPatience = std::chrono::seconds(5);
 
-// Waits for the lock with growing pauses, up to the patience.
-bool lockByte(QFile &file, qint64 byte, TLockKind kind)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-    auto pause = std::chrono::microseconds(200);
-    while (!TryLockFileByte(file, byte, kind)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(pause);
-        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
-    }
-    return true;
-}
+thread_local std::chrono::milliseconds threadLockPatience = kLockPatience;
 
 bool gateOpen(const QString &fileName)
 {
@@ -70,6 +56,41 @@ bool gateOpen(const QString &fileName)
 }
 
 } // namespace
+
+void TFileSystem::SetThreadLockPatience(std::chrono::milliseconds patience)
+{
+    threadLockPatience = patience;
+}
+
+std::chrono::milliseconds TFileSystem::ThreadLockPatience()
+{
+    return threadLockPatience;
+}
+
+// Waits for the lock with growing pauses, up to the store's patience; after a wait that
+// gave up only tries, until a lock is had again.
+bool TFileSystem::lockByte(qint64 byte, TLockKind kind)
+{
+    if (TryLockFileByte(m_file, byte, kind)) {
+        m_lockGaveUp = false;
+        return true;
+    }
+    if (m_lockGaveUp)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + m_lockPatience;
+    auto pause = std::chrono::microseconds(200);
+    while (!TryLockFileByte(m_file, byte, kind)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_lockGaveUp = true;
+            m_lockRefused = true;
+            m_lockHolder = LockingProcess(m_file, byte);
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // Guards the writing of header and index against other store objects on the same file,
 // in this process and in others. Alone in the process the first part is free at once;
@@ -84,8 +105,8 @@ public:
         m_entry.Busy = true;
         m_store.m_locked = true;
         m_held = m_store.m_file.isOpen() &&
-                 lockByte(m_store.m_file, kWriteLockByte,
-                          m_store.m_readOnly ? TLockKind::Shared : TLockKind::Exclusive);
+                 m_store.lockByte(kWriteLockByte,
+                                  m_store.m_readOnly ? TLockKind::Shared : TLockKind::Exclusive);
     }
     ~Lock()
     {
@@ -106,7 +127,7 @@ private:
 };
 
 TFileSystem::TFileSystem(const QString &fileName, Access access)
-    : m_fileName(fileName), m_file(fileName)
+    : m_fileName(fileName), m_file(fileName), m_lockPatience(threadLockPatience)
 {
     auto &table = openFiles();
     auto &entry = table[tableKey(fileName)];
@@ -142,7 +163,7 @@ void TFileSystem::openLocked(Access access)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         openOrCreate(access);
-        if (!IsOpen() || !lockByte(m_file, kOpenLockByte, TLockKind::Shared) ||
+        if (!IsOpen() || !lockByte(kOpenLockByte, TLockKind::Shared) ||
             StillNamedBy(m_file, m_fileName))
             return;
         m_file.close(); // also lets go of its locks
@@ -318,7 +339,7 @@ class TFileSystem::ReadLock {
 public:
     explicit ReadLock(TFileSystem &store)
         : m_file(store.m_file),
-          m_held(!store.m_locked && lockByte(m_file, kWriteLockByte, TLockKind::Shared))
+          m_held(!store.m_locked && store.lockByte(kWriteLockByte, TLockKind::Shared))
     {
     }
     ~ReadLock()

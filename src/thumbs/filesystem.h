@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/filelock.h"
 #include "thumbs/recordio.h"
 
 #include <QFile>
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +56,11 @@ public:
 
     enum class Access { ReadWrite, ReadOnly };
 
+    // The byte of the file that the lock between processes names while one writes: held
+    // exclusively while a store changes the header, the index or the end of the file,
+    // shared while one reads the header or an index block.
+    static constexpr qint64 WriteLockByte = 0x7FFF'FFF0;
+
     // Opens the file, creates it when it does not exist, or falls back to reading only.
     // With ReadOnly access the file is only read: never created, changed or deleted.
     explicit TFileSystem(const QString &fileName, Access access = Access::ReadWrite);
@@ -73,6 +80,18 @@ public:
     qint32 RecordCount() const { return m_recordCount; }
     // Every slot the index can have is used: no record can be appended until compaction.
     bool Full() const { return m_recordCount >= MaxBlocks * SlotsPerBlock; }
+    // Another process kept the file locked longer than this store waits: what it wanted
+    // to write (or read of the index) was not written. LockHolder() is that process's id,
+    // 0 when the system does not tell.
+    bool LockRefused() const { return m_lockRefused; }
+    qint64 LockHolder() const { return m_lockHolder; }
+
+    // How long the stores a thread opens from now on wait for another process's lock, in
+    // all: once a wait has given up, a store only tries until it has a lock again, so a
+    // process stopped while it holds the lock costs an operation this long, not this long
+    // for every record. A window sets a short one for its own thread.
+    static void SetThreadLockPatience(std::chrono::milliseconds patience);
+    static std::chrono::milliseconds ThreadLockPatience();
     qint32 DeletedCount() const { return m_deletedCount; }
     qint32 BlockCount() const { return qint32(m_blockPositions.size()); }
     // Current record number: set by every read, append and delete; 0 before the first.
@@ -129,6 +148,7 @@ private:
     class Lock;
     class ReadLock;
     class SequentialReader;
+    bool lockByte(qint64 byte, TLockKind kind);
     using Block = std::array<qint32, 2 * (SlotsPerBlock + 1)>;
 
     void openLocked(Access access);
@@ -154,7 +174,11 @@ private:
     std::shared_ptr<TEntryRec> m_entry;
     bool m_readOnly = false;
     bool m_damaged = false;
-    bool m_locked = false; // this store holds the write lock
+    bool m_locked = false;      // this store holds the write lock
+    bool m_lockRefused = false; // a wait gave up once; stays set
+    bool m_lockGaveUp = false;  // the last wait gave up: try, do not wait
+    qint64 m_lockHolder = 0;
+    std::chrono::milliseconds m_lockPatience;
     qint32 m_recordCount = 0;
     qint32 m_deletedCount = 0;
     QList<qint64> m_blockPositions;

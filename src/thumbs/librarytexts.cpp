@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 QString LibraryPathIn(const QString &folder)
 {
@@ -22,11 +23,15 @@ QString LibraryPathIn(const QString &folder)
 
 namespace {
 
-void readTexts(const QString &libraryPath, QHash<QString, TLibraryTexts> &texts)
+void readTexts(const QString &libraryPath, QHash<QString, TLibraryTexts> &texts, TLibraryLock *lock)
 {
     TFileSystem store(libraryPath, TFileSystem::Access::ReadOnly);
     if (!store.IsOpen())
         return;
+    const auto noteLock = qScopeGuard([&] {
+        if (lock && store.LockRefused())
+            *lock = {true, store.LockHolder()};
+    });
     TThumb thumb;
     const auto load = [&](TRecordReader &r) {
         thumb = TThumb();
@@ -40,14 +45,14 @@ void readTexts(const QString &libraryPath, QHash<QString, TLibraryTexts> &texts)
 
 } // namespace
 
-QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder)
+QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder, TLibraryLock *lock)
 {
     QHash<QString, TLibraryTexts> texts;
-    readTexts(LibraryPathIn(folder), texts);
+    readTexts(LibraryPathIn(folder), texts, lock);
     // What this user wrote for a folder it could not write wins.
     const QString userLibrary = TUserLibraries::PathFor(folder);
     if (!userLibrary.isEmpty() && QFile::exists(userLibrary))
-        readTexts(userLibrary, texts);
+        readTexts(userLibrary, texts, lock);
     return texts;
 }
 

@@ -21,7 +21,14 @@ struct TLibraryTexts {
 // library for the folder holds (which win), by file name, read without
 // changing anything: no record is deleted, no library is created or rewritten. Unreadable
 // records are skipped; of two records of one file the later (newer) one counts.
-QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder);
+// `busy` (if given) is set when another program kept a library locked longer than the
+// reader waits: its texts are read as they were, and may miss what it writes; `holder` is
+// that program's process id, 0 when not known.
+struct TLibraryLock {
+    bool busy = false;
+    qint64 holder = 0;
+};
+QHash<QString, TLibraryTexts> ReadLibraryTexts(const QString &folder, TLibraryLock *lock = nullptr);
 
 // The entry for a file: exactly that name, else the one name in another letter case.
 const TLibraryTexts *FindLibraryTexts(const QHash<QString, TLibraryTexts> &texts,

@@ -1,24 +1,43 @@
 #include "thumbs/motivetexts.h"
 
+#include "thumbs/filesystem.h"
 #include "thumbs/thumblist.h"
+#include "thumbs/thumbrecord.h"
+#include "thumbs/userlibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-bool StoreMotiveTexts(const QString &picturePath, const QString &title,
-                      const QStringList &description)
+namespace {
+
+// Keeps the entry's texts in this user's library for the folder until the folder's own
+// library can take them.
+bool keepForLater(const QString &folder, const TThumb &thumb)
+{
+    const QString path = TUserLibraries::PathFor(folder);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    TFileSystem store(path);
+    return store.IsOpen() && !store.ReadOnly() &&
+           store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+}
+
+} // namespace
+
+TStoredTexts StoreMotiveTexts(const QString &picturePath, const QString &title,
+                              const QStringList &description)
 {
     const QFileInfo info(QDir::fromNativeSeparators(picturePath));
     TThumbList library;
     library.OpenFolder(info.absolutePath(), false, nullptr, false);
     if (library.TempStore())
-        return false;
+        return {};
     int index = library.IndexOf(info.fileName());
     if (index < 0)
         index = library.AddFile(info.absoluteFilePath(), library.Folder(), QString());
     TThumb *thumb = library.Thumbs(index);
     if (!thumb)
-        return false;
+        return {};
     thumb->LoadThumbnail();
     thumb->Title = title;
     // A description cleared in the dialog is cleared here too.
@@ -27,5 +46,21 @@ bool StoreMotiveTexts(const QString &picturePath, const QString &title,
     else
         thumb->Description = description;
     library.UpdateThumb(*thumb);
-    return thumb->RecordNo > 0;
+    if (thumb->RecordNo > 0)
+        return {TStoredTexts::Where::Library};
+    const TFileSystem *store = library.Store();
+    if (store && store->LockRefused() && library.Place() == TThumbList::StorePlace::Folder &&
+        keepForLater(library.Folder(), *thumb))
+        return {TStoredTexts::Where::Pending, store->LockHolder()};
+    return {};
+}
+
+bool StorePendingTexts(const QString &folder)
+{
+    const QString path = TUserLibraries::PathFor(folder);
+    if (path.isEmpty() || !QFile::exists(path))
+        return true;
+    TThumbList library;
+    library.OpenFolder(folder, false, nullptr, false); // gives the texts back when it can
+    return library.Place() != TThumbList::StorePlace::Folder || !QFile::exists(path);
 }

@@ -2,16 +2,25 @@
 // motive dialog does, and the program's --scan rescanning the folder over and over while
 // the pictures change under it.
 
+#include "common/regionalformat.h"
+#include "project/album.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
+#include "thumbs/filesystem.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/motivetexts.h"
+#include "thumbs/userlibrary.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -87,6 +96,81 @@ private slots:
         }
     }
 
+    // A program stopped while it holds the library's write lock: another program's scan,
+    // a title stored as the window stores it and an export each wait briefly once and name
+    // that program; the title waits in this user's library and reaches the folder's once
+    // the lock is free.
+    void stuckWriterIsNamed()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("stopping a process needs POSIX signals");
+#else
+        for (int i = kPictures; i < kPictures + 20; ++i) // new pictures the scan must store
+            QVERIFY(PictureFactory::writeQt(PictureFactory::gradient(64, 48, QColor(5 * i, 30, 90)),
+                                            picture(i), "JPEG"));
+        QProcess holder;
+        holder.start(QStringLiteral(KVP_LOCK_HOLDER), {m_folder + u"/Thumbs.Lib"_s});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+        const qint64 pid = holder.processId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        const QString named = u"being written by another program (process %1)"_s.arg(pid);
+
+        // The scan lists the new pictures and says why they are not stored; it waited once
+        // (5 s), not once for each picture.
+        QElapsedTimer timer;
+        timer.start();
+        QProcess scan;
+        scan.setProcessEnvironment(m_environment);
+        scan.start(QStringLiteral(KVP_PROGRAM), {u"--scan"_s, m_folder});
+        QVERIFY(scan.waitForFinished(120000));
+        const QString scanErrors = QString::fromUtf8(scan.readAllStandardError());
+        QCOMPARE(scan.exitCode(), 1);
+        QVERIFY2(scanErrors.contains(named), qPrintable(scanErrors));
+        QVERIFY2(!scanErrors.contains(u"disk full"_s), qPrintable(scanErrors));
+        QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+
+        // A title stored as the window stores it: a short wait, then it waits in this
+        // user's library.
+        TUserLibraries::Root = m_dir->filePath(u"libraries"_s);
+        TFileSystem::SetThreadLockPatience(std::chrono::milliseconds(100));
+        const TStoredTexts stored =
+            StoreMotiveTexts(picture(0), u"Wartet"_s, {u"auf die Bibliothek"_s});
+        TFileSystem::SetThreadLockPatience(std::chrono::seconds(5));
+        QCOMPARE(stored.where, TStoredTexts::Where::Pending);
+        QCOMPARE(stored.lockHolder, pid);
+        QVERIFY(!StorePendingTexts(m_folder));
+
+        // An export reads the texts as they are and says why it waited.
+        TAlbum album;
+        album.SetDefaultElements();
+        album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+        album.Images = {picture(0)};
+        const QString project = m_dir->filePath(u"stuck.alx"_s);
+        QVERIFY(TestSupport::writeAll(project, album.ToBytes(RegionalFormat::startupLocale())));
+        QProcess exporter;
+        exporter.setProcessEnvironment(m_environment);
+        exporter.start(QStringLiteral(KVP_PROGRAM),
+                       {u"--export-pdf"_s, m_dir->filePath(u"stuck.pdf"_s), u"--dpi"_s, u"50"_s,
+                        u"--month"_s, u"0"_s, project});
+        QVERIFY(exporter.waitForFinished(120000));
+        const QString exportErrors = QString::fromUtf8(exporter.readAllStandardError());
+        QCOMPARE(exporter.exitCode(), 0);
+        QVERIFY2(exportErrors.contains(named), qPrintable(exportErrors));
+
+        // The writer goes on and ends: the waiting title reaches the folder's library.
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        QVERIFY(StorePendingTexts(m_folder));
+        const QHash<QString, TLibraryTexts> texts = ReadLibraryTexts(m_folder);
+        QCOMPARE(texts.value(u"picture0.jpg"_s).title, u"Wartet"_s);
+        QCOMPARE(texts.value(u"picture0.jpg"_s).description, QStringList{u"auf die Bibliothek"_s});
+        QVERIFY(!QFile::exists(TUserLibraries::PathFor(m_folder)));
+        TUserLibraries::Root.clear();
+#endif
+    }
+
 private:
     static constexpr int kPictures = 24;
     static constexpr int kRounds = 300;
@@ -107,7 +191,10 @@ private:
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
     }
 
-    QString picture(int i) const { return m_folder + u"/picture%1.jpg"_s.arg(i); }
+    QString picture(int i) const
+    {
+        return m_folder + u"/picture%1.jpg"_s.arg(i);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
