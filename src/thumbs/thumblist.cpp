@@ -380,6 +380,32 @@ void TThumbList::giveBackUserLibrary()
         QFile::remove(userPath);
 }
 
+namespace {
+
+// A text that this list has not changed since the library last held it takes the other
+// process's value; one changed here keeps this list's, to be stored.
+void mergeTexts(TThumb &entry, const TThumbTexts &theirs)
+{
+    TThumbTexts mine = entry.Texts();
+    const TThumbTexts &base = entry.StoredTexts;
+    const auto merge = [&](auto field) {
+        if (mine.*field == base.*field)
+            mine.*field = theirs.*field;
+    };
+    merge(&TThumbTexts::Title);
+    merge(&TThumbTexts::Description);
+    merge(&TThumbTexts::DateText);
+    merge(&TThumbTexts::Country);
+    merge(&TThumbTexts::Notice);
+    merge(&TThumbTexts::Comment);
+    merge(&TThumbTexts::Category);
+    merge(&TThumbTexts::Order);
+    entry.SetTexts(mine);
+    entry.StoredTexts = theirs;
+}
+
+} // namespace
+
 // Writes the entry's record anew and then deletes the one it replaces: a kill in between
 // leaves both, and the next opening keeps the newer. Another process may write the library
 // at the same time: the record is appended only when nothing was appended since this list
@@ -390,6 +416,15 @@ bool TThumbList::storeRecord(TThumb &thumb)
     constexpr int kAttempts = 8;
     for (int attempt = 0; attempt < kAttempts && m_store; ++attempt) {
         takeInForeignRecords(&thumb);
+        // A new entry of a file another process stored meanwhile replaces that record.
+        if (thumb.RecordNo <= 0) {
+            if (const auto foreign = m_foreignRecords.constFind(thumb.FileName);
+                foreign != m_foreignRecords.cend()) {
+                thumb.RecordNo = foreign->first;
+                mergeTexts(thumb, foreign->second);
+            }
+        }
+        m_foreignRecords.remove(thumb.FileName);
         const qint32 previous = thumb.RecordNo;
         if (thumb.Image.isNull() && !thumb.NoPicture && previous > 0) {
             try {
@@ -422,32 +457,6 @@ bool TThumbList::storeRecord(TThumb &thumb)
     return false;
 }
 
-namespace {
-
-// A text that this list has not changed since the library last held it takes the other
-// process's value; one changed here keeps this list's, to be stored.
-void mergeTexts(TThumb &entry, const TThumbTexts &theirs)
-{
-    TThumbTexts mine = entry.Texts();
-    const TThumbTexts &base = entry.StoredTexts;
-    const auto merge = [&](auto field) {
-        if (mine.*field == base.*field)
-            mine.*field = theirs.*field;
-    };
-    merge(&TThumbTexts::Title);
-    merge(&TThumbTexts::Description);
-    merge(&TThumbTexts::DateText);
-    merge(&TThumbTexts::Country);
-    merge(&TThumbTexts::Notice);
-    merge(&TThumbTexts::Comment);
-    merge(&TThumbTexts::Category);
-    merge(&TThumbTexts::Order);
-    entry.SetTexts(mine);
-    entry.StoredTexts = theirs;
-}
-
-} // namespace
-
 // Another process (a second window, a scan from the command line) may have written the
 // library since this list read it. Before the list writes, it takes in their records: an
 // entry that another process wrote anew gets that record, with the texts this list has
@@ -465,8 +474,12 @@ void TThumbList::takeInForeignRecords(const TThumb *writing)
             if (!m_store->Read(n, [&](TRecordReader &r) { ReadThumbRecordInfo(r, record); }))
                 continue;
             TThumb *entry = m_byName.value(record.FileName);
-            if (!entry || entry->RecordNo >= n)
-                continue; // unknown here, or this list's own newer record
+            if (!entry) {
+                m_foreignRecords.insert(record.FileName, {n, record.Texts()});
+                continue;
+            }
+            if (entry->RecordNo >= n)
+                continue; // this list's own newer record
             entry->RecordNo = n;
             if (entry != writing || entry->Image.isNull()) {
                 entry->FileSize = record.FileSize;
@@ -642,6 +655,7 @@ void TThumbList::Clear()
     m_byFoldedName.reset();
     m_addedCount = 0;
     m_unstoredCount = 0;
+    m_foreignRecords.clear();
     if (m_store && m_place != StorePlace::Temporary && m_compactOnClose &&
         m_store->RecordCount() / 2 < m_store->DeletedCount())
         m_store->Compact();

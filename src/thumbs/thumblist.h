@@ -223,6 +223,10 @@ private:
     int m_addedCount = 0;
     int m_unstoredCount = 0;
     qint32 m_knownRecords = 0; // the store's records this list has seen
+    // Records another process wrote of files this list has no entry for yet (two scans of
+    // a new folder): an entry added for such a file takes the record over instead of
+    // storing the file a second time.
+    QHash<QString, std::pair<qint32, TThumbTexts>> m_foreignRecords;
 
     bool m_scanning = false;
     quint64 m_scanGeneration = 0;

@@ -9,6 +9,8 @@
 #include "thumbs/filesystem.h"
 #include "thumbs/librarytexts.h"
 #include "thumbs/motivetexts.h"
+#include "thumbs/thumb.h"
+#include "thumbs/thumbrecord.h"
 #include "thumbs/userlibrary.h"
 
 #include <QDir>
@@ -169,6 +171,44 @@ private slots:
         QVERIFY(!QFile::exists(TUserLibraries::PathFor(m_folder)));
         TUserLibraries::Root.clear();
 #endif
+    }
+
+    // Two scans of a folder without a library, started at once: each picture has one live
+    // record, whichever scan wrote it.
+    void twoFirstScansStoreEachPictureOnce()
+    {
+        for (int trial = 0; trial < 6; ++trial) {
+            const QString folder = m_dir->filePath(u"Neu%1"_s.arg(trial));
+            QVERIFY(QDir().mkpath(folder));
+            for (int i = 0; i < kPictures; ++i)
+                QVERIFY(PictureFactory::writeQt(
+                    PictureFactory::gradient(64, 48, QColor(9 * i, 60, 30 * trial)),
+                    folder + u"/bild%1.jpg"_s.arg(i), "JPEG"));
+            QProcess first;
+            QProcess second;
+            for (QProcess *scan : {&first, &second}) {
+                scan->setProcessEnvironment(m_environment);
+                scan->start(QStringLiteral(KVP_PROGRAM), {u"--scan"_s, folder});
+            }
+            for (QProcess *scan : {&first, &second}) {
+                QVERIFY(scan->waitForFinished(60000));
+                QCOMPARE(scan->exitCode(), 0);
+            }
+            TFileSystem store(folder + u"/Thumbs.Lib"_s, TFileSystem::Access::ReadOnly);
+            QHash<QString, int> records;
+            QVERIFY(store.ReadEach(
+                [&](qint32, TRecordReader &r) {
+                    TThumb thumb;
+                    ReadThumbRecordInfo(r, thumb);
+                    ++records[thumb.FileName];
+                },
+                [](qint32) {}));
+            QCOMPARE(records.size(), kPictures);
+            for (auto it = records.cbegin(); it != records.cend(); ++it)
+                QVERIFY2(it.value() == 1,
+                         qPrintable(u"trial %1: %2 stored %3 times"_s.arg(trial).arg(it.key()).arg(
+                             it.value())));
+        }
     }
 
 private:
