@@ -30,6 +30,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The largest page drawn as one picture for a PNG file.
+constexpr qint64 MaxPngPageBytes = 2LL << 30;
+
 // One PNG file per page, named page-01.png, page-02.png, ...
 class PngSink : public TPageSink {
 public:
@@ -41,6 +44,18 @@ public:
     {
         // One picture serves every page: a fresh one would be memory touched anew.
         if (m_image.isNull()) {
+            // Refused before it is asked for: the system may promise memory it cannot give.
+            const qint64 bytes = qint64(m_paper.width()) * m_paper.height() * 4;
+            if (bytes > MaxPngPageBytes) {
+                const double fitting = m_dpi * std::sqrt(double(MaxPngPageBytes) / bytes);
+                error = u"a page of %1 x %2 pixels needs %3 MB, more than the %4 MB a PNG page "
+                        u"may take; choose at most --dpi %5"_s.arg(m_paper.width())
+                            .arg(m_paper.height())
+                            .arg(bytes >> 20)
+                            .arg(MaxPngPageBytes >> 20)
+                            .arg(std::max(1, int(fitting)));
+                return nullptr;
+            }
             m_image = QImage(m_paper, QImage::Format_RGB32);
             if (m_image.isNull()) {
                 error = u"the page is too large for memory"_s;
@@ -79,12 +94,18 @@ private:
     int m_pages = 0;
 };
 
-// Pictures that are gone leave their pages without picture; the user is told which.
-void reportMissing(const TJobReport &report, QTextStream &err)
+// Pictures that are gone leave their pages without picture, and a page too large for a
+// grid at the paper's resolution gets a coarser one: the user is told.
+void reportDrawn(const TJobReport &report, int dpi, QTextStream &err)
 {
     if (!report.missingPictures.isEmpty())
         err << u"These pictures cannot be read; their pages have no picture: %1"_s.arg(
                    report.missingPictures.join(u", "_s))
+            << Qt::endl;
+    if (report.reducedGridDpi > 0)
+        err << u"The month grids are drawn at %1 dpi: a grid of the page's size at %2 dpi is "
+               u"larger than a picture may be."_s.arg(int(report.reducedGridDpi))
+                   .arg(dpi)
             << Qt::endl;
 }
 
@@ -278,7 +299,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             err << u"Cannot export to \"%1\": %2"_s.arg(request.output, report.error) << Qt::endl;
             return 1;
         }
-        reportMissing(report, err);
+        reportDrawn(report, request.dpi, err);
         return 0;
     }
     if (!QDir().mkpath(request.output)) {
@@ -301,6 +322,6 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const TJobReport report = PrintCalendarPages(sink, job);
     if (!report.error.isEmpty() || !sink.finish())
         return fail();
-    reportMissing(report, err);
+    reportDrawn(report, request.dpi, err);
     return 0;
 }

@@ -158,6 +158,14 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
         page->Paint(TPaintTarget{painter, false, {}, paper, dpi, bleed, sink.pictures()});
         if (page->PictureMissing())
             report.missingPictures << QDir::toNativeSeparators(job.motives.at(index).path);
+        if (page->GridMissing()) {
+            report.error = u"the month grid of the page of %1 is too large for memory"_s.arg(
+                page->MonthTitle());
+            break;
+        }
+        if (page->ReducedGridDpi() > 0 &&
+            (report.reducedGridDpi == 0 || page->ReducedGridDpi() < report.reducedGridDpi))
+            report.reducedGridDpi = page->ReducedGridDpi();
         if (!sink.endPage()) {
             report.error = sink.error;
             break;

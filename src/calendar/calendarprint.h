@@ -96,6 +96,9 @@ struct TJobReport {
     bool stopped = false; // stopped by the caller before the last page
     QString error;        // the sink failed (the job is incomplete)
     QStringList missingPictures;
+    // The least resolution a page's month grid was drawn at, where the page is too large
+    // for a grid at the paper's (0: every grid at the paper's resolution).
+    double reducedGridDpi = 0;
 };
 
 // Draws the job's pages one after another, each page's picture decoded on another thread

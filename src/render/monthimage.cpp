@@ -383,6 +383,8 @@ TGridLayout TMonthImage::Layout()
 
 void TMonthImage::DrawMonth()
 {
+    if (m_image.isNull())
+        return; // no memory for the bitmap: the caller tells
     const int W = m_image.width();
     const int H = m_image.height();
     const QDate first(StartDate.date().year(), StartDate.date().month(), 1);

@@ -196,6 +196,8 @@ QString TMonthPage::MonthTitle() const
 
 TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
 {
+    m_gridMissing = false;
+    m_reducedGridDpi = 0;
     refreshHolidays();
     QPainter &p = *t.painter;
     const TPageGeometry g =
@@ -375,8 +377,19 @@ TPageGeometry TMonthPage::paperGeometry(const TPaintTarget &t, const TPageGeomet
 TMonthPage::GridBitmap TMonthPage::gridBitmap(const TPaintTarget &t, const TRectL &band,
                                               const TRectL &paperBand) const
 {
-    if (!t.screen)
-        return GridBitmap{QSize(band.width() - 16, band.height()), t.lineWidth(), 1};
+    if (!t.screen) {
+        // A grid larger than a bitmap may be is drawn smaller by a whole factor and placed
+        // at its full size.
+        const QSize full(band.width() - 16, band.height());
+        const double pixels = double(full.width()) * full.height();
+        const int factor =
+            std::max({1, int(std::ceil(double(full.width()) / MaxGridBitmapSide)),
+                      int(std::ceil(double(full.height()) / MaxGridBitmapSide)),
+                      int(std::ceil(std::sqrt(pixels / double(MaxGridBitmapPixels))))});
+        if (factor == 1)
+            return GridBitmap{full, t.lineWidth(), 1};
+        return GridBitmap{full / factor, std::max(1, t.lineWidth() / factor), double(factor)};
+    }
     // The preview's grid is the paper's, made smaller by a whole factor that keeps it at
     // least twice the size it is shown at and 300 pixels high: its texts take the sizes the
     // paper's take (within a few per cent), not sizes fitted to a bitmap of a few pixels.
@@ -469,16 +482,24 @@ void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r,
     if (std::exchange(m_preparedGrid, GridBitmap{}) != bitmap)
         drawGridBitmap(bitmap);
     const QImage &grid = MonthImage.Image();
-    // On paper one grid pixel is one device pixel; the preview shows it smaller.
-    // The preview's smaller grid averages the paper's pixels, so that no line is lost.
-    const QImage shown = bitmap.shown == 1
-                             ? grid
-                             : grid.scaled((QSizeF(grid.size()) * bitmap.shown).toSize(),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (grid.size() != bitmap.size) {
+        m_gridMissing = true; // the bitmap could not be had
+        return;
+    }
+    if (!t.screen && bitmap.shown > 1)
+        m_reducedGridDpi = t.dpi.width() / bitmap.shown;
+    // On paper one grid pixel is one device pixel (or a whole number of them, for a grid
+    // too large for a bitmap); the preview shows it smaller. The preview's smaller grid
+    // averages the paper's pixels, so that no line is lost.
+    const QSizeF size = QSizeF(grid.size()) * bitmap.shown;
+    const QImage shown = bitmap.shown >= 1 ? grid
+                                           : grid.scaled(size.toSize(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation);
+    const QSize drawn = bitmap.shown >= 1 ? size.toSize() : shown.size();
     DrawPicture(t, p,
-                QRectF(QPointF(r.Left + r.width() / 2 - shown.width() / 2,
-                               r.Top + r.height() / 2 - shown.height() / 2),
-                       QSizeF(shown.size())),
+                QRectF(QPointF(r.Left + r.width() / 2 - drawn.width() / 2,
+                               r.Top + r.height() / 2 - drawn.height() / 2),
+                       QSizeF(drawn)),
                 shown, TPictureKind::Graphic);
 }
 

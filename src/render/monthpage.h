@@ -89,6 +89,17 @@ public:
     // Whether the last page painted or prepared named a picture that could not be read
     // (its band stays empty).
     bool PictureMissing() const { return m_pictureMissing; }
+    // Whether the last page painted lacks its month grid: its bitmap did not fit in memory.
+    bool GridMissing() const { return m_gridMissing; }
+    // The resolution of the last page's month grid where it is less than the paper's: a
+    // grid larger than a bitmap may be (MaxGridBitmapSide, MaxGridBitmapPixels) is drawn
+    // at a fraction of the paper's resolution and placed at its full size. 0 otherwise.
+    double ReducedGridDpi() const { return m_reducedGridDpi; }
+
+    // The largest month grid bitmap: JPEG (as PDFs embed pictures) takes at most 65,500
+    // pixels a side; more than 128 million pixels (512 MB) is no picture for one band.
+    static constexpr int MaxGridBitmapSide = 65000;
+    static constexpr qint64 MaxGridBitmapPixels = 128LL * 1000 * 1000;
 
     // The month title of a band: long month name, a space and the four-digit year.
     QString MonthTitle() const;
@@ -147,6 +158,8 @@ private:
     GridBitmap m_preparedGrid;
     std::shared_ptr<TPictureMemory> m_memory;
     bool m_pictureMissing = false;
+    bool m_gridMissing = false;
+    double m_reducedGridDpi = 0;
     std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
     QString m_holidaysFile;
     QString m_holidaysStamp; // when and how large the file was when it was read

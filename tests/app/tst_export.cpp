@@ -449,6 +449,36 @@ private slots:
         QVERIFY(output.contains(u"back\\\\slash.mp3"_s));
     }
 
+    // A page of 2 x 2 m at 1200 dpi: the PDF's month grid is drawn at a resolution its
+    // picture can hold and said so, the PNG page is refused before it is allocated.
+    void hugePages_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("PDF") << u"--export-pdf"_s << 0 << u"The month grids are drawn at 300 dpi"_s;
+        QTest::newRow("PNG") << u"--export-png"_s << 1 << u"choose at most --dpi 294"_s;
+    }
+    void hugePages()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString output =
+            m_dir.filePath(u"riesig"_s + (format.endsWith(u"pdf"_s) ? u".pdf"_s : QString()));
+        const Run run = runProgram({format, output, u"--paper"_s, u"2000x2000mm"_s, u"--dpi"_s,
+                                    u"1200"_s, u"--month"_s, u"0"_s, project()});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
+        if (exitCode != 0)
+            return;
+        // The grid is there: the band's width at 300 dpi, less its margin.
+        bool grid = false;
+        for (const QSize &size : pdfImageSizes(output))
+            grid = grid || size.width() > 20000;
+        QVERIFY(grid);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
