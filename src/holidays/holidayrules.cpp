@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 QString THolidayRuleProblem::text() const
 {
+    if (line == 0)
+        return FormatMessage(Translate(u"HolidayRuleFile"_s, u"%s: %s"_s), {fileName, message});
     return FormatMessage(Translate(u"HolidayRuleLine"_s, u"%s, Zeile %d: %s"_s),
                          {fileName, QString::number(line), message});
 }
@@ -42,6 +44,57 @@ namespace {
 constexpr int MaxNameLength = 255;
 constexpr int MaxExceptYears = 200;
 
+// Control characters (C0, DEL, C1) and the controls of bidirectional text (embeddings,
+// overrides, isolates, marks): in a name they could move a terminal's cursor or turn the
+// text beside the name around on the page.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
+QString withoutControls(QString text)
+{
+    text.removeIf(isControl);
+    return text;
+}
+
+// The problems of one file and what is told once per file. Only the first
+// MaxProblemsPerFile are kept; the others are counted, so that a file of junk costs a
+// bounded list.
+class ProblemList {
+public:
+    explicit ProblemList(TCountryRules &country) : m_country(country) {}
+
+    void add(int line, const QString &message)
+    {
+        if (m_country.problems.size() < MaxProblemsPerFile)
+            m_country.problems.append({m_country.fileName, line, withoutControls(message)});
+        else
+            ++m_untold;
+    }
+
+    // The rules past MaxRulesPerFile are named once, at the first of them.
+    bool tooManyRulesTold = false;
+
+    // The line that counts the problems not kept.
+    void finish()
+    {
+        if (m_untold > 0)
+            m_country.problems.append(
+                {m_country.fileName, 0,
+                 FormatMessage(
+                     Translate(u"RuleMoreProblems"_s,
+                               u"und %d weitere Zeilen, die nicht gelesen werden können"_s),
+                     {QString::number(m_untold)})});
+    }
+
+private:
+    TCountryRules &m_country;
+    qsizetype m_untold = 0;
+};
+
 int weekdayNumber(QStringView name)
 {
     static const QStringList names{u"mon"_s, u"tue"_s, u"wed"_s, u"thu"_s,
@@ -49,14 +102,15 @@ int weekdayNumber(QStringView name)
     return int(names.indexOf(name.toString())) + 1; // 0: no weekday
 }
 
-// "De | En": both names, trimmed; false when either is missing or too long.
+// "De | En": both names, trimmed and without control characters; false when either is
+// missing or too long.
 bool splitNames(const QString &text, QString &de, QString &en)
 {
     const qsizetype bar = text.indexOf(u'|');
     if (bar < 0)
         return false;
-    de = text.left(bar).trimmed();
-    en = text.mid(bar + 1).trimmed();
+    de = withoutControls(text.left(bar)).simplified();
+    en = withoutControls(text.mid(bar + 1)).simplified();
     return !de.isEmpty() && !en.isEmpty() && de.size() <= MaxNameLength &&
            en.size() <= MaxNameLength;
 }
@@ -69,7 +123,10 @@ bool isRegionCode(const QString &code)
 
 class LineParser {
 public:
-    LineParser(TCountryRules &country, int line) : m_country(country), m_line(line) {}
+    LineParser(TCountryRules &country, ProblemList &problems, int line)
+        : m_country(country), m_problems(problems), m_line(line)
+    {
+    }
 
     void parse(const QString &text)
     {
@@ -91,10 +148,7 @@ public:
     }
 
 private:
-    void fail(const QString &message)
-    {
-        m_country.problems.append({m_country.fileName, m_line, message});
-    }
+    void fail(const QString &message) { m_problems.add(m_line, message); }
 
     void parseCountry(const QString &rest)
     {
@@ -159,9 +213,15 @@ private:
         if (m_country.code.isEmpty())
             return fail(
                 Translate(u"RuleBeforeCountry"_s, u"eine Regel vor der Zeile \"country\""_s));
-        if (m_country.rules.size() >= MaxRulesPerFile)
-            return fail(FormatMessage(Translate(u"RuleTooMany"_s, u"mehr als %d Regeln"_s),
-                                      {QString::number(MaxRulesPerFile)}));
+        if (m_country.rules.size() >= MaxRulesPerFile) {
+            if (m_problems.tooManyRulesTold)
+                return;
+            m_problems.tooManyRulesTold = true;
+            return fail(FormatMessage(
+                Translate(u"RuleTooMany"_s,
+                          u"mehr als %d Regeln: diese und die folgenden Regeln bleiben weg"_s),
+                {QString::number(MaxRulesPerFile)}));
+        }
         // The names follow a "=" that stands apart: "sat>=10-31" holds one.
         static const QRegularExpression namesStart(u"\\s=(\\s|$)"_s);
         const qsizetype equals = rest.indexOf(namesStart);
@@ -351,6 +411,7 @@ private:
     }
 
     TCountryRules &m_country;
+    ProblemList &m_problems;
     int m_line;
 };
 
@@ -394,23 +455,27 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
 {
     TCountryRules country;
     country.fileName = fileName;
-    if (content.size() > MaxRulesFileBytes) {
-        country.problems.append(
-            {fileName, 0,
-             FormatMessage(Translate(u"RuleFileSize"_s, u"die Datei ist größer als %d Bytes"_s),
-                           {QString::number(MaxRulesFileBytes)})});
-        return country;
+    ProblemList problems(country);
+    // Of a file too large the whole lines of its first part are read: the rules there
+    // still hold, and a line cut at the limit is no problem of its own.
+    QByteArray read = content;
+    if (read.size() > MaxRulesFileBytes) {
+        read.truncate(MaxRulesFileBytes);
+        read.truncate(read.lastIndexOf('\n') + 1);
+        problems.add(
+            0, FormatMessage(
+                   Translate(u"RuleFileCut"_s, u"die Datei ist größer als %d MB; nur ihre "
+                                               u"ersten %d Zeilen werden gelesen"_s),
+                   {QString::number(MaxRulesFileBytes >> 20), QString::number(read.count('\n'))}));
     }
-    const QStringList lines = QString::fromUtf8(content).split(u'\n');
+    const QStringList lines = QString::fromUtf8(read).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString text = withoutComment(lines.at(i)).toString().simplified();
         if (!text.isEmpty())
-            LineParser(country, int(i + 1)).parse(text);
+            LineParser(country, problems, int(i + 1)).parse(text);
     }
     if (country.code.isEmpty() && country.problems.isEmpty())
-        country.problems.append(
-            {fileName, 0,
-             Translate(u"RuleNoCountry"_s, u"die Datei hat keine Zeile \"country\""_s)});
+        problems.add(0, Translate(u"RuleNoCountry"_s, u"die Datei hat keine Zeile \"country\""_s));
 
     // A rule that names an unknown region or reference is left out with a note; the check
     // needs the whole file, as regions and names may come after the rules that use them.
@@ -427,8 +492,9 @@ TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileNa
         if (problem.isEmpty())
             sound.append(rule);
         else
-            country.problems.append({fileName, rule.line, problem});
+            problems.add(rule.line, problem);
     }
     country.rules = sound;
+    problems.finish();
     return country;
 }

@@ -70,7 +70,7 @@ struct THolidayRegion {
 // A line of a rules file that could not be taken; the file's other rules still hold.
 struct THolidayRuleProblem {
     QString fileName;
-    int line = 0;
+    int line = 0; // 0: the file as a whole
     QString message;
     QString text() const;
 };
@@ -99,8 +99,12 @@ struct TCountryRules {
 // Bounds that keep a damaged or hostile file cheap to read and to evaluate.
 constexpr qsizetype MaxRulesFileBytes = 1024 * 1024;
 constexpr int MaxRulesPerFile = 5000;
+// Problems kept of one file; one more line says how many more there are.
+constexpr int MaxProblemsPerFile = 20;
 constexpr int MaxRuleOffsetDays = 400;
 constexpr int MaxReferenceDepth = 16;
 
-// Reads a rules file's content; the file name only names it in the problems.
+// Reads a rules file's content; the file name only names it in the problems. Of a file
+// larger than MaxRulesFileBytes the whole lines of its first MaxRulesFileBytes are read.
+// Names lose control characters and the controls of bidirectional text.
 TCountryRules ParseHolidayRules(const QByteArray &content, const QString &fileName);

@@ -45,6 +45,10 @@ private slots:
     void damagedLines_data();
     void damagedLines();
     void hostileFileStaysBounded();
+    void boundedProblems_data();
+    void boundedProblems();
+    void namesWithoutControls_data();
+    void namesWithoutControls();
     void shippedRegions_data();
     void shippedRegions();
     void shippedFilesHaveNoProblems();
@@ -245,7 +249,8 @@ void TestHolidayRules::hostileFileStaysBounded()
         many += "public 01-01 = N | N\n";
     const TCountryRules country = ParseHolidayRules(many, u"m"_s);
     QCOMPARE(country.rules.size(), MaxRulesPerFile);
-    QCOMPARE(country.problems.size(), 10);
+    QCOMPARE(country.problems.size(), 1);
+    QCOMPARE(country.problems.first().line, 4 + MaxRulesPerFile + 1);
 
     // References chained as deep as allowed still give a date.
     QByteArray chain = kHeader + "public 01-01 id r0 = N | N\n";
@@ -255,6 +260,103 @@ void TestHolidayRules::hostileFileStaysBounded()
     const TCountryRules chained = ParseHolidayRules(chain, u"c"_s);
     QVERIFY(chained.problems.isEmpty());
     QCOMPARE(ComputeHolidays(chained, u"XX"_s, 2027).size(), MaxReferenceDepth);
+}
+
+// A file too large, full of junk or of too many rules keeps the rules it holds before the
+// limit and names its problems in a bounded list: the first MaxProblemsPerFile, then one
+// line that counts the rest.
+void TestHolidayRules::boundedProblems_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QStringList>("problems"); // a phrase of each, in order
+
+    const QByteArray rule = "public 01-01 = Neujahr | New Year's Day\n";
+    // The limit falls inside the second rule, after a long comment line.
+    QByteArray cutInRule = kHeader + rule + "# ";
+    cutInRule += QByteArray(MaxRulesFileBytes - 5 - cutInRule.size() - 1, 'x') + '\n';
+    cutInRule += "public 12-25 = W | C\n";
+    QTest::newRow("larger than the limit, cut in a rule")
+        << cutInRule << 1 << QStringList{u"größer als 1 MB; nur ihre ersten 6 Zeilen"_s};
+
+    // A megabyte of junk lines: what is read of it is named in 20 lines and a count.
+    const QByteArray junk = "junk\n";
+    QByteArray junkFile = kHeader + rule;
+    const int junkRead = int((MaxRulesFileBytes - junkFile.size()) / junk.size());
+    junkFile += junk.repeated(junkRead + 100);
+    QTest::newRow("a megabyte of junk")
+        << junkFile << 1
+        << QStringList{u"größer als 1 MB; nur ihre ersten %1 Zeilen"_s.arg(5 + junkRead)} +
+               QStringList(MaxProblemsPerFile - 1, u"unbekannte Zeilenart \"junk\""_s) +
+               QStringList{u"und %1 weitere Zeilen"_s.arg(junkRead - (MaxProblemsPerFile - 1))};
+
+    QTest::newRow("many junk lines")
+        << kHeader + junk.repeated(100) + rule << 1
+        << QStringList(MaxProblemsPerFile, u"unbekannte Zeilenart \"junk\""_s) +
+               QStringList{u"und 80 weitere Zeilen"_s};
+
+    // The rules past the limit are named once; the junk after them still is.
+    QTest::newRow("too many rules among junk")
+        << kHeader + rule.repeated(MaxRulesPerFile + 2000) + junk.repeated(3) << MaxRulesPerFile
+        << QStringList{u"mehr als 5000 Regeln: diese und die folgenden"_s} +
+               QStringList(3, u"unbekannte Zeilenart"_s);
+}
+
+void TestHolidayRules::boundedProblems()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, rules);
+    QFETCH(QStringList, problems);
+    const TCountryRules country = ParseHolidayRules(content, u"big.rules"_s);
+    QVERIFY(country.isValid());
+    QCOMPARE(country.rules.size(), rules);
+    QStringList messages;
+    for (const THolidayRuleProblem &problem : country.problems)
+        messages.append(problem.text());
+    QCOMPARE(messages.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        QVERIFY2(messages.at(i).contains(problems.at(i)), qPrintable(messages.at(i)));
+        // A problem of the whole file names no line.
+        if (country.problems.at(i).line == 0)
+            QCOMPARE(messages.at(i), u"big.rules: "_s + country.problems.at(i).message);
+    }
+}
+
+// Names lose control characters and the controls of bidirectional text, for every
+// consumer: the page, the holidays list, the command line's output.
+void TestHolidayRules::namesWithoutControls_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("zero byte") << u"public 01-01 = Neu\0jahr | New\0 Year"_s << u"Neujahr"_s
+                               << u"New Year"_s;
+    QTest::newRow("escape sequence") << u"public 01-01 = Neujahr\x1b[2J | \x1b]0;x\x07New Year"_s
+                                     << u"Neujahr[2J"_s << u"]0;xNew Year"_s;
+    QTest::newRow("right-to-left override")
+        << u"public 01-01 = Neu\u202Ejahr | New Year\u202C"_s << u"Neujahr"_s << u"New Year"_s;
+    QTest::newRow("isolates and marks")
+        << u"public 01-01 = \u2067Neu\u2069jahr\u200F | \u061CNew\u200E Year\u2066"_s
+        << u"Neujahr"_s << u"New Year"_s;
+    QTest::newRow("C1 control and DEL")
+        << u"public 01-01 = Neu\u009Bjahr | New\u007F Year"_s << u"Neujahr"_s << u"New Year"_s;
+    QTest::newRow("a control between words leaves one space")
+        << u"public 01-01 = Neu \x01 jahr | New Year"_s << u"Neu jahr"_s << u"New Year"_s;
+}
+
+void TestHolidayRules::namesWithoutControls()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, german);
+    QFETCH(QString, english);
+    const TCountryRules country = parse(line.toUtf8() + '\n');
+    QVERIFY(country.problems.isEmpty());
+    QCOMPARE(country.rules.size(), 1);
+    QCOMPARE(country.rules.first().nameDe, german);
+    QCOMPARE(country.rules.first().nameEn, english);
+    const QList<TComputedHoliday> days = ComputeHolidays(country, u"XX"_s, 2027);
+    QCOMPARE(days.size(), 1);
+    QCOMPARE(days.first().name(true), english);
 }
 
 void TestHolidayRules::shippedRegions_data()
