@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/exportcommand.h"
 #include "app/scancommand.h"
+#include "app/terminaldevice.h"
 #include "app/windowcommand.h"
 #include "startup/settings.h"
 
@@ -48,7 +49,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KVP_VERSION));
 
     QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Messages name files and events: whatever control characters those hold reach the
+    // terminal escaped.
+    TTerminalDevice terminal(stderr);
+    QTextStream err(&terminal);
     switch (command.action) {
     case TCommandLine::Action::ShowHelp:
         out << UsageText();

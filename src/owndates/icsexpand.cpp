@@ -1,5 +1,7 @@
 #include "owndates/icsmodel.h"
 
+#include "common/textsafety.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
@@ -185,9 +187,10 @@ bool neverMatches(const icalrecurrencetype &rule)
     return true;
 }
 
+// A name on one line, without control characters or direction controls.
 QString oneLine(const QString &text)
 {
-    QString line = text;
+    QString line = WithoutDirectionControls(text);
     for (QChar &c : line) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)

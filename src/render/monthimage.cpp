@@ -1,6 +1,7 @@
 #include "render/monthimage.h"
 
 #include "common/regionalformat.h"
+#include "common/textsafety.h"
 #include "marks/moonphases.h"
 #include "marks/weeknumbers.h"
 
@@ -57,7 +58,7 @@ public:
     QFontMetrics metrics() const { return QFontMetrics(m_font, m_painter.device()); }
     void text(const Box &box, int flags, const QString &text)
     {
-        m_painter.drawText(box.rect(), flags, text);
+        m_painter.drawText(box.rect(), flags, WithoutDirectionControls(text));
     }
     // A frame of the line width inside the box, in the line colour.
     void frame(const Box &box)

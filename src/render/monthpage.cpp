@@ -1,5 +1,6 @@
 #include "render/monthpage.h"
 
+#include "common/textsafety.h"
 #include "holidays/holidayregistry.h"
 #include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
@@ -517,6 +518,6 @@ void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)
     p.setPen(QColor(128, 128, 128));
     p.translate(x, y);
     p.rotate(90); // runs from top to bottom, the letters' tops facing right
-    p.drawText(0, metrics.ascent(), Notice);
+    p.drawText(0, metrics.ascent(), WithoutDirectionControls(Notice));
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "render/pagetext.h"
 
+#include "common/textsafety.h"
 #include "render/monthimage.h"
 
 #include <QFontMetrics>
@@ -136,6 +137,7 @@ void DrawLaidOutText(QPainter &p, const QRectF &target, double scale, const TLai
                        deviceDpi);
     p.setFont(font);
     // The lines as they were broken on paper: nothing wraps again here.
-    p.drawText(text.rect, text.alignment, text.lines.join(QChar::LineSeparator));
+    p.drawText(text.rect, text.alignment,
+               WithoutDirectionControls(text.lines.join(QChar::LineSeparator)));
     p.restore();
 }

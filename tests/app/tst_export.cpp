@@ -327,6 +327,17 @@ private slots:
 
     // Motives past the period's end are named before the export; the pages are the
     // period's.
+    // A name that holds a terminal's escape sequence is named with it escaped: it cannot
+    // clear the screen or colour what follows.
+    void namesReachTheTerminalEscaped()
+    {
+        const Run run = runProgram({u"--scan"_s, m_dir.filePath(u"weg\x1b[2J\u009bbilder"_s)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(u"weg\\x1B[2J\\u009Bbilder"_s), qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(QChar(0x1b)));
+        QVERIFY(!run.errors.contains(QChar(0x9b)));
+    }
+
     void motivesWithoutPageAreNamed()
     {
         TAlbum album;

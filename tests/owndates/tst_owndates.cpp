@@ -138,6 +138,11 @@ void TestOwnDates::expansion_data()
     row("no years in the first year",
         vevent("DTSTART;VALUE=DATE:20270520\nRRULE:FREQ=YEARLY\nSUMMARY:Paul\n"),
         {u"2027-05-20 Paul"_s}, true);
+    // A name cannot turn its neighbours round: "gpj.exe" behind U+202E would print as
+    // "exe.jpg".
+    row("direction controls in a name",
+        vevent("DTSTART;VALUE=DATE:20270520\nSUMMARY:Urlaub \xe2\x80\xaegpj.exe\xe2\x81\xa6\n"),
+        {u"2027-05-20 Urlaub gpj.exe"_s});
     row("no years for a single event", vevent("DTSTART;VALUE=DATE:20270520\nSUMMARY:Fest\n"),
         {u"2027-05-20 Fest"_s}, true);
     row("29 February in a leap year", kLeapDay, {u"2028-02-29 Lea (28)"_s}, true);
