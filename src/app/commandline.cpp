@@ -113,8 +113,10 @@ bool parseExport(const Parser &p, TCommandLine &result)
         if (!p.parser.isSet(option))
             return true;
         value = p.parser.value(option).toDouble(&ok);
-        if (!ok || !std::isfinite(value)) {
-            result.error = u"--%1 takes a number of millimetres."_s.arg(option.names().first());
+        // A negative value would be taken for none at all.
+        if (!ok || !std::isfinite(value) || value < 0) {
+            result.error = u"--%1 takes a number of millimetres, 0 or more."_s.arg(
+                option.names().first());
             return false;
         }
         return true;

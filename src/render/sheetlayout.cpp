@@ -12,8 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A wrong value is named as given, a huge one shortened ("1E+308", not 309 digits).
 QString millimetres(double mm)
 {
+    if (std::abs(mm) >= 1e6)
+        return QLocale().toString(mm, 'g', 3);
     return QLocale().toString(mm, 'f', mm == std::round(mm) ? 0 : 1);
 }
 

@@ -511,6 +511,16 @@ private slots:
         QTest::newRow("unknown region")
             << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--region"_s, u"DE-BX"_s, u"PROJECT"_s}
             << 2;
+        // A negative bleed or binding is refused, not taken for none; a huge one is named
+        // short.
+        QTest::newRow("negative bleed")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--bleed"_s, u"-3"_s, u"PROJECT"_s} << 2;
+        QTest::newRow("negative binding")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--binding"_s, u"-5"_s, u"PROJECT"_s}
+            << 2;
+        QTest::newRow("huge bleed")
+            << QStringList{u"--export-pdf"_s, u"x.pdf"_s, u"--bleed"_s, u"1e308"_s, u"PROJECT"_s}
+            << 2;
         QTest::newRow("holidays without a year") << QStringList{u"--holidays"_s, u"DE-BY"_s} << 2;
         QTest::newRow("holidays, years the wrong way round")
             << QStringList{u"--holidays"_s, u"DE-BY"_s, u"2028"_s, u"2027"_s} << 2;
@@ -528,6 +538,8 @@ private slots:
         const Run run = runProgram(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.errors.trimmed().isEmpty());
+        for (const QString &line : run.errors.split(u'\n'))
+            QVERIFY2(line.size() < 300, qPrintable(line.left(300)));
         if (arguments.contains(notes))
             QVERIFY2(run.errors.contains(u"is not a calendar project"_s), qPrintable(run.errors));
         // An unknown region is named with the known codes nearest to it.
