@@ -14,6 +14,8 @@ PACKAGES=(
     fonts-dejavu-core fonts-liberation
     poppler-utils
     ghostscript libqpdf-dev liblcms2-dev libjpeg-dev
+    # libtiff's complaints about a TIFF are kept for the picture instead of standard error.
+    libtiff-dev
     cups cups-client printer-driver-cups-pdf
     qt6-translations-l10n
     xvfb xauth

@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +39,35 @@ QByteArray qtFormatName(TPictureFormat format)
     default:
         return {};
     }
+}
+
+// libtiff, which Qt's TIFF reader uses, writes its complaints to standard error under the
+// name of the stream Qt opened ("foo: Sorry, can not handle image."). They are kept for the
+// decode on the same thread instead, the first error saying why the picture cannot be read;
+// warnings (tags it does not know) change nothing and are dropped.
+thread_local QString tiffError;
+
+void keepTiffError(const char *, const char *format, va_list arguments)
+{
+    if (!tiffError.isEmpty())
+        return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    tiffError = QString::fromLocal8Bit(text);
+}
+
+void dropTiffWarning(const char *, const char *, va_list) {}
+
+// Before Qt reads a TIFF: libtiff's complaints go to this thread's tiffError, which is
+// cleared.
+void catchTiffComplaints()
+{
+    static std::once_flag handlersSet;
+    std::call_once(handlersSet, [] {
+        TIFFSetErrorHandler(keepTiffError);
+        TIFFSetWarningHandler(dropTiffWarning);
+    });
+    tiffError.clear();
 }
 
 bool swapsSides(QImageIOHandler::Transformations transformation)
@@ -171,6 +204,8 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
                              const TLoadOptions &options)
 {
     TLoadedPicture result;
+    if (format == TPictureFormat::Tiff)
+        catchTiffComplaints();
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -244,7 +279,9 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
     if (options.memory)
         result.image = options.memory->takeImage(decoded, decoderFormat);
     if (!reader.read(&result.image)) {
-        result.error = reader.errorString();
+        result.error = format == TPictureFormat::Tiff && !tiffError.isEmpty()
+                           ? u"the TIFF cannot be decoded: %1"_s.arg(tiffError)
+                           : reader.errorString();
         result.image = QImage();
         return result;
     }
@@ -346,6 +383,8 @@ QSize PictureSize(const QByteArray &data, TPictureFormat format)
     case TPictureFormat::Jpeg2000:
         return Jpeg2000Size(data);
     default: {
+        if (format == TPictureFormat::Tiff)
+            catchTiffComplaints();
         QBuffer buffer;
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);

@@ -1,5 +1,7 @@
 #include "printshop/cmykcolours.h"
 
+#include "printshop/cmykprofile.h"
+
 #include <QThread>
 
 #include <lcms2.h>
@@ -19,10 +21,11 @@ constexpr qint64 smallPicture = 4 * 1024 * 1024;
 
 constexpr std::size_t everyColour = std::size_t(1) << 24;
 
-cmsHPROFILE openProfile(const QString &profile)
+// From the bytes read once (ReadCmykProfile: never waits on a FIFO); null when there are none.
+cmsHPROFILE openProfile(const QByteArray &icc)
 {
-    const QByteArray path = profile.toLocal8Bit();
-    return cmsOpenProfileFromFile(path.constData(), "r");
+    return icc.isEmpty() ? nullptr
+                         : cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
 }
 
 // Lightness of the colours of one profile (which it closes), `input` its format.
@@ -40,7 +43,8 @@ cmsHTRANSFORM makeLightness(cmsHPROFILE from, cmsUInt32Number input)
     return transform;
 }
 
-cmsHTRANSFORM makeTransform(const QString &profile, cmsUInt32Number input, cmsUInt32Number output)
+cmsHTRANSFORM makeTransform(const QByteArray &profile, cmsUInt32Number input,
+                            cmsUInt32Number output)
 {
     cmsHPROFILE rgb = cmsCreate_sRGBProfile();
     cmsHPROFILE cmyk = openProfile(profile);
@@ -108,10 +112,11 @@ TCmykColours::TCmykColours(const QString &profile) : m_engine(std::make_unique<T
 {
     // Qt's RGB32 is 0xffRRGGBB in a native-endian word: B, G, R, X on the machines we build for.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 pixels are read as B, G, R, X");
-    m_engine->pixels = makeTransform(profile, TYPE_BGRA_8, TYPE_CMYK_8);
-    m_engine->colours = makeTransform(profile, TYPE_RGB_DBL, TYPE_CMYK_DBL);
+    const QByteArray icc = ReadCmykProfile(profile);
+    m_engine->pixels = makeTransform(icc, TYPE_BGRA_8, TYPE_CMYK_8);
+    m_engine->colours = makeTransform(icc, TYPE_RGB_DBL, TYPE_CMYK_DBL);
     m_engine->greyLightness = makeLightness(cmsCreate_sRGBProfile(), TYPE_RGB_DBL);
-    m_engine->blackLightness = makeLightness(openProfile(profile), TYPE_CMYK_DBL);
+    m_engine->blackLightness = makeLightness(openProfile(icc), TYPE_CMYK_DBL);
 }
 
 TCmykColours::~TCmykColours() = default;

@@ -1,11 +1,14 @@
 #include "printshop/cmykprofile.h"
 
 #include "i18n/babylon.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +25,53 @@ quint32 bigEndianAt(const QByteArray &bytes, qsizetype offset)
     return qFromBigEndian<quint32>(bytes.constData() + offset);
 }
 
-QByteArray readProfile(const QString &path, bool *readable)
+struct TProfileFile {
+    enum class Kind { Read, Missing, Folder, Fifo, Device, NotRegular, Unreadable };
+    Kind kind = Kind::Unreadable;
+    QByteArray bytes;
+};
+
+// What stands at a path that is no regular file; looked at only to name it.
+TProfileFile::Kind kindAt(const QString &path)
 {
-    QFile file(path);
-    *readable = file.open(QIODevice::ReadOnly) && file.size() <= largestProfile;
-    return *readable ? file.readAll() : QByteArray();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return TProfileFile::Kind::NotRegular;
+    if (S_ISDIR(status.st_mode))
+        return TProfileFile::Kind::Folder;
+    if (S_ISFIFO(status.st_mode))
+        return TProfileFile::Kind::Fifo;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return TProfileFile::Kind::Device;
+    return TProfileFile::Kind::NotRegular;
+}
+
+// Only a regular file is read: a FIFO or a device given as profile is refused before
+// anything could wait on it.
+TProfileFile readProfile(const QString &path)
+{
+    TProfileFile result;
+    QFile file;
+    switch (path.isEmpty() ? TOpenOutcome::Missing : OpenRegularFile(file, path)) {
+    case TOpenOutcome::Opened:
+        break;
+    case TOpenOutcome::Missing:
+        result.kind = TProfileFile::Kind::Missing;
+        return result;
+    case TOpenOutcome::NotRegular:
+        result.kind = kindAt(path);
+        return result;
+    case TOpenOutcome::Failed:
+        return result;
+    }
+    if (file.size() > largestProfile)
+        return result;
+    result.bytes = file.read(largestProfile + 1);
+    if (file.error() == QFileDevice::NoError && result.bytes.size() <= largestProfile)
+        result.kind = TProfileFile::Kind::Read;
+    else
+        result.bytes.clear();
+    return result;
 }
 
 QString descriptionTag(const QByteArray &icc)
@@ -67,15 +112,35 @@ QString descriptionTag(const QByteArray &icc)
 QString CmykProfileProblem(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const TProfileFile file = readProfile(path);
+    switch (file.kind) {
+    case TProfileFile::Kind::Read:
+        break;
+    case TProfileFile::Kind::Missing:
         return FormatMessage(
             Translate(u"CmykProfileMissing"_s, u"Das Farbprofil %s gibt es nicht."_s), {shown});
-    bool readable = false;
-    const QByteArray icc = readProfile(path, &readable);
-    if (!readable)
+    case TProfileFile::Kind::Folder:
+        return FormatMessage(
+            Translate(u"CmykProfileFolder"_s, u"Das Farbprofil %s ist ein Ordner, keine Datei."_s),
+            {shown});
+    case TProfileFile::Kind::Fifo:
+        return FormatMessage(Translate(u"CmykProfileFifo"_s,
+                                       u"Das Farbprofil %s ist eine Pipe (FIFO), keine Datei."_s),
+                             {shown});
+    case TProfileFile::Kind::Device:
+        return FormatMessage(
+            Translate(u"CmykProfileDevice"_s, u"Das Farbprofil %s ist ein Gerät, keine Datei."_s),
+            {shown});
+    case TProfileFile::Kind::NotRegular:
+        return FormatMessage(Translate(u"CmykProfileNotRegular"_s,
+                                       u"Das Farbprofil %s ist keine gewöhnliche Datei."_s),
+                             {shown});
+    case TProfileFile::Kind::Unreadable:
         return FormatMessage(Translate(u"CmykProfileUnreadable"_s,
                                        u"Das Farbprofil %s kann nicht gelesen werden."_s),
                              {shown});
+    }
+    const QByteArray &icc = file.bytes;
     if (icc.size() < headerSize || icc.mid(36, 4) != "acsp")
         return FormatMessage(
             Translate(u"CmykProfileNotIcc"_s, u"Die Datei %s ist kein ICC-Farbprofil."_s), {shown});
@@ -97,9 +162,12 @@ QString DefaultCmykProfile()
     return QFileInfo(ghostscripts).isFile() ? ghostscripts : QString();
 }
 
+QByteArray ReadCmykProfile(const QString &path)
+{
+    return readProfile(path).bytes;
+}
+
 QString CmykProfileDescription(const QString &path)
 {
-    bool readable = false;
-    const QByteArray icc = readProfile(path, &readable);
-    return readable ? descriptionTag(icc) : QString();
+    return descriptionTag(readProfile(path).bytes);
 }

@@ -12,7 +12,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -37,12 +36,6 @@ TPrintShopResult writeResult(const QString &file, const TWriteResult &written)
     return TPrintShopResult{true, {}};
 }
 
-QByteArray profileBytes(const QString &profile)
-{
-    QFile file(profile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The pages and the document converted to PDF/X-3 in the profile's CMYK; empty when done,
 // else why not.
 QString makePdfX(QPDF &pdf, const TPrintShopOptions &options, const QString &file,
@@ -55,7 +48,7 @@ QString makePdfX(QPDF &pdf, const TPrintShopOptions &options, const QString &fil
                          u"Für PDF/X ist ein CMYK-Farbprofil nötig; bitte eines wählen."_s);
     if (const QString problem = CmykProfileProblem(profile); !problem.isEmpty())
         return problem;
-    const QByteArray icc = profileBytes(profile);
+    const QByteArray icc = ReadCmykProfile(profile);
     const std::shared_ptr<const TCmykColours> colours =
         pictures ? pictures->colours() : std::make_shared<const TCmykColours>(profile);
     if (icc.isEmpty() || !colours->ok())

@@ -19,13 +19,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QTemporaryFile>
+
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// What the process writes to standard error while `work` runs.
+QByteArray standardErrorOf(const std::function<void()> &work)
+{
+    QTemporaryFile caught;
+    if (!caught.open())
+        return "cannot catch standard error";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(caught.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    caught.seek(0);
+    return caught.readAll();
+}
 
 // Straight from the definition: every target pixel is the normalised sum over the whole
 // source of the two-dimensional Lanczos-3 kernel, widened by the scale when shrinking.
@@ -340,6 +362,45 @@ private slots:
         QVERIFY(timer.elapsed() < 2000);
         // A small TIFF of the same kind still decodes.
         QVERIFY(!LoadPicture(PictureFactory::tiffClaiming(4, 4), TPictureFormat::Tiff).tooLarge);
+    }
+
+    // CMYK TIFFs: 8 bits a sample decode through Qt's reader in their colours; 16 bits a
+    // sample no reader here decodes, and libtiff's reason goes into the error instead of
+    // onto standard error.
+    void cmykTiff_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("8 bits") << 8 << true;
+        QTest::newRow("16 bits") << 16 << false;
+    }
+    void cmykTiff()
+    {
+        QFETCH(int, bits);
+        QFETCH(bool, decodes);
+        const QImage picture = PictureFactory::gradient(30, 20);
+        const QByteArray tiff = PictureFactory::tiffCmyk(picture, bits);
+        TLoadedPicture loaded;
+        const QByteArray complaints =
+            standardErrorOf([&] { loaded = LoadPicture(tiff, TPictureFormat::Tiff); });
+        QVERIFY2(complaints.isEmpty(), complaints.constData());
+        if (!decodes) {
+            QVERIFY(loaded.image.isNull());
+            QVERIFY(!loaded.tooLarge);
+            QVERIFY2(loaded.error.startsWith(u"the TIFF cannot be decoded: "_s),
+                     qPrintable(loaded.error));
+            return;
+        }
+        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+        QCOMPARE(loaded.image.size(), picture.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(29, 0), QPoint(15, 10), QPoint(29, 19)}) {
+            const QRgb want = picture.pixel(at);
+            const QRgb got = loaded.image.pixel(at);
+            QVERIFY2(std::abs(qRed(want) - qRed(got)) <= 3 &&
+                         std::abs(qGreen(want) - qGreen(got)) <= 3 &&
+                         std::abs(qBlue(want) - qBlue(got)) <= 3,
+                     qPrintable(u"%1 became %2"_s.arg(QColor(want).name(), QColor(got).name())));
+        }
     }
 
     // Every picture file is read through one reader: only a regular file (a link counts

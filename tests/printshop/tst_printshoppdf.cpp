@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -398,14 +399,31 @@ private slots:
         QTest::newRow("no ICC profile") << u"text"_s << u"kein ICC-Farbprofil"_s;
         QTest::newRow("RGB profile") << u"rgb"_s << u"kein CMYK-Profil"_s;
         QTest::newRow("CMYK input profile") << u"scanner"_s << u"keine Druckbedingung"_s;
+        // Named for what they are, and a FIFO is not waited on for a writer.
+        QTest::newRow("folder") << u"folder"_s << u"ist ein Ordner"_s;
+        QTest::newRow("FIFO") << u"fifo"_s << u"ist eine Pipe (FIFO)"_s;
+        QTest::newRow("device") << u"device"_s << u"ist ein Gerät"_s;
     }
 
     void badProfileWritesNothing()
     {
         QFETCH(QString, kind);
         QFETCH(QString, phrase);
-        const QString profile = path(u"profile.icc"_s);
-        if (kind == u"unreadable"_s) {
+        QString profile = path(u"profile.icc"_s);
+        // cleanup() removes plain files only.
+        const auto removeSpecial = qScopeGuard([&] {
+            if (kind == u"folder"_s)
+                QDir().rmdir(profile);
+            else if (kind == u"fifo"_s)
+                ::unlink(QFile::encodeName(profile).constData());
+        });
+        if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkdir(profile));
+        } else if (kind == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(profile).constData(), 0600), 0);
+        } else if (kind == u"device"_s) {
+            profile = u"/dev/null"_s;
+        } else if (kind == u"unreadable"_s) {
             QFile::copy(ghostscriptsProfile, profile);
             QFile(profile).setPermissions(QFileDevice::WriteOwner);
             if (QFile file(profile); file.open(QIODevice::ReadOnly))

@@ -7,6 +7,7 @@
 #include <exiv2/exiv2.hpp>
 #include <openjpeg.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace PictureFactory {
@@ -203,6 +204,65 @@ QByteArray tiffClaiming(quint32 width, quint32 height)
     entry(279, 4, 16);     // StripByteCounts
     u32(0);
     tiff.append(16, '\0');
+    return tiff;
+}
+
+QByteArray tiffCmyk(const QImage &picture, int bitsPerSample)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const quint32 width = quint32(rgb.width());
+    const quint32 height = quint32(rgb.height());
+    const quint32 sampleBytes = bitsPerSample == 16 ? 2 : 1;
+    QByteArray tiff("II*\0", 4);
+    const auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            tiff.append(char((v >> (8 * i)) & 0xFF));
+    };
+    u32(8); // the directory follows
+    const quint16 entries = 11;
+    u16(entries);
+    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    const quint32 bitsAt = 8 + 2 + entries * 12 + 4; // four shorts after the directory
+    const quint32 data = bitsAt + 8;
+    entry(256, 4, 1, width);                            // ImageWidth
+    entry(257, 4, 1, height);                           // ImageLength
+    entry(258, 3, 4, bitsAt);                           // BitsPerSample
+    entry(259, 3, 1, 1);                                // no compression
+    entry(262, 3, 1, 5);                                // separated: CMYK
+    entry(273, 4, 1, data);                             // StripOffsets
+    entry(277, 3, 1, 4);                                // SamplesPerPixel
+    entry(278, 4, 1, height);                           // RowsPerStrip
+    entry(279, 4, 1, width * height * 4 * sampleBytes); // StripByteCounts
+    entry(284, 3, 1, 1);                                // samples of a pixel together
+    entry(332, 3, 1, 1);                                // InkSet: CMYK
+    u32(0);
+    for (int i = 0; i < 4; ++i)
+        u16(quint16(bitsPerSample));
+    const auto sample = [&](int value) {
+        if (sampleBytes == 2)
+            u16(quint16(value * 257));
+        else
+            tiff.append(char(value));
+    };
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            const int most = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const auto ink = [&](int channel) {
+                return most == 0 ? 0 : (most - channel) * 255 / most;
+            };
+            sample(ink(qRed(pixel)));
+            sample(ink(qGreen(pixel)));
+            sample(ink(qBlue(pixel)));
+            sample(255 - most);
+        }
+    }
     return tiff;
 }
 

@@ -17,6 +17,10 @@ bool writeJpeg2000(const QImage &image, const QString &path);
 // An uncompressed grey TIFF whose header claims the given size; it holds 16 bytes of
 // pixels, so a large claim makes a hostile file of a few hundred bytes.
 QByteArray tiffClaiming(quint32 width, quint32 height);
+// An uncompressed CMYK TIFF of the picture with 8 or 16 bits a sample (as print shops and
+// scanners write them); the ink is the plain complement of the colour, black under-colour
+// taken out.
+QByteArray tiffCmyk(const QImage &picture, int bitsPerSample);
 
 struct Metadata {
     QString headline, caption, country, copyright;
