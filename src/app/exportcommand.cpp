@@ -94,6 +94,17 @@ private:
     int m_pages = 0;
 };
 
+// A picture that is gone leaves its page without it, as the window drops it from the
+// project; a picture that is there but cannot be read (a damaged file, a kind no decoder
+// takes) fails the export, which is written all the same.
+int drawnStatus(const TJobReport &report)
+{
+    const bool unreadable = std::any_of(
+        report.missingPictures.cbegin(), report.missingPictures.cend(),
+        [](const QString &path) { return QFileInfo::exists(QDir::fromNativeSeparators(path)); });
+    return unreadable ? 1 : 0;
+}
+
 // Pictures that are gone leave their pages without picture, and a page too large for a
 // grid at the paper's resolution gets a coarser one: the user is told.
 void reportDrawn(const TJobReport &report, int dpi, QTextStream &err)
@@ -300,7 +311,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             return 1;
         }
         reportDrawn(report, request.dpi, err);
-        return 0;
+        return drawnStatus(report);
     }
     if (!QDir().mkpath(request.output)) {
         err << u"The folder \"%1\" cannot be made."_s.arg(request.output) << Qt::endl;
@@ -323,5 +334,5 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     if (!report.error.isEmpty() || !sink.finish())
         return fail();
     reportDrawn(report, request.dpi, err);
-    return 0;
+    return drawnStatus(report);
 }

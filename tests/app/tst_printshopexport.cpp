@@ -392,7 +392,6 @@ private slots:
         QVERIFY2(run.errors.contains(u"cannot be read; their pages have no picture: "_s +
                                      QDir::toNativeSeparators(file)),
                  qPrintable(run.errors));
-        QEXPECT_FAIL("16-bit CMYK", "the export command ends with 0 after missing pictures", Abort);
         QVERIFY2(run.exitCode != 0, qPrintable(run.errors));
     }
 
