@@ -4,26 +4,22 @@
 
 namespace {
 
-bool isDirectionControl(char16_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 const char *const kHex = "0123456789ABCDEF";
 
 } // namespace
 
+bool IsDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 QString WithoutDirectionControls(const QString &text)
 {
-    if (std::none_of(text.cbegin(), text.cend(),
-                     [](QChar c) { return isDirectionControl(c.unicode()); }))
+    if (std::none_of(text.cbegin(), text.cend(), IsDirectionControl))
         return text;
-    QString cleaned;
-    cleaned.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isDirectionControl(c.unicode()))
-            cleaned += c;
-    }
+    QString cleaned = text;
+    cleaned.removeIf(IsDirectionControl);
     return cleaned;
 }
 

@@ -12,6 +12,7 @@
 // U+2066-U+2069): "gpj.exe" behind a right-to-left override would show as "exe.jpg".
 // Right-to-left scripts themselves show as they are written.
 QString WithoutDirectionControls(const QString &text);
+bool IsDirectionControl(QChar c);
 
 // UTF-8 text for a terminal: control characters other than line feed and tab (C0, DEL,
 // C1) as \xNN or \u00NN, so that a name cannot move the cursor, clear the screen or

@@ -1,5 +1,6 @@
 #include "holidays/holidayrules.h"
 
+#include "common/textsafety.h"
 #include "i18n/babylon.h"
 
 #include <QDate>
@@ -50,8 +51,8 @@ constexpr int MaxExceptYears = 200;
 bool isControl(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || IsDirectionControl(c) || u == 0x200E ||
+           u == 0x200F || u == 0x061C;
 }
 
 QString withoutControls(QString text)
