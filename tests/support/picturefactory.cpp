@@ -176,35 +176,54 @@ bool writeExifPreview(const QString &path, const QImage &preview, int orientatio
     }
 }
 
-QByteArray tiffClaiming(quint32 width, quint32 height)
-{
-    QByteArray tiff("II*\0", 4);
-    const auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
-    const auto u32 = [&](quint32 v) {
+namespace {
+
+// A little-endian TIFF: its header, then the directory's entries in tag order.
+class TiffWriter {
+public:
+    explicit TiffWriter(quint16 entries)
+    {
+        bytes = QByteArray("II*\0", 4);
+        u32(8); // the directory follows
+        u16(entries);
+    }
+    void u16(quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); }
+    void u32(quint32 v)
+    {
         for (int i = 0; i < 4; ++i)
-            tiff.append(char((v >> (8 * i)) & 0xFF));
-    };
-    u32(8); // the directory follows
-    const quint16 entries = 8;
-    u16(entries);
-    const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+            bytes.append(char((v >> (8 * i)) & 0xFF));
+    }
+    void entry(quint16 tag, quint16 type, quint32 count, quint32 value)
+    {
         u16(tag);
         u16(type);
-        u32(1);
+        u32(count);
         u32(value);
-    };
-    const quint32 data = 8 + 2 + entries * 12 + 4;
-    entry(256, 4, width);  // ImageWidth
-    entry(257, 4, height); // ImageLength
-    entry(258, 3, 8);      // BitsPerSample
-    entry(259, 3, 1);      // no compression
-    entry(262, 3, 1);      // black is zero
-    entry(273, 4, data);   // StripOffsets
-    entry(278, 4, height); // RowsPerStrip
-    entry(279, 4, 16);     // StripByteCounts
-    u32(0);
-    tiff.append(16, '\0');
-    return tiff;
+    }
+    // Where the bytes after a directory of `entries` entries begin.
+    static quint32 afterDirectory(quint16 entries) { return 8 + 2 + entries * 12 + 4; }
+
+    QByteArray bytes;
+};
+
+} // namespace
+
+QByteArray tiffClaiming(quint32 width, quint32 height)
+{
+    const quint16 entries = 8;
+    TiffWriter tiff(entries);
+    const quint32 data = TiffWriter::afterDirectory(entries);
+    tiff.entry(256, 4, 1, width);  // ImageWidth
+    tiff.entry(257, 4, 1, height); // ImageLength
+    tiff.entry(258, 3, 1, 8);      // BitsPerSample
+    tiff.entry(259, 3, 1, 1);      // no compression
+    tiff.entry(262, 3, 1, 1);      // black is zero
+    tiff.entry(273, 4, 1, data);   // StripOffsets
+    tiff.entry(278, 4, 1, height); // RowsPerStrip
+    tiff.entry(279, 4, 1, 16);     // StripByteCounts
+    tiff.u32(0);
+    tiff.bytes.append(16, '\0');
+    return tiff.bytes;
 }
 
 QByteArray tiffCmyk(const QImage &picture, int bitsPerSample)
@@ -213,42 +232,29 @@ QByteArray tiffCmyk(const QImage &picture, int bitsPerSample)
     const quint32 width = quint32(rgb.width());
     const quint32 height = quint32(rgb.height());
     const quint32 sampleBytes = bitsPerSample == 16 ? 2 : 1;
-    QByteArray tiff("II*\0", 4);
-    const auto u16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
-    const auto u32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            tiff.append(char((v >> (8 * i)) & 0xFF));
-    };
-    u32(8); // the directory follows
     const quint16 entries = 11;
-    u16(entries);
-    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
-        u16(tag);
-        u16(type);
-        u32(count);
-        u32(value);
-    };
-    const quint32 bitsAt = 8 + 2 + entries * 12 + 4; // four shorts after the directory
+    TiffWriter tiff(entries);
+    const quint32 bitsAt = TiffWriter::afterDirectory(entries); // four shorts after it
     const quint32 data = bitsAt + 8;
-    entry(256, 4, 1, width);                            // ImageWidth
-    entry(257, 4, 1, height);                           // ImageLength
-    entry(258, 3, 4, bitsAt);                           // BitsPerSample
-    entry(259, 3, 1, 1);                                // no compression
-    entry(262, 3, 1, 5);                                // separated: CMYK
-    entry(273, 4, 1, data);                             // StripOffsets
-    entry(277, 3, 1, 4);                                // SamplesPerPixel
-    entry(278, 4, 1, height);                           // RowsPerStrip
-    entry(279, 4, 1, width * height * 4 * sampleBytes); // StripByteCounts
-    entry(284, 3, 1, 1);                                // samples of a pixel together
-    entry(332, 3, 1, 1);                                // InkSet: CMYK
-    u32(0);
+    tiff.entry(256, 4, 1, width);                            // ImageWidth
+    tiff.entry(257, 4, 1, height);                           // ImageLength
+    tiff.entry(258, 3, 4, bitsAt);                           // BitsPerSample
+    tiff.entry(259, 3, 1, 1);                                // no compression
+    tiff.entry(262, 3, 1, 5);                                // separated: CMYK
+    tiff.entry(273, 4, 1, data);                             // StripOffsets
+    tiff.entry(277, 3, 1, 4);                                // SamplesPerPixel
+    tiff.entry(278, 4, 1, height);                           // RowsPerStrip
+    tiff.entry(279, 4, 1, width * height * 4 * sampleBytes); // StripByteCounts
+    tiff.entry(284, 3, 1, 1);                                // samples of a pixel together
+    tiff.entry(332, 3, 1, 1);                                // InkSet: CMYK
+    tiff.u32(0);
     for (int i = 0; i < 4; ++i)
-        u16(quint16(bitsPerSample));
+        tiff.u16(quint16(bitsPerSample));
     const auto sample = [&](int value) {
         if (sampleBytes == 2)
-            u16(quint16(value * 257));
+            tiff.u16(quint16(value * 257));
         else
-            tiff.append(char(value));
+            tiff.bytes.append(char(value));
     };
     for (int y = 0; y < rgb.height(); ++y) {
         for (int x = 0; x < rgb.width(); ++x) {
@@ -263,7 +269,7 @@ QByteArray tiffCmyk(const QImage &picture, int bitsPerSample)
             sample(255 - most);
         }
     }
-    return tiff;
+    return tiff.bytes;
 }
 
 } // namespace PictureFactory
