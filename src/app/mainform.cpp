@@ -400,8 +400,8 @@ void TMainForm::buildActions()
         if (m_projectCommands->querySaveChanges())
             ShowAssistant();
     });
-    connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen...."_s),
-            &QAction::triggered, this, [this] { CheckForUpdate(ProgramVersion); });
+    connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen..."_s), &QAction::triggered,
+            this, [this] { CheckForUpdate(ProgramVersion); });
     connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
             [this] { m_dialogs.Run(m_infoForm); });
     using Artwork::Glyph;
@@ -415,8 +415,32 @@ void TMainForm::buildActions()
         {u"AcFindPicture", Glyph::Open},    {u"MenHelpHelp", Glyph::Help}};
     for (const auto &[name, glyph] : icons)
         action(name)->setIcon(Artwork::CommandIcon(glyph));
+    // The pages from anywhere in the window, not only from inside a page.
+    QAction *next = makeAction(u"AcNextPage"_s, u"Nächste Seite"_s);
+    next->setShortcuts({QKeySequence(u"Ctrl+Tab"_s), QKeySequence(u"Ctrl+PgDown"_s)});
+    connect(next, &QAction::triggered, this, [this] { switchPage(1); });
+    QAction *previous = makeAction(u"AcPreviousPage"_s, u"Vorige Seite"_s);
+    previous->setShortcuts({QKeySequence(u"Ctrl+Shift+Tab"_s), QKeySequence(u"Ctrl+PgUp"_s)});
+    connect(previous, &QAction::triggered, this, [this] { switchPage(-1); });
     for (QAction *action : findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         addAction(action); // shortcuts work wherever the focus is
+}
+
+// The next or previous page that is shown, round the end.
+void TMainForm::switchPage(int step)
+{
+    const int count = m_pageControl->count();
+    for (int i = 1; i < count; ++i) {
+        const int page = ((m_pageControl->currentIndex() + step * i) % count + count) % count;
+        if (m_pageControl->isTabVisible(page) && m_pageControl->isTabEnabled(page)) {
+            m_pageControl->setCurrentIndex(page);
+            // The page's first control takes the focus, as a click on its tab gives it.
+            if (QWidget *first = m_pageControl->currentWidget()->nextInFocusChain();
+                first && m_pageControl->currentWidget()->isAncestorOf(first))
+                first->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TMainForm::buildUndoActions()

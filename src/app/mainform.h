@@ -115,6 +115,7 @@ private:
     void updateUndoTexts();
     void updateMotiveCount();
     void setProjectTabsVisible(bool visible);
+    void switchPage(int step);
     // Texts of the status bar's panels; an empty first panel shows the page's caption.
     void setStatusText(int panel, const QString &text);
     void setProgress(int value, int maximum);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -105,4 +106,14 @@ void THelpWindow::ShowContext(int context)
 QString THelpWindow::CurrentPage() const
 {
     return QFileInfo(m_browser->source().toLocalFile()).fileName();
+}
+
+// Esc closes it, as it closes every dialog (the browser leaves the key to its window).
+void THelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -24,6 +24,9 @@ signals:
     // A web address was clicked; the main window opens it (or shows it to copy).
     void linkRequested(const QUrl &url);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QTextBrowser *m_browser;
 };

@@ -55,9 +55,10 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     title->setBuddy(m_title);
     m_title->setMaxLength(255); // a title is a short string in the library
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setTabChangesFocus(true); // a description has no use for tab characters
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *info = named(new QLabel(u"EXIF- und IPTC-Bildinformationen (JPEG) werden in der "
-                                  u"Bilddatei  nicht aktualisiert. Siehe  Hilfe (F1) für "
+                                  u"Bilddatei nicht aktualisiert. Siehe Hilfe (F1) für "
                                   u"weitere Informationen."_s),
                        u"LInfo"_s);
     info->setWordWrap(true);

@@ -76,8 +76,11 @@ QString QtFileFilter(const QString &pipeFilter)
 {
     const QStringList parts = pipeFilter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = u'(' + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
+        // "iCalendar-Dateien (*.ics)" names its pattern already.
+        filters << (parts.at(i).endsWith(patterns) ? parts.at(i) : parts.at(i) + u' ' + patterns);
+    }
     return filters.join(u";;"_s);
 }
 

@@ -764,6 +764,10 @@ private slots:
         QCOMPARE(trigger(u"MenHelpHelp"_s), u"holidays.html"_s);
         QCOMPARE(trigger(u"AcHelpContents"_s), u"index.html"_s);
         QVERIFY(form.HelpWindow()->isVisible());
+        // Esc closes it, as it closes a dialog.
+        QTest::keyClick(form.HelpWindow()->findChild<QTextBrowser *>(u"HelpBrowser"_s),
+                        Qt::Key_Escape);
+        QVERIFY(!form.HelpWindow()->isVisible());
     }
 
     // F1 in every window of the program opens its own help page.

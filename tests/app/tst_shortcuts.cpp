@@ -13,8 +13,10 @@
 #include "widgets/thumblistview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,6 +102,11 @@ private slots:
         QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << (ctrl | shift) << u"AcEditRedo"_s;
         QTest::newRow("F1") << int(Qt::Key_F1) << 0 << u"MenHelpHelp"_s;
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << u"MenFileExit"_s;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << u"AcNextPage"_s;
+        QTest::newRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << ctrl << u"AcNextPage"_s;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Backtab) << (ctrl | shift) << u"AcPreviousPage"_s;
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << u"AcPreviousPage"_s;
         // Keys that other systems bind and this program does not.
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << QString();
         QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << shift << QString();
@@ -141,7 +148,55 @@ private slots:
         m_form->MotivesPage()->AlbView()->setFocus();
     }
 
+    // Ctrl+Tab and Ctrl+PgDown go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the
+    // previous one, round the end, wherever the focus is (here: the navigation bar).
+    void pagesSwitchFromAnywhere()
+    {
+        QTabWidget *pages = m_form->PageControl();
+        pages->setCurrentIndex(0);
+        QWidget *navigation = m_form->findChild<QWidget *>(u"NavBar"_s);
+        QVERIFY(navigation);
+        // These two do their work here (keys() only sees that they are reached).
+        for (const QString &name : {u"AcNextPage"_s, u"AcPreviousPage"_s})
+            m_form->findChild<QAction *>(name)->removeEventFilter(&m_recorder);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                     {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                     {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                     {Qt::Key_PageUp, Qt::ControlModifier, 0},
+                     {Qt::Key_PageUp, Qt::ControlModifier, 3},
+                     {Qt::Key_Tab, Qt::ControlModifier, 0}};
+        for (const auto &step : steps) {
+            navigation->setFocus();
+            QTRY_VERIFY(navigation->hasFocus() || navigation->isAncestorOf(focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            QCOMPARE(pages->currentIndex(), step.page);
+        }
+        m_form->MotivesPage()->AlbView()->setFocus();
+    }
+
+    // Tab leaves the front page's text instead of typing a tab into it.
+    void tabLeavesTheFrontPageText()
+    {
+        m_form->PageControl()->setCurrentIndex(2);
+        auto *text = m_form->findChild<QPlainTextEdit *>(u"MIndexText"_s);
+        QVERIFY(text && text->isVisible());
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        const QString before = text->toPlainText();
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(text->toPlainText(), before);
+        QVERIFY(!text->hasFocus());
+        m_form->PageControl()->setCurrentIndex(0);
+        m_form->MotivesPage()->AlbView()->setFocus();
+    }
+
 private:
+    static QWidget *focusWidget() { return QApplication::focusWidget(); }
+
     QTemporaryDir m_programDir;
     QTemporaryDir m_work;
     TScriptedDialogs m_dialogs;

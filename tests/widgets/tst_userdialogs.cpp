@@ -1,5 +1,6 @@
 // The real message boxes show what they are given as it is: a file name or title that
-// looks like HTML is text, never markup or a link that opens.
+// looks like HTML is text, never markup or a link that opens; file filters as Qt takes
+// them.
 
 #include "widgets/userdialogs.h"
 
@@ -50,6 +51,27 @@ private slots:
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
         QVERIFY(!linksOpen);
+    }
+
+    // The language file's "description|patterns" filters as Qt's dialogs take them; a
+    // description that names its pattern already does not get it twice.
+    void fileFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("named pattern")
+            << u"iCalendar-Dateien (*.ics)|*.ics"_s << u"iCalendar-Dateien (*.ics)"_s;
+        QTest::newRow("plain description")
+            << u"Kalenderprojekte|*.alx"_s << u"Kalenderprojekte (*.alx)"_s;
+        QTest::newRow("several patterns and filters")
+            << u"Bilder|*.jpg;*.png|Alle Dateien|*"_s
+            << u"Bilder (*.jpg *.png);;Alle Dateien (*)"_s;
+    }
+    void fileFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, shown);
+        QCOMPARE(QtFileFilter(filter), shown);
     }
 };
 

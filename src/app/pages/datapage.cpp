@@ -75,6 +75,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     titleFont->setToolTip(u"Schriftart..."_s);
     fields->addWidget(titleFont, 0, 2);
     fields->addWidget(m_indexText, 1, 0, 1, 2);
+    m_indexText->setTabChangesFocus(true); // Tab moves on, as in every other field
     auto *textFont = named(new QToolButton, u"BtnIndexTextFont"_s);
     connect(textFont, &QToolButton::clicked, this, &TDataPage::BtnIndexTextFontClick);
     textFont->setText(u"F"_s);
