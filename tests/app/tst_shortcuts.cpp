@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,28 @@ private slots:
         QTest::keyClick(text, Qt::Key_Tab);
         QCOMPARE(text->toPlainText(), before);
         QVERIFY(!text->hasFocus());
+        m_form->PageControl()->setCurrentIndex(0);
+        m_form->MotivesPage()->AlbView()->setFocus();
+    }
+
+    // The period page's start month stands first on the page and comes first after the
+    // page's tab in the Tab order; Shift+Tab from the next field goes back to it.
+    void startMonthIsReachedByTab()
+    {
+        m_form->PageControl()->setCurrentIndex(2);
+        QWidget *calendar = nullptr; // made when the page is first shown
+        QTRY_VERIFY((calendar = m_form->findChild<QWidget *>(u"MonthCalendar"_s)) &&
+                    calendar->isVisible());
+        auto *tabs = m_form->PageControl()->findChild<QTabBar *>();
+        tabs->setFocus();
+        QTRY_VERIFY(tabs->hasFocus());
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QVERIFY2(calendar->isAncestorOf(focusWidget()), qPrintable(focusWidget()->objectName()));
+        QTest::keyClick(focusWidget(), Qt::Key_Tab);
+        QWidget *next = focusWidget();
+        QVERIFY(!calendar->isAncestorOf(next));
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(calendar->isAncestorOf(focusWidget()));
         m_form->PageControl()->setCurrentIndex(0);
         m_form->MotivesPage()->AlbView()->setFocus();
     }

@@ -156,6 +156,16 @@ void TDataPage::ensureCalendar()
     showCalendarValues();
     m_startBox->layout()->addWidget(m_calendar);
     m_startBox->layout()->setAlignment(m_calendar, Qt::AlignHCenter);
+    // Made after the page's other fields, it would come last in the Tab order; it stands
+    // first on the page.
+    QList<QWidget *> order{m_calendar};
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w != m_calendar && !m_calendar->isAncestorOf(w) &&
+            (w->focusPolicy() & Qt::TabFocus))
+            order << w;
+    }
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
     connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
