@@ -83,12 +83,19 @@ const QByteArray kCustomZone = "BEGIN:VTIMEZONE\n"
 Q_DECLARE_METATYPE(TCalendarFileError)
 Q_DECLARE_METATYPE(TLeftOutEvents)
 
+namespace {
+QString described(const TLeftOutEvents &leftOut)
+{
+    return u"too many %1, too fine %2, unreadable %3"_s.arg(leftOut.tooMany)
+        .arg(leftOut.tooFine)
+        .arg(leftOut.unreadable);
+}
+} // namespace
+
 namespace QTest {
 template<> char *toString(const TLeftOutEvents &leftOut)
 {
-    return qstrdup(qPrintable(u"too many %1, too fine %2, unreadable %3"_s.arg(leftOut.tooMany)
-                                  .arg(leftOut.tooFine)
-                                  .arg(leftOut.unreadable)));
+    return qstrdup(qPrintable(described(leftOut)));
 }
 } // namespace QTest
 
@@ -622,7 +629,7 @@ void TestOwnDates::hostileFilesStayBounded()
     QVERIFY2(timer.elapsed() < MaxExpansionMilliseconds + 2000,
              qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QVERIFY2((result.leftOut.total() > 0) == leftOut, QTest::toString(result.leftOut));
+    QVERIFY2((result.leftOut.total() > 0) == leftOut, qPrintable(described(result.leftOut)));
     // No event gives a day twice, nor more days than the period has.
     QHash<QString, int> perName;
     for (const TOwnDate &date : result.dates)
