@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -134,12 +136,15 @@ TLoadedPicture &refused(TLoadedPicture &result, const TDecodeReservation &reserv
 }
 
 // A decoder that could not read the header may report any number as its format (Qt's
-// JPEG reader on a truncated file): only the formats QImage knows are looked up.
-QImage::Format knownFormat(QImage::Format format)
+// JPEG reader on a truncated file leaves it unset): the value is looked at as a number,
+// never as a QImage::Format it may not be, and only the formats QImage knows are taken.
+QImage::Format knownFormat(const QImageReader &reader)
 {
-    return format > QImage::Format_Invalid && format < QImage::NImageFormats
-               ? format
-               : QImage::Format_Invalid;
+    const QImage::Format reported = reader.imageFormat();
+    std::underlying_type_t<QImage::Format> value = 0;
+    std::memcpy(&value, &reported, sizeof value);
+    return value > QImage::Format_Invalid && value < QImage::NImageFormats ? QImage::Format(value)
+                                                                           : QImage::Format_Invalid;
 }
 
 bool deeperThan8Bits(QImage::Format format)
@@ -254,7 +259,8 @@ TLoadedPicture loadThroughQt(const QByteArray &data, TPictureFormat format,
             reader.setScaledSize(decoded);
         }
     }
-    const QImage::Format decoderFormat = knownFormat(reader.imageFormat());
+    const QImage::Format decoderFormat =
+        stored.isValid() ? knownFormat(reader) : QImage::Format_Invalid;
     const QImage::Format wanted = outputFormat(decoderFormat, options.format);
     qint64 peak = options.maxDecodeBytes;
     if (stored.isValid()) {
