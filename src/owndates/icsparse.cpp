@@ -17,6 +17,9 @@ namespace {
 // At most this many different TZIDs of a file are looked up; further ones count as
 // floating times.
 constexpr int MaxZoneLookups = 64;
+// A zone's history has a few hundred changes at most; the parts beyond this many are not
+// followed (each costs every look-up of the zone).
+constexpr int MaxZoneParts = 1000;
 
 // The components the reader follows; everything else (VALARM, VTODO, VJOURNAL, X-
 // components) is dropped with all it holds before libical sees the file.
@@ -385,6 +388,8 @@ private:
             if (part.start.isValid() && hasOffset && std::abs(part.offsetTo) < 86400 &&
                 std::abs(part.offsetFrom) < 86400)
                 parts.append(part);
+            if (parts.size() >= MaxZoneParts)
+                break;
         }
         if (!parts.isEmpty())
             m_definitions.insert(tzid, parts);
