@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -211,11 +212,20 @@ private slots:
             album.Modified = true;
             QVERIFY(album.SaveToFile(QLocale(QLocale::German)).ok);
             QVERIFY(form.OpenProject(album.FileName));
+            // The period page's calendar, made when the page is first shown, names months
+            // and weekdays in the program's language, whatever the desktop's.
+            form.show();
+            form.PageControl()->setCurrentIndex(2);
+            QCalendarWidget *calendar = nullptr;
+            QTRY_VERIFY((calendar = form.findChild<QCalendarWidget *>(u"MonthCalendar"_s)));
+            QCOMPARE(calendar->locale().language(), QLocale::German);
+            form.PageControl()->setCurrentIndex(0);
             const QMap<QString, QString> german = allWindowTexts(form);
             QAction *english = form.findChild<QAction *>(u"MenLanguage_English"_s);
             QVERIFY(english);
             english->trigger();
             QVERIFY(EnglishActive);
+            QCOMPARE(calendar->locale().language(), QLocale::English);
             const QStringList left = germanLeft(german, allWindowTexts(form));
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u"\n"_s)));
             QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::German)),

@@ -152,6 +152,8 @@ void TDataPage::ensureCalendar()
     QTextCharFormat plain;
     m_calendar->setDateTextFormat(QDate::currentDate(), plain);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Month and weekday names in the program's language, not the desktop's.
+    m_calendar->setLocale(LanguageLocale());
     m_calendar->setMaximumSize(m_calendar->sizeHint());
     showCalendarValues();
     m_startBox->layout()->addWidget(m_calendar);
@@ -179,6 +181,13 @@ void TDataPage::ensureCalendar()
             m_document->setStartDate(paged);
         }
     });
+}
+
+void TDataPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_calendar)
+        m_calendar->setLocale(LanguageLocale());
+    QWidget::changeEvent(event);
 }
 
 void TDataPage::showCalendarValues()

@@ -52,6 +52,7 @@ signals:
 protected:
     // Shows the selected start month in the middle of the calendar.
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showValues();
