@@ -152,9 +152,7 @@ void TDataPage::ensureCalendar()
     QTextCharFormat plain;
     m_calendar->setDateTextFormat(QDate::currentDate(), plain);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    // Month and weekday names in the program's language, not the desktop's.
-    m_calendar->setLocale(LanguageLocale());
-    m_calendar->setMaximumSize(m_calendar->sizeHint());
+    showCalendarLanguage();
     showCalendarValues();
     m_startBox->layout()->addWidget(m_calendar);
     m_startBox->layout()->setAlignment(m_calendar, Qt::AlignHCenter);
@@ -186,8 +184,26 @@ void TDataPage::ensureCalendar()
 void TDataPage::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && m_calendar)
-        m_calendar->setLocale(LanguageLocale());
+        showCalendarLanguage();
     QWidget::changeEvent(event);
+}
+
+// Month and weekday names in the program's language, not the desktop's. The calendar keeps
+// to its size, with room for the widest day name: at its bare size hint the first column
+// showed "…" instead of "Mo.".
+void TDataPage::showCalendarLanguage()
+{
+    m_calendar->setLocale(LanguageLocale());
+    m_calendar->setMinimumSize(0, 0);
+    m_calendar->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QFont bold = m_calendar->font(); // the weekday header's
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      m_calendar->locale().dayName(day, QLocale::ShortFormat)));
+    m_calendar->setFixedSize(m_calendar->sizeHint() + QSize(widest, 0));
 }
 
 void TDataPage::showCalendarValues()

@@ -57,6 +57,7 @@ protected:
 private:
     void showValues();
     void showSummary();
+    void showCalendarLanguage();
     void ensureCalendar();
     void showCalendarValues();
     // The end buttons and the end each one stands for.

@@ -109,7 +109,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     m_computed->setColumnWidth(0, 100);
     m_computed->setRootIsDecorated(false);
     m_computed->setSelectionMode(QAbstractItemView::NoSelection);
-    m_computed->setFocusPolicy(Qt::NoFocus);
+    // Nothing to select, but a long list to read: the keys scroll it.
     m_computed->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_computed->header()->setStretchLastSection(false);
     m_computed->setColumnWidth(2, 160);
@@ -155,7 +155,8 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
         named(new QLabel(u"Feiertage der Region und Termine der Kalenderdateien im Zeitraum "
                          u"des Kalenders:"_s),
               u"LblComputed"_s));
-    groupLayout->addWidget(m_computed, 1);
+    // The period's days are the long list; the own dates are few, most often none.
+    groupLayout->addWidget(m_computed, 2);
     m_legend->setProperty("tag", 1); // made of texts of its own, with their colours
     m_legend->setWordWrap(true);
     groupLayout->addWidget(m_legend);
