@@ -200,6 +200,12 @@ private slots:
         QVERIFY(QDir().mkpath(languages));
         QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
                             languages + u"/english.lng"_s));
+        // The shipped picture effects, whose names the language file translates.
+        const QDir shippedFrames(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames"));
+        const QString frames = m_programDir.filePath(u"Frames"_s);
+        QVERIFY(QDir().mkpath(frames));
+        for (const QString &mask : shippedFrames.entryList(QDir::Files))
+            QFile::copy(shippedFrames.filePath(mask), frames + u'/' + mask);
         SaveLanguageChoice(QString());
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
         {
@@ -226,6 +232,13 @@ private slots:
             english->trigger();
             QVERIFY(EnglishActive);
             QCOMPARE(calendar->locale().language(), QLocale::English);
+            // The picture effects in the English alphabet, not the German masks' order.
+            const auto *effects = form.findChild<QComboBox *>(u"CBFrameTypeImages"_s);
+            QStringList effectNames;
+            for (int i = 1; i < effects->count(); ++i)
+                effectNames << effects->itemText(i);
+            QCOMPARE(effectNames, (QStringList{u"Gradient bottom"_s, u"Gradient left"_s, u"Oval"_s,
+                                               u"Passe-partout"_s, u"Soft edge"_s}));
             const QStringList left = germanLeft(german, allWindowTexts(form));
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u"\n"_s)));
             QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::German)),
@@ -246,6 +259,7 @@ private slots:
         QCOMPARE(StartLanguageFile(m_programDir.path(), QLocale(QLocale::English)),
                  QFileInfo(languages + u"/english.lng"_s).canonicalFilePath());
         QDir(languages).removeRecursively();
+        QDir(frames).removeRecursively();
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
     }
 

@@ -13,6 +13,7 @@
 #include "widgets/userdialogs.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -184,13 +185,22 @@ void TDesignPage::FillEffects(const QString &framesDir)
         m_frameTypeImages->removeItem(1);
     QStringList files;
     ListFolderFiles(framesDir, files);
+    QList<std::pair<QString, QString>> effects; // shown name, mask name
     for (const QString &file : std::as_const(files)) {
         const qsizetype dot = file.lastIndexOf(u'.');
         const QString name = dot < 0 ? file : file.left(dot);
         // The shipped masks have English names; masks of the user's own show as they are.
         const QString key = u"Effect"_s + QString(name).remove(u' ');
-        m_frameTypeImages->addItem(Translate(key, name), name);
+        effects.append({Translate(key, name), name});
     }
+    // In the alphabet of the program's language, not in the folder's order.
+    QCollator collator(LanguageLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(effects.begin(), effects.end(), [&collator](const auto &a, const auto &b) {
+        return collator.compare(a.first, b.first) < 0;
+    });
+    for (const auto &[shown, name] : std::as_const(effects))
+        m_frameTypeImages->addItem(shown, name);
     showValues();
 }
 
