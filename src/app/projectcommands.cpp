@@ -167,14 +167,19 @@ bool TProjectCommands::openProject(const QString &fileName)
     return true;
 }
 
+// A project is written beside its file before it takes the file's place: a file that was
+// there is as it was, and the user is told so.
 void TProjectCommands::tellSaveFailed(const QString &fileName, const QString &error)
 {
-    m_dialogs.Tell(
-        m_window, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+    QString message =
         withFile(Translate(u"SaveFailed"_s, u"Der Kalender kann nicht unter \"%s\" gespeichert "
                                             u"werden."_s),
-                 fileName) +
-            u"\n"_s + error);
+                 fileName);
+    if (QFileInfo::exists(fileName))
+        message +=
+            u' ' + Translate(u"SaveFailedFileKept"_s, u"Die bisherige Datei ist unverändert."_s);
+    m_dialogs.Tell(m_window, QMessageBox::Critical, Translate(u"ErrorCaption"_s, u"Fehler"_s),
+                   message + u"\n"_s + error);
 }
 
 bool TProjectCommands::save()

@@ -2,6 +2,7 @@
 #include "app/pages/motivespage.h"
 #include "app/projectcommands.h"
 #include "app/singleinstance.h"
+#include "common/safewrite.h"
 #include "dialogs/assistform.h"
 #include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -258,6 +260,20 @@ private slots:
         QVERIFY(form.Document()->isModified());
         QVERIFY(form.Document()->album().FileName.isEmpty());
         QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY(!m_dialogs.told.first().contains(u"unverändert"_s)); // there was no file
+        // A file that was there stays as it was, and the message says so.
+        const QString kept = writeProject(*m_work, u"Bleibt"_s);
+        const QByteArray before = readAll(kept);
+        QVERIFY(form.OpenProject(kept));
+        form.Document()->setTitle(u"Geändert"_s);
+        SafeWriteGate = [&kept](const QString &file) { return file != kept; };
+        const auto openGate = qScopeGuard([] { SafeWriteGate = nullptr; });
+        m_dialogs.told.clear();
+        QVERIFY(!form.ProjectCommands()->save());
+        QCOMPARE(readAll(kept), before);
+        QCOMPARE(m_dialogs.told.size(), 1);
+        QVERIFY2(m_dialogs.told.first().contains(u"Die bisherige Datei ist unverändert."_s),
+                 qPrintable(m_dialogs.told.first()));
     }
 
     void saveAsThenSave()
