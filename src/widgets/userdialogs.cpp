@@ -2,15 +2,39 @@
 
 #include "i18n/babylon.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Gives the activation back to the window that had it before a message: without a window
+// manager that does it (a plain X server, some kiosk set-ups) no window was active after
+// the message until a click.
+class TActivationKeeper {
+public:
+    TActivationKeeper() : m_window(QApplication::activeWindow()) {}
+    ~TActivationKeeper()
+    {
+        if (m_window && m_window->isVisible() && !QApplication::activeWindow())
+            m_window->activateWindow();
+    }
+    TActivationKeeper(const TActivationKeeper &) = delete;
+    TActivationKeeper &operator=(const TActivationKeeper &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
 
 QMessageBox::StandardButton TDesktopDialogs::Ask(QWidget *parent, QMessageBox::Icon icon,
                                                  const QString &title, const QString &text,
@@ -22,6 +46,7 @@ QMessageBox::StandardButton TDesktopDialogs::Ask(QWidget *parent, QMessageBox::I
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setDefaultButton(defaultButton);
+    const TActivationKeeper keeper;
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
 }
@@ -32,6 +57,7 @@ void TDesktopDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QStrin
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const TActivationKeeper keeper;
     box.exec();
 }
 
@@ -69,6 +95,7 @@ int TDesktopDialogs::Run(QDialog *dialog)
 {
     // Modal to its own window only, so that the help window stays usable beside it.
     dialog->setWindowModality(Qt::WindowModal);
+    const TActivationKeeper keeper;
     return dialog->exec();
 }
 

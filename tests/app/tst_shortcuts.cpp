@@ -11,17 +11,20 @@
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
 #include "widgets/thumblistview.h"
+#include "widgets/userdialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace TestSupport;
@@ -215,6 +218,20 @@ private slots:
         QVERIFY(calendar->isAncestorOf(focusWidget()));
         m_form->PageControl()->setCurrentIndex(0);
         m_form->MotivesPage()->AlbView()->setFocus();
+    }
+
+    // After a message the window that was active is active again, also where no window
+    // manager gives it back (this X server has none).
+    void activationReturnsAfterAMessage()
+    {
+        QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+        QTimer::singleShot(100, this, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        TDesktopDialogs dialogs;
+        dialogs.Tell(m_form.get(), QMessageBox::Warning, u"Fehler"_s, u"Ein Hinweis"_s);
+        QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
     }
 
 private:
