@@ -144,6 +144,9 @@ void TAssistForm::SetChoice(Choice choice)
                            : choice == Choice::OpenProject ? m_rb2
                                                            : m_rb3;
     option->setChecked(true);
+    // The focus is where the choice is: the arrows move on from it, and what Enter does
+    // is what the ticked option says.
+    option->setFocus();
     choiceChanged();
 }
 

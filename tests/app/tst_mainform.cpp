@@ -655,6 +655,8 @@ private slots:
         QVERIFY(button(u"BtnNext"_s)->isEnabled());
         assist.SetChoice(TAssistForm::Choice::OpenProject);
         QVERIFY(button(u"BtnFinish"_s)->isEnabled());
+        // The focus follows the choice, so that the arrows move on from the ticked option.
+        QCOMPARE(assist.focusWidget(), assist.findChild<QWidget *>(u"RB2"_s));
 
         assist.SetChoice(TAssistForm::Choice::NewProject);
         assist.BtnNextClick(); // to the name page
