@@ -41,6 +41,15 @@ QByteArray day(const QDate &date)
     return date.toString(u"yyyyMMdd"_s).toLatin1();
 }
 
+// `count` events of the same lines, each named `name` and its number.
+QByteArray numberedEvents(int count, const QByteArray &lines, const QByteArray &name)
+{
+    QByteArray events;
+    for (int i = 0; i < count; ++i)
+        events += vevent(lines + "SUMMARY:" + name + QByteArray::number(i) + "\r\n");
+    return events;
+}
+
 struct TCase {
     QString name;
     QByteArray data;
@@ -57,12 +66,10 @@ QList<TCase> cases()
                    "\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Geburtstag " + QByteArray::number(i) + "\r\n");
     result.append({u"reference: 100 birthdays"_s, calendar(birthdays)});
 
-    QByteArray millennium;
-    for (int i = 0; i < 40000; ++i)
-        millennium += vevent("DTSTART;VALUE=DATE:19000101\r\nDTEND;VALUE=DATE:29000101\r\n"
-                             "SUMMARY:E" +
-                             QByteArray::number(i) + "\r\n");
-    result.append({u"40,000 events spanning 1900-2900"_s, calendar(millennium)});
+    result.append(
+        {u"40,000 events spanning 1900-2900"_s,
+         calendar(numberedEvents(
+             40000, "DTSTART;VALUE=DATE:19000101\r\nDTEND;VALUE=DATE:29000101\r\n", "E"))});
 
     // Lines as short as they can be, so that the file stays within the size a file may
     // have.
@@ -76,12 +83,10 @@ QList<TCase> cases()
                   day(QDate(2027, 1, 1).addDays(i % 400)) + "\nEND:VEVENT\n";
     result.append({u"30,000 series and 30,000 replacements of one UID"_s, calendar(oneUid)});
 
-    QByteArray counted;
-    for (int i = 0; i < 200; ++i)
-        counted += vevent("DTSTART;VALUE=DATE:18000101\r\nRRULE:FREQ=DAILY;COUNT=2000000000\r\n"
-                          "SUMMARY:Lang " +
-                          QByteArray::number(i) + "\r\n");
-    result.append({u"200 daily COUNT=2000000000 rules from 1800"_s, calendar(counted)});
+    result.append({u"200 daily COUNT=2000000000 rules from 1800"_s,
+                   calendar(numberedEvents(
+                       200, "DTSTART;VALUE=DATE:18000101\r\nRRULE:FREQ=DAILY;COUNT=2000000000\r\n",
+                       "Lang "))});
 
     QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Huge\r\n";
     for (int i = 0; i < 20000; ++i) {
