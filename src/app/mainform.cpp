@@ -357,31 +357,31 @@ void TMainForm::buildActions()
     const auto on = [this](QAction *action, auto handler) {
         connect(action, &QAction::triggered, this, handler);
     };
-    on(makeAction(u"AcCalNew"_s, u"Neu..."_s, QKeySequence(u"Ctrl+N"_s)),
+    on(makeAction(u"AcCalNew"_s, u"&Neu..."_s, QKeySequence(u"Ctrl+N"_s)),
        &TMainForm::AcCalNewExecute);
     TProjectCommands *project = m_projectCommands;
-    connect(makeAction(u"AcCalOpen"_s, u"Öffnen..."_s, QKeySequence(u"Ctrl+O"_s)),
+    connect(makeAction(u"AcCalOpen"_s, u"Ö&ffnen..."_s, QKeySequence(u"Ctrl+O"_s)),
             &QAction::triggered, project, &TProjectCommands::openCalendar);
-    connect(makeAction(u"AcCalSave"_s, u"Speichern"_s, QKeySequence(u"Ctrl+S"_s)),
+    connect(makeAction(u"AcCalSave"_s, u"&Speichern"_s, QKeySequence(u"Ctrl+S"_s)),
             &QAction::triggered, project, &TProjectCommands::save);
-    connect(makeAction(u"AcCalSaveAs"_s, u"Speichern unter..."_s, QKeySequence(u"Ctrl+Shift+S"_s)),
+    connect(makeAction(u"AcCalSaveAs"_s, u"Speichern &unter..."_s, QKeySequence(u"Ctrl+Shift+S"_s)),
             &QAction::triggered, project, &TProjectCommands::saveAs);
-    connect(makeAction(u"AcCalDelete"_s, u"Löschen"_s), &QAction::triggered, project,
+    connect(makeAction(u"AcCalDelete"_s, u"&Löschen"_s), &QAction::triggered, project,
             &TProjectCommands::deleteProject);
-    connect(makeAction(u"AcEditAdText"_s, u"Werbetext bearbeiten..."_s), &QAction::triggered,
+    connect(makeAction(u"AcEditAdText"_s, u"Werbe&text bearbeiten..."_s), &QAction::triggered,
             project, &TProjectCommands::editAdText);
-    makeAction(u"AcCalPrint"_s, u"Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
-    makeAction(u"AcCalSavePdf"_s, u"Als PDF speichern..."_s);
-    makeAction(u"AcCalPrintShop"_s, u"Für Druckerei speichern..."_s);
-    makeAction(u"MenPrinterSetup"_s, u"Drucker einrichten..."_s);
-    connect(makeAction(u"AcAddImages"_s, u"Bilder hinzufügen..."_s, QKeySequence(u"Ins"_s)),
+    makeAction(u"AcCalPrint"_s, u"&Drucken..."_s, QKeySequence(u"Ctrl+P"_s));
+    makeAction(u"AcCalSavePdf"_s, u"Als &PDF speichern..."_s);
+    makeAction(u"AcCalPrintShop"_s, u"Für Druc&kerei speichern..."_s);
+    makeAction(u"MenPrinterSetup"_s, u"Drucker &einrichten..."_s);
+    connect(makeAction(u"AcAddImages"_s, u"Bilder &hinzufügen..."_s, QKeySequence(u"Ins"_s)),
             &QAction::triggered, m_motivesPage, &TMotivesPage::addPictures);
-    connect(makeAction(u"AcRemoveImage"_s, u"Entfernen"_s, QKeySequence(Qt::Key_Delete)),
+    connect(makeAction(u"AcRemoveImage"_s, u"&Entfernen"_s, QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, m_motivesPage, &TMotivesPage::removeSelected);
-    connect(makeAction(u"AcEditImageDescr"_s, u"Beschreibung bearbeiten..."_s), &QAction::triggered,
-            m_motivesPage, &TMotivesPage::describeSelected);
-    connect(makeAction(u"AcFindPicture"_s, u"Bild suchen..."_s), &QAction::triggered, m_motivesPage,
-            &TMotivesPage::findPicture);
+    connect(makeAction(u"AcEditImageDescr"_s, u"&Beschreibung bearbeiten..."_s),
+            &QAction::triggered, m_motivesPage, &TMotivesPage::describeSelected);
+    connect(makeAction(u"AcFindPicture"_s, u"Bild &suchen..."_s), &QAction::triggered,
+            m_motivesPage, &TMotivesPage::findPicture);
     buildUndoActions();
     connect(makeAction(u"AcEditCut"_s, u"&Ausschneiden"_s, QKeySequence(u"Ctrl+X"_s)),
             &QAction::triggered, this, [this] { editAction("cut"); });
@@ -394,15 +394,15 @@ void TMainForm::buildActions()
 
     connect(makeAction(u"MenFileExit"_s, u"&Beenden"_s, QKeySequence(u"Ctrl+Q"_s)),
             &QAction::triggered, this, &QWidget::close);
-    connect(makeAction(u"MenHelpHelp"_s, u"Hilfe..."_s, QKeySequence(Qt::Key_F1)),
+    connect(makeAction(u"MenHelpHelp"_s, u"&Hilfe..."_s, QKeySequence(Qt::Key_F1)),
             &QAction::triggered, this, [this] { showHelp(m_helpContext); });
-    connect(makeAction(u"MenAssistant"_s, u"Assistent..."_s), &QAction::triggered, this, [this] {
+    connect(makeAction(u"MenAssistant"_s, u"&Assistent..."_s), &QAction::triggered, this, [this] {
         if (m_projectCommands->querySaveChanges())
             ShowAssistant();
     });
-    connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue Versionen prüfen..."_s), &QAction::triggered,
-            this, [this] { CheckForUpdate(ProgramVersion); });
-    connect(makeAction(u"MenInfo"_s, u"Info..."_s), &QAction::triggered, this,
+    connect(makeAction(u"MenCheckUpdate"_s, u"Auf neue &Versionen prüfen..."_s),
+            &QAction::triggered, this, [this] { CheckForUpdate(ProgramVersion); });
+    connect(makeAction(u"MenInfo"_s, u"&Info..."_s), &QAction::triggered, this,
             [this] { m_dialogs.Run(m_infoForm); });
     using Artwork::Glyph;
     const std::pair<const char16_t *, Glyph> icons[] = {
@@ -446,12 +446,12 @@ void TMainForm::switchPage(int step)
 void TMainForm::buildUndoActions()
 {
     QUndoStack *stack = m_document->undoStack();
-    QAction *undo = makeAction(u"AcEditUndo"_s, u"Rückgängig"_s, QKeySequence(u"Ctrl+Z"_s));
+    QAction *undo = makeAction(u"AcEditUndo"_s, u"&Rückgängig"_s, QKeySequence(u"Ctrl+Z"_s));
     connect(undo, &QAction::triggered, this, [this, stack] {
         m_document->commitPendingEdits();
         stack->undo();
     });
-    QAction *redo = makeAction(u"AcEditRedo"_s, u"Wiederholen"_s);
+    QAction *redo = makeAction(u"AcEditRedo"_s, u"&Wiederholen"_s);
     // Both of the usual keys, on every platform.
     redo->setShortcuts({QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s)});
     connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
@@ -467,12 +467,12 @@ void TMainForm::updateUndoTexts()
     redo->setEnabled(stack->canRedo());
     undo->setText(
         stack->canUndo()
-            ? Translate(u"UndoStep"_s, u"Rückgängig: %s"_s).replace(u"%s"_s, stack->undoText())
-            : Translate(u"UndoNone"_s, u"Rückgängig"_s));
+            ? Translate(u"UndoStep"_s, u"&Rückgängig: %s"_s).replace(u"%s"_s, stack->undoText())
+            : Translate(u"UndoNone"_s, u"&Rückgängig"_s));
     redo->setText(
         stack->canRedo()
-            ? Translate(u"RedoStep"_s, u"Wiederholen: %s"_s).replace(u"%s"_s, stack->redoText())
-            : Translate(u"RedoNone"_s, u"Wiederholen"_s));
+            ? Translate(u"RedoStep"_s, u"&Wiederholen: %s"_s).replace(u"%s"_s, stack->redoText())
+            : Translate(u"RedoNone"_s, u"&Wiederholen"_s));
 }
 
 void TMainForm::buildMenus()
@@ -528,7 +528,8 @@ void TMainForm::buildLanguageMenu(QMenu *menu)
     group->setExclusive(true);
     const QString active = GlobalBabylon ? GlobalBabylon->FileName() : QString();
     for (const TLanguage &language : AvailableLanguages(DataDir)) {
-        QAction *choice = menu->addAction(language.name);
+        // Each language by its own first letter (Deutsch, English, ...).
+        QAction *choice = menu->addAction(u'&' + language.name);
         // Named after the language, not translated: each reads in its own language.
         choice->setObjectName(u"MenLanguage_"_s + language.name);
         choice->setProperty("tag", 1);

@@ -43,7 +43,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     connect(m_prev, &QAction::triggered, this, [this] { Step(-1); });
     connect(m_next, &QAction::triggered, this, [this] { Step(1); });
     m_findPictureSeparator = toolBar->addSeparator();
-    m_findPicture = named(toolBar->addAction(u"Bild suchen..."_s), u"AcFindPicture"_s);
+    m_findPicture = named(toolBar->addAction(u"Bild &suchen..."_s), u"AcFindPicture"_s);
     // Only for motives whose picture is gone.
     m_findPicture->setVisible(false);
     m_findPictureSeparator->setVisible(false);

@@ -441,7 +441,7 @@ private slots:
         showPage(kDesign);
         auto *undo = child<QAction>(m_form.get(), u"AcEditUndo"_s);
         auto *redo = child<QAction>(m_form.get(), u"AcEditRedo"_s);
-        QCOMPARE(undo->text(), u"Rückgängig"_s);
+        QCOMPARE(undo->text(), u"&Rückgängig"_s);
         QVERIFY(!undo->isEnabled());
         QCOMPARE(undo->shortcut(), QKeySequence(u"Ctrl+Z"_s));
         QCOMPARE(redo->shortcuts(),
@@ -451,13 +451,13 @@ private slots:
         auto *top = child<QLineEdit>(m_form.get(), u"ETop"_s);
         const QString before = top->text();
         leaveField(top, u"20"_s);
-        QCOMPARE(undo->text(), u"Rückgängig: Rand oben"_s);
+        QCOMPARE(undo->text(), u"&Rückgängig: Rand oben"_s);
         QVERIFY(m_form->Document()->isModified());
         undo->trigger();
         QCOMPARE(top->text(), before);
         QCOMPARE(preview().Borders.Top, m_form->Document()->album().BorderTop);
         QVERIFY(!m_form->Document()->isModified());
-        QCOMPARE(redo->text(), u"Wiederholen: Rand oben"_s);
+        QCOMPARE(redo->text(), u"&Wiederholen: Rand oben"_s);
         redo->trigger();
         QCOMPARE(top->text(), u"20"_s);
         QCOMPARE(preview().Borders.Top, 20.0);
@@ -465,7 +465,7 @@ private slots:
         // An element moved and a motive removed, undone in turn.
         elements()->setCurrentRow(0);
         child<QToolButton>(m_form.get(), u"BtnMoveDown"_s)->click();
-        QCOMPARE(undo->text(), u"Rückgängig: Element verschieben"_s);
+        QCOMPARE(undo->text(), u"&Rückgängig: Element verschieben"_s);
         m_form->MotivesPage()->AlbView()->Select(0);
         m_form->MotivesPage()->removeSelected();
         QCOMPARE(m_form->MotivesPage()->MotiveCount(), 1);

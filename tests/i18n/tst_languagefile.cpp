@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/pages/motivespage.h"
 #include "dialogs/helpwindow.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
@@ -9,6 +10,7 @@
 #include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
+#include "widgets/thumblistview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,9 +22,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -138,6 +142,37 @@ bool sameInBothLanguages(const QString &text)
 
 // No English user meets a German leftover: every text of every window and every message
 // the code asks for has its English entry in the shipped language file.
+// Menu entries (and the motive grid's context menu) without an access key, or with one that
+// another entry of the same menu has.
+QStringList accessKeyProblems(const TMainForm &form)
+{
+    QStringList problems;
+    const auto check = [&problems](const QString &where, const QList<QAction *> &actions) {
+        QSet<QChar> keys;
+        for (const QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(u'&');
+            if (at < 0 || at + 1 >= text.size()) {
+                problems << where + u": "_s + text + u" has no access key"_s;
+                continue;
+            }
+            const QChar key = text.at(at + 1).toLower();
+            if (keys.contains(key))
+                problems << where + u": "_s + text + u" repeats an access key"_s;
+            keys.insert(key);
+        }
+    };
+    check(u"menu bar"_s, form.menuBar()->actions());
+    for (const QAction *entry : form.menuBar()->actions()) {
+        if (entry->menu())
+            check(entry->text(), entry->menu()->actions());
+    }
+    check(u"motive grid"_s, form.MotivesPage()->AlbView()->actions());
+    return problems;
+}
+
 class TestLanguageFile : public QObject {
     Q_OBJECT
 
@@ -225,6 +260,8 @@ private slots:
             QCalendarWidget *calendar = nullptr;
             QTRY_VERIFY((calendar = form.findChild<QCalendarWidget *>(u"MonthCalendar"_s)));
             QCOMPARE(calendar->locale().language(), QLocale::German);
+            QStringList keys = accessKeyProblems(form);
+            QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u'\n')));
             form.PageControl()->setCurrentIndex(0);
             const QMap<QString, QString> german = allWindowTexts(form);
             QAction *english = form.findChild<QAction *>(u"MenLanguage_English"_s);
@@ -232,6 +269,8 @@ private slots:
             english->trigger();
             QVERIFY(EnglishActive);
             QCOMPARE(calendar->locale().language(), QLocale::English);
+            keys = accessKeyProblems(form);
+            QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u'\n')));
             // The picture effects in the English alphabet, not the German masks' order.
             const auto *effects = form.findChild<QComboBox *>(u"CBFrameTypeImages"_s);
             QStringList effectNames;
