@@ -74,6 +74,12 @@ TCalendarFileResult ReadCalendarData(const QByteArray &data, const QString &file
     return expanded(ParseIcs(data), fileName, first, last, zone, options);
 }
 
+TCalendarFileCache::TCalendarFileCache()
+{
+    // One file at a time: a window's requests are few, and a core stays free.
+    m_background.setMaxThreadCount(1);
+}
+
 TCalendarFileCache::~TCalendarFileCache()
 {
     m_background.waitForDone();
@@ -99,20 +105,17 @@ std::optional<TCalendarFileResult> TCalendarFileCache::keptFor(const TEntry &ent
     return std::nullopt;
 }
 
-void TCalendarFileCache::startInBackground(const QString &fileName, const QDate &first,
-                                           const QDate &last, const QTimeZone &zone,
+void TCalendarFileCache::startInBackground(const QString &fileName, const TRequest &request,
+                                           const QDate &first, const QDate &last,
+                                           const QTimeZone &zone,
                                            const TCalendarFileOptions &options)
 {
-    const QString key = fileName + u'\n' + first.toString(Qt::ISODate) +
-                        last.toString(Qt::ISODate) + QString::fromLatin1(zone.id()) +
-                        QString::number(options.showYears);
+    const std::pair<QString, TRequest> key{fileName, request};
     {
         const QMutexLocker lock(&m_mutex);
         if (m_pending.contains(key))
             return;
         m_pending.insert(key);
-        // One file at a time: a window's requests are few, and a core stays free.
-        m_background.setMaxThreadCount(1);
     }
     m_background.start([=, this] {
         dates(fileName, first, last, zone, options, TCalendarFileWait::Yes);
@@ -153,7 +156,7 @@ TCalendarFileResult TCalendarFileCache::dates(const QString &fileName, const QDa
         }
     }
     if (wait == TCalendarFileWait::No) {
-        startInBackground(fileName, first, last, zone, options);
+        startInBackground(fileName, request, first, last, zone, options);
         TCalendarFileResult pending;
         pending.pending = true;
         return pending;

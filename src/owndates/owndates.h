@@ -109,6 +109,7 @@ enum class TCalendarFileWait {
 // file) at the cost of one expansion. Thread-safe: pages are prepared on worker threads.
 class TCalendarFileCache {
 public:
+    TCalendarFileCache();
     ~TCalendarFileCache();
 
     // With TCalendarFileWait::No a file that is not read and expanded yet gives a
@@ -128,6 +129,10 @@ private:
         QByteArray zone;
         bool showYears = false;
         bool operator==(const TRequest &) const = default;
+        friend size_t qHash(const TRequest &r, size_t seed = 0)
+        {
+            return qHashMulti(seed, r.first, r.last, r.zone, r.showYears);
+        }
     };
     struct TEntry {
         QDateTime modified;
@@ -141,12 +146,13 @@ private:
 
     // A kept result for the request: its own, or one of a period that holds it.
     static std::optional<TCalendarFileResult> keptFor(const TEntry &entry, const TRequest &request);
-    void startInBackground(const QString &fileName, const QDate &first, const QDate &last,
-                           const QTimeZone &zone, const TCalendarFileOptions &options);
+    void startInBackground(const QString &fileName, const TRequest &request, const QDate &first,
+                           const QDate &last, const QTimeZone &zone,
+                           const TCalendarFileOptions &options);
 
     QMutex m_mutex;
     QHash<QString, TEntry> m_entries;
-    QSet<QString> m_pending; // file and request being read in the background
+    QSet<std::pair<QString, TRequest>> m_pending; // being read in the background
     TCalendarFileNotifier m_notifier;
     QThreadPool m_background; // last: its jobs end before the rest goes
 };

@@ -492,11 +492,10 @@ void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r,
     // On paper one grid pixel is one device pixel (or a whole number of them, for a grid
     // too large for a bitmap); the preview shows it smaller. The preview's smaller grid
     // averages the paper's pixels, so that no line is lost.
-    const QSizeF size = QSizeF(grid.size()) * bitmap.shown;
-    const QImage shown = bitmap.shown >= 1 ? grid
-                                           : grid.scaled(size.toSize(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
-    const QSize drawn = bitmap.shown >= 1 ? size.toSize() : shown.size();
+    const QSize drawn = (QSizeF(grid.size()) * bitmap.shown).toSize();
+    const QImage shown = bitmap.shown >= 1
+                             ? grid
+                             : grid.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     DrawPicture(t, p,
                 QRectF(QPointF(r.Left + r.width() / 2 - drawn.width() / 2,
                                r.Top + r.height() / 2 - drawn.height() / 2),
