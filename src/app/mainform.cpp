@@ -465,14 +465,12 @@ void TMainForm::updateUndoTexts()
     QAction *redo = action(u"AcEditRedo");
     undo->setEnabled(stack->canUndo());
     redo->setEnabled(stack->canRedo());
-    undo->setText(
-        stack->canUndo()
-            ? Translate(u"UndoStep"_s, u"&Rückgängig: %s"_s).replace(u"%s"_s, stack->undoText())
-            : Translate(u"UndoNone"_s, u"&Rückgängig"_s));
-    redo->setText(
-        stack->canRedo()
-            ? Translate(u"RedoStep"_s, u"&Wiederholen: %s"_s).replace(u"%s"_s, stack->redoText())
-            : Translate(u"RedoNone"_s, u"&Wiederholen"_s));
+    undo->setText(stack->canUndo() ? Translate(u"UndoStep"_s, u"&Rückgängig: %s"_s)
+                                         .replace(u"%s"_s, m_document->undoStepName())
+                                   : Translate(u"UndoNone"_s, u"&Rückgängig"_s));
+    redo->setText(stack->canRedo() ? Translate(u"RedoStep"_s, u"&Wiederholen: %s"_s)
+                                         .replace(u"%s"_s, m_document->redoStepName())
+                                   : Translate(u"RedoNone"_s, u"&Wiederholen"_s));
 }
 
 void TMainForm::buildMenus()
@@ -737,8 +735,20 @@ QString TMainForm::GetInfoText(int page)
 
 void TMainForm::setStatusText(int panel, const QString &text)
 {
-    m_panels[panel]->setText(
-        panel == 0 && text.isEmpty() ? pageCaption(m_pageControl->currentIndex()) : text);
+    if (panel == 0 && text.isEmpty()) {
+        showPageCaption(m_pageControl->currentIndex());
+        return;
+    }
+    if (panel == 0)
+        m_captionPage = -1;
+    m_panels[panel]->setText(text);
+}
+
+// Remembered, so that a change of language can say it again in the new language.
+void TMainForm::showPageCaption(int page)
+{
+    m_captionPage = page;
+    m_panels[0]->setText(pageCaption(page));
 }
 
 void TMainForm::setProgress(int value, int maximum)
@@ -762,8 +772,9 @@ void TMainForm::showPageState(int index)
     if (index >= kPageMotives && index <= kPageHolidays)
         m_helpContext = contexts[index];
     if (index >= kPageMotives && index <= kPageData)
-        setStatusText(0, pageCaption(index));
-    // the holidays page keeps the status panel
+        showPageCaption(index);
+    else if (m_captionPage >= 0)
+        showPageCaption(m_captionPage); // the holidays page keeps the status panel
     m_infoText->setText(GetInfoText(index).replace(u"\r\n"_s, u"\n"_s));
     updateActions();
 }

@@ -118,6 +118,7 @@ private:
     void switchPage(int step);
     // Texts of the status bar's panels; an empty first panel shows the page's caption.
     void setStatusText(int panel, const QString &text);
+    void showPageCaption(int page);
     void setProgress(int value, int maximum);
     void editAction(const char *slot);
     void showHelp(int context);
@@ -140,6 +141,7 @@ private:
     QLabel *m_panels[3] = {};
     QProgressBar *m_progressBar = nullptr;
     int m_helpContext = 600;
+    int m_captionPage = -1; // the page whose caption the first status panel shows
     bool m_firstActivate = true;
     QMetaObject::Connection m_focusConnection;
 

@@ -79,6 +79,21 @@ bool TCalendarDocument::isModified() const
     return false;
 }
 
+QString TCalendarDocument::undoStepName() const
+{
+    const int index = m_undo.index() - 1;
+    return index < 0 ? QString()
+                     : static_cast<const TDocumentCommand *>(m_undo.command(index))->ShownName();
+}
+
+QString TCalendarDocument::redoStepName() const
+{
+    const int index = m_undo.index();
+    return index >= m_undo.count()
+               ? QString()
+               : static_cast<const TDocumentCommand *>(m_undo.command(index))->ShownName();
+}
+
 void TCalendarDocument::updateModified()
 {
     const bool modified = isModified();
@@ -239,7 +254,7 @@ void TCalendarDocument::insertMotives(int at, const QStringList &paths,
         positions << at + k;
     }
     m_undo.push(new TInsertMotivesCommand(this,
-                                          Translate(u"UndoAddMotives"_s, u"Motive hinzufügen"_s),
+                                          TStepName{u"UndoAddMotives"_s, u"Motive hinzufügen"_s},
                                           positions, std::move(entries), paths));
 }
 
@@ -279,7 +294,7 @@ int TCalendarDocument::relinkMotives(int index, const QString &picture)
         }
         entries.push_back(std::move(entry));
     }
-    m_undo.push(new TSwapMotivesCommand(this, Translate(u"UndoFindPicture"_s, u"Bild suchen"_s),
+    m_undo.push(new TSwapMotivesCommand(this, TStepName{u"UndoFindPicture"_s, u"Bild suchen"_s},
                                         positions, std::move(entries), paths));
     return int(positions.size());
 }
@@ -292,7 +307,7 @@ void TCalendarDocument::removeMotives(QList<int> indexes)
     if (indexes.isEmpty())
         return;
     m_undo.push(new TRemoveMotivesCommand(
-        this, Translate(u"UndoRemoveMotives"_s, u"Motive entfernen"_s), indexes));
+        this, TStepName{u"UndoRemoveMotives"_s, u"Motive entfernen"_s}, indexes));
 }
 
 int TCalendarDocument::moveMotives(const QList<int> &selected, int dropIndex)
@@ -309,7 +324,7 @@ int TCalendarDocument::moveMotives(const QList<int> &selected, int dropIndex)
     }
     if (moved)
         m_undo.push(new TReorderMotivesCommand(
-            this, Translate(u"UndoMoveMotives"_s, u"Motive verschieben"_s), sources));
+            this, TStepName{u"UndoMoveMotives"_s, u"Motive verschieben"_s}, sources));
     return first;
 }
 
@@ -320,7 +335,7 @@ void TCalendarDocument::setMotiveTexts(int index, const QString &title,
     if (!m_motives->Thumbs(index) || (now.title == title && now.description == description))
         return;
     m_undo.push(new TMotiveTextsCommand(this,
-                                        Translate(u"UndoMotiveTexts"_s, u"Motivbeschreibung"_s),
+                                        TStepName{u"UndoMotiveTexts"_s, u"Motivbeschreibung"_s},
                                         index, {now.title, now.description}, {title, description}));
 }
 
@@ -432,15 +447,15 @@ void TCalendarDocument::motivesChanged()
 // --- values ----------------------------------------------------------------------------
 
 template<typename T>
-void TCalendarDocument::setField(T TAlbum::*field, const T &value, const QString &text,
+void TCalendarDocument::setField(T TAlbum::*field, const T &value, const TStepName &name,
                                  TDocAspect aspect, int mergeKey)
 {
     if (m_album.*field != value)
         changeValues(
-            text, aspect, [&](TAlbum &a) { a.*field = value; }, mergeKey);
+            name, aspect, [&](TAlbum &a) { a.*field = value; }, mergeKey);
 }
 
-void TCalendarDocument::changeValues(const QString &text, TDocAspect aspect,
+void TCalendarDocument::changeValues(const TStepName &name, TDocAspect aspect,
                                      const std::function<void(TAlbum &)> &change, int mergeKey)
 {
     if (!m_open)
@@ -448,7 +463,7 @@ void TCalendarDocument::changeValues(const QString &text, TDocAspect aspect,
     TAlbum after = DeepCopy(m_album);
     change(after);
     m_undo.push(
-        new TValuesCommand(this, text, aspect, DeepCopy(m_album), std::move(after), mergeKey));
+        new TValuesCommand(this, name, aspect, DeepCopy(m_album), std::move(after), mergeKey));
 }
 
 void TCalendarDocument::applyValues(const TAlbum &values, TDocAspect aspect)
@@ -473,28 +488,28 @@ bool TCalendarDocument::MarginsLeaveRoom(const TAlbum &album)
 
 void TCalendarDocument::setTitle(const QString &title)
 {
-    setField(&TAlbum::Name, title, Translate(u"UndoTitle"_s, u"Kalendertitel"_s), TDocAspect::Title,
+    setField(&TAlbum::Name, title, TStepName{u"UndoTitle"_s, u"Kalendertitel"_s}, TDocAspect::Title,
              mergeTitle);
 }
 
 bool TCalendarDocument::setMargin(TMarginSide side, double percent)
 {
     double TAlbum::*field = &TAlbum::BorderTop;
-    QString text = Translate(u"UndoMarginTop"_s, u"Rand oben"_s);
+    TStepName name{u"UndoMarginTop"_s, u"Rand oben"_s};
     switch (side) {
     case TMarginSide::Top:
         break;
     case TMarginSide::Left:
         field = &TAlbum::BorderLeft;
-        text = Translate(u"UndoMarginLeft"_s, u"Rand links"_s);
+        name = TStepName{u"UndoMarginLeft"_s, u"Rand links"_s};
         break;
     case TMarginSide::Right:
         field = &TAlbum::BorderRight;
-        text = Translate(u"UndoMarginRight"_s, u"Rand rechts"_s);
+        name = TStepName{u"UndoMarginRight"_s, u"Rand rechts"_s};
         break;
     case TMarginSide::Bottom:
         field = &TAlbum::BorderBottom;
-        text = Translate(u"UndoMarginBottom"_s, u"Rand unten"_s);
+        name = TStepName{u"UndoMarginBottom"_s, u"Rand unten"_s};
         break;
     }
     if (m_album.*field == percent)
@@ -503,7 +518,7 @@ bool TCalendarDocument::setMargin(TMarginSide side, double percent)
     trial.*field = percent;
     if (!MarginsLeaveRoom(trial))
         return false;
-    changeValues(text, TDocAspect::Layout, [&](TAlbum &a) { a.*field = percent; });
+    changeValues(name, TDocAspect::Layout, [&](TAlbum &a) { a.*field = percent; });
     return true;
 }
 
@@ -511,7 +526,7 @@ void TCalendarDocument::setElementChecked(int row, bool checked)
 {
     if (row < 0 || row >= ElementCount || m_album.Elements[row].Checked == checked)
         return;
-    changeValues(Translate(u"UndoElementShown"_s, u"Element anzeigen"_s), TDocAspect::Elements,
+    changeValues(TStepName{u"UndoElementShown"_s, u"Element anzeigen"_s}, TDocAspect::Elements,
                  [&](TAlbum &a) { a.Elements[row].Checked = checked; });
 }
 
@@ -519,7 +534,7 @@ void TCalendarDocument::moveElement(int from, int to)
 {
     if (from < 0 || from >= ElementCount || to < 0 || to >= ElementCount || from == to)
         return;
-    changeValues(Translate(u"UndoElementMoved"_s, u"Element verschieben"_s), TDocAspect::Elements,
+    changeValues(TStepName{u"UndoElementMoved"_s, u"Element verschieben"_s}, TDocAspect::Elements,
                  [&](TAlbum &a) { std::swap(a.Elements[from], a.Elements[to]); });
 }
 
@@ -530,7 +545,7 @@ void TCalendarDocument::setElementSpaces(int first, int firstSpace, int second, 
         (m_album.Elements[first].Space == firstSpace &&
          m_album.Elements[second].Space == secondSpace))
         return;
-    changeValues(Translate(u"UndoElementHeight"_s, u"Elementhöhe"_s), TDocAspect::Elements,
+    changeValues(TStepName{u"UndoElementHeight"_s, u"Elementhöhe"_s}, TDocAspect::Elements,
                  [&](TAlbum &a) {
                      a.Elements[first].Space = firstSpace;
                      a.Elements[second].Space = secondSpace;
@@ -545,7 +560,7 @@ void TCalendarDocument::resetElementSizes()
     for (int i = 0; i < ElementCount; ++i)
         same = same && reset.Elements[i].Space == m_album.Elements[i].Space;
     if (!same)
-        changeValues(Translate(u"UndoResetSizes"_s, u"Elementgrößen zurücksetzen"_s),
+        changeValues(TStepName{u"UndoResetSizes"_s, u"Elementgrößen zurücksetzen"_s},
                      TDocAspect::Elements, [](TAlbum &a) { a.ResetElementSizes(); });
 }
 
@@ -553,75 +568,75 @@ void TCalendarDocument::setElementFont(int row, const TFont &font)
 {
     if (row < 0 || row >= ElementCount || sameFont(m_album.Elements[row].Font, font))
         return;
-    changeValues(Translate(u"UndoElementFont"_s, u"Schriftart"_s), TDocAspect::Elements,
+    changeValues(TStepName{u"UndoElementFont"_s, u"Schriftart"_s}, TDocAspect::Elements,
                  [&](TAlbum &a) { a.Elements[row].Font = std::make_shared<TFont>(font); });
 }
 
 void TCalendarDocument::setFitImages(bool on)
 {
-    setField(&TAlbum::FitImages, on, Translate(u"UndoFitImage"_s, u"Bildbereich ausnutzen"_s),
+    setField(&TAlbum::FitImages, on, TStepName{u"UndoFitImage"_s, u"Bildbereich ausnutzen"_s},
              TDocAspect::Layout);
 }
 
 void TCalendarDocument::setFillImages(bool on)
 {
-    setField(&TAlbum::FillImages, on, Translate(u"UndoFillImage"_s, u"Bild füllt den Bereich"_s),
+    setField(&TAlbum::FillImages, on, TStepName{u"UndoFillImage"_s, u"Bild füllt den Bereich"_s},
              TDocAspect::Layout);
 }
 
 void TCalendarDocument::setCalendarStyle(int style)
 {
-    setField(&TAlbum::Style, style, Translate(u"UndoCalStyle"_s, u"Kalenderstil"_s),
+    setField(&TAlbum::Style, style, TStepName{u"UndoCalStyle"_s, u"Kalenderstil"_s},
              TDocAspect::Layout);
 }
 
 void TCalendarDocument::setFrameType(int type)
 {
-    setField(&TAlbum::FrameType, type, Translate(u"UndoFrameType"_s, u"Gesamtrahmen"_s),
+    setField(&TAlbum::FrameType, type, TStepName{u"UndoFrameType"_s, u"Gesamtrahmen"_s},
              TDocAspect::Layout);
 }
 
 void TCalendarDocument::setPictureEffect(const QString &name)
 {
-    setField(&TAlbum::FrameNameImages, name, Translate(u"UndoEffect"_s, u"Bildeffekt"_s),
+    setField(&TAlbum::FrameNameImages, name, TStepName{u"UndoEffect"_s, u"Bildeffekt"_s},
              TDocAspect::Layout);
 }
 
 void TCalendarDocument::setStartDate(const QDate &date)
 {
     if (date.isValid() && date != m_album.StartDate.date())
-        changeValues(Translate(u"UndoStartMonth"_s, u"Startmonat"_s), TDocAspect::Period,
+        changeValues(TStepName{u"UndoStartMonth"_s, u"Startmonat"_s}, TDocAspect::Period,
                      [&](TAlbum &a) { a.StartDate = QDateTime(date, QTime(0, 0)); });
 }
 
 void TCalendarDocument::setPeriodEnd(TPeriodEnd end)
 {
-    setField(&TAlbum::PeriodEnd, end, Translate(u"UndoPeriodEnd"_s, u"Ende des Kalenders"_s),
+    setField(&TAlbum::PeriodEnd, end, TStepName{u"UndoPeriodEnd"_s, u"Ende des Kalenders"_s},
              TDocAspect::Period);
 }
 
 void TCalendarDocument::setWeekday1Monday(bool monday)
 {
     setField(&TAlbum::Weekday1Monday, monday,
-             Translate(u"UndoFirstWeekday"_s, u"Erster Wochentag"_s), TDocAspect::Period);
+             TStepName{u"UndoFirstWeekday"_s, u"Erster Wochentag"_s}, TDocAspect::Period);
 }
 
 void TCalendarDocument::setFrontPageTitle(const QString &title)
 {
-    setField(&TAlbum::IndexTitle, title, Translate(u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s),
+    setField(&TAlbum::IndexTitle, title, TStepName{u"UndoIndexTitle"_s, u"Titel des Deckblatts"_s},
              TDocAspect::FrontPage, mergeFrontPageTitle);
 }
 
 void TCalendarDocument::setFrontPageText(const QStringList &lines)
 {
-    setField(&TAlbum::IndexText, lines, Translate(u"UndoIndexText"_s, u"Text des Deckblatts"_s),
+    setField(&TAlbum::IndexText, lines, TStepName{u"UndoIndexText"_s, u"Text des Deckblatts"_s},
              TDocAspect::FrontPage, mergeFrontPageText);
 }
 
 void TCalendarDocument::setFrontPageTitleFont(const TFont &font)
 {
     if (!sameFont(m_album.IndexTitleFont, font))
-        changeValues(Translate(u"UndoIndexTitleFont"_s, u"Schriftart des Deckblatt-Titels"_s),
+        changeValues(TStepName{u"UndoIndexTitleFont"_s, u"Schriftart des Deckblatt-Titels"_s},
                      TDocAspect::FrontPage,
                      [&](TAlbum &a) { a.IndexTitleFont = std::make_shared<TFont>(font); });
 }
@@ -629,7 +644,7 @@ void TCalendarDocument::setFrontPageTitleFont(const TFont &font)
 void TCalendarDocument::setFrontPageTextFont(const TFont &font)
 {
     if (!sameFont(m_album.IndexTextFont, font))
-        changeValues(Translate(u"UndoIndexTextFont"_s, u"Schriftart des Deckblatt-Texts"_s),
+        changeValues(TStepName{u"UndoIndexTextFont"_s, u"Schriftart des Deckblatt-Texts"_s},
                      TDocAspect::FrontPage,
                      [&](TAlbum &a) { a.IndexTextFont = std::make_shared<TFont>(font); });
 }
@@ -637,36 +652,36 @@ void TCalendarDocument::setFrontPageTextFont(const TFont &font)
 void TCalendarDocument::setAdText(const QString &text)
 {
     // Confirming the ad-text dialog is a change of the project even when the text stayed.
-    changeValues(Translate(u"UndoAdText"_s, u"Werbetext"_s), TDocAspect::AdText,
+    changeValues(TStepName{u"UndoAdText"_s, u"Werbetext"_s}, TDocAspect::AdText,
                  [&](TAlbum &a) { a.AdText = text; });
 }
 
 void TCalendarDocument::setUseHolidays(bool use)
 {
-    setField(&TAlbum::UseHolidays, use, Translate(u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s),
+    setField(&TAlbum::UseHolidays, use, TStepName{u"UndoUseHolidays"_s, u"Feiertage anzeigen"_s},
              TDocAspect::Holidays);
 }
 
 void TCalendarDocument::setCalendarFiles(const QList<TCalendarFile> &files)
 {
-    setField(&TAlbum::CalendarFiles, files, Translate(u"UndoCalendarFiles"_s, u"Kalenderdateien"_s),
+    setField(&TAlbum::CalendarFiles, files, TStepName{u"UndoCalendarFiles"_s, u"Kalenderdateien"_s},
              TDocAspect::Holidays);
 }
 
 void TCalendarDocument::setWeekNumbers(bool show)
 {
     setField(&TAlbum::WeekNumbers, show,
-             Translate(u"UndoWeekNumbers"_s, u"Kalenderwochen anzeigen"_s), TDocAspect::Holidays);
+             TStepName{u"UndoWeekNumbers"_s, u"Kalenderwochen anzeigen"_s}, TDocAspect::Holidays);
 }
 
 void TCalendarDocument::setMoonPhases(bool show)
 {
-    setField(&TAlbum::MoonPhases, show, Translate(u"UndoMoonPhases"_s, u"Mondphasen anzeigen"_s),
+    setField(&TAlbum::MoonPhases, show, TStepName{u"UndoMoonPhases"_s, u"Mondphasen anzeigen"_s},
              TDocAspect::Holidays);
 }
 
 void TCalendarDocument::setHolidayRegion(const QString &region)
 {
     setField(&TAlbum::HolidayRegion, region,
-             Translate(u"UndoHolidayRegion"_s, u"Feiertage der Region"_s), TDocAspect::Holidays);
+             TStepName{u"UndoHolidayRegion"_s, u"Feiertage der Region"_s}, TDocAspect::Holidays);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendarsetup.h"
+#include "document/stepname.h"
 #include "project/album.h"
 
 #include <QObject>
@@ -51,6 +52,10 @@ public:
     // state and now changes the project file.
     bool isModified() const;
     QUndoStack *undoStack() { return &m_undo; }
+    // The names of the steps Undo and Redo would take, in the language of the moment
+    // (empty when there is none).
+    QString undoStepName() const;
+    QString redoStepName() const;
 
     // A new project of that name, with the values new calendars start with: its month grids
     // show the holidays of `holidayRegion` (empty: none), its first page is `firstMonth`.
@@ -164,12 +169,12 @@ private:
     // Pushes one undoable change of the project's values; changes that leave the values
     // as they are push nothing. Changes with the same `mergeKey` in a row (typing) become
     // one step.
-    void changeValues(const QString &text, TDocAspect aspect,
+    void changeValues(const TStepName &name, TDocAspect aspect,
                       const std::function<void(TAlbum &)> &change, int mergeKey = -1);
     void applyValues(const TAlbum &values, TDocAspect aspect);
     // One value of the project: a step when it differs.
     template<typename T>
-    void setField(T TAlbum::*field, const T &value, const QString &text, TDocAspect aspect,
+    void setField(T TAlbum::*field, const T &value, const TStepName &name, TDocAspect aspect,
                   int mergeKey = -1);
 
     // The motive list and the project's picture paths change together, here only.

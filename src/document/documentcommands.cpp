@@ -1,9 +1,16 @@
 #include "document/documentcommands.h"
 
-TValuesCommand::TValuesCommand(TCalendarDocument *document, const QString &text, TDocAspect aspect,
+#include "i18n/babylon.h"
+
+QString TStepName::shown() const
+{
+    return Translate(key, german);
+}
+
+TValuesCommand::TValuesCommand(TCalendarDocument *document, TStepName name, TDocAspect aspect,
                                TAlbum before, TAlbum after, int mergeKey)
-    : TDocumentCommand(text), m_document(document), m_aspect(aspect), m_before(std::move(before)),
-      m_after(std::move(after)), m_mergeKey(mergeKey)
+    : TDocumentCommand(std::move(name)), m_document(document), m_aspect(aspect),
+      m_before(std::move(before)), m_after(std::move(after)), m_mergeKey(mergeKey)
 {
 }
 
@@ -28,11 +35,11 @@ bool TValuesCommand::mergeWith(const QUndoCommand *other)
 
 // --- motives ---------------------------------------------------------------------------
 
-TInsertMotivesCommand::TInsertMotivesCommand(TCalendarDocument *document, const QString &text,
+TInsertMotivesCommand::TInsertMotivesCommand(TCalendarDocument *document, TStepName name,
                                              QList<int> positions,
                                              std::vector<std::unique_ptr<TThumb>> entries,
                                              QStringList paths)
-    : TDocumentCommand(text), m_document(document), m_positions(std::move(positions)),
+    : TDocumentCommand(std::move(name)), m_document(document), m_positions(std::move(positions)),
       m_entries(std::move(entries)), m_paths(std::move(paths))
 {
 }
@@ -47,11 +54,11 @@ void TInsertMotivesCommand::undo()
     m_entries = m_document->takeEntries(m_positions, &m_paths);
 }
 
-TSwapMotivesCommand::TSwapMotivesCommand(TCalendarDocument *document, const QString &text,
+TSwapMotivesCommand::TSwapMotivesCommand(TCalendarDocument *document, TStepName name,
                                          QList<int> positions,
                                          std::vector<std::unique_ptr<TThumb>> entries,
                                          QStringList paths)
-    : TDocumentCommand(text), m_document(document), m_positions(std::move(positions)),
+    : TDocumentCommand(std::move(name)), m_document(document), m_positions(std::move(positions)),
       m_entries(std::move(entries)), m_paths(std::move(paths))
 {
 }
@@ -61,9 +68,9 @@ void TSwapMotivesCommand::swap()
     m_document->swapEntries(m_positions, m_entries, m_paths);
 }
 
-TRemoveMotivesCommand::TRemoveMotivesCommand(TCalendarDocument *document, const QString &text,
+TRemoveMotivesCommand::TRemoveMotivesCommand(TCalendarDocument *document, TStepName name,
                                              QList<int> positions)
-    : TDocumentCommand(text), m_document(document), m_positions(std::move(positions))
+    : TDocumentCommand(std::move(name)), m_document(document), m_positions(std::move(positions))
 {
 }
 
@@ -77,9 +84,9 @@ void TRemoveMotivesCommand::undo()
     m_document->insertEntries(m_positions, m_entries, m_paths);
 }
 
-TReorderMotivesCommand::TReorderMotivesCommand(TCalendarDocument *document, const QString &text,
+TReorderMotivesCommand::TReorderMotivesCommand(TCalendarDocument *document, TStepName name,
                                                QList<int> order)
-    : TDocumentCommand(text), m_document(document), m_order(std::move(order))
+    : TDocumentCommand(std::move(name)), m_document(document), m_order(std::move(order))
 {
     m_inverse.resize(m_order.size());
     for (int i = 0; i < m_order.size(); ++i)
@@ -96,10 +103,10 @@ void TReorderMotivesCommand::undo()
     m_document->reorderEntries(m_inverse);
 }
 
-TMotiveTextsCommand::TMotiveTextsCommand(TCalendarDocument *document, const QString &text,
-                                         int index, Texts before, Texts after)
-    : TDocumentCommand(text), m_document(document), m_index(index), m_before(std::move(before)),
-      m_after(std::move(after))
+TMotiveTextsCommand::TMotiveTextsCommand(TCalendarDocument *document, TStepName name, int index,
+                                         Texts before, Texts after)
+    : TDocumentCommand(std::move(name)), m_document(document), m_index(index),
+      m_before(std::move(before)), m_after(std::move(after))
 {
 }
 

@@ -12,15 +12,22 @@
 // (a motive's texts in its folder's library) leave the project unmodified.
 class TDocumentCommand : public QUndoCommand {
 public:
-    using QUndoCommand::QUndoCommand;
+    explicit TDocumentCommand(TStepName name) : QUndoCommand(name.shown()), m_name(std::move(name))
+    {
+    }
     virtual bool ChangesProject() const { return true; }
+    // The step's name in the language of the moment.
+    QString ShownName() const { return m_name.shown(); }
+
+private:
+    TStepName m_name;
 };
 
 // A change of the project's values: the values before and after.
 class TValuesCommand : public TDocumentCommand {
 public:
-    TValuesCommand(TCalendarDocument *document, const QString &text, TDocAspect aspect,
-                   TAlbum before, TAlbum after, int mergeKey);
+    TValuesCommand(TCalendarDocument *document, TStepName name, TDocAspect aspect, TAlbum before,
+                   TAlbum after, int mergeKey);
     void undo() override;
     void redo() override;
     int id() const override { return m_mergeKey; }
@@ -37,7 +44,7 @@ private:
 // Motives put in at their final positions (ascending).
 class TInsertMotivesCommand : public TDocumentCommand {
 public:
-    TInsertMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions,
+    TInsertMotivesCommand(TCalendarDocument *document, TStepName name, QList<int> positions,
                           std::vector<std::unique_ptr<TThumb>> entries, QStringList paths);
     void undo() override;
     void redo() override;
@@ -52,7 +59,7 @@ private:
 // Motives taken out from their positions (ascending).
 class TRemoveMotivesCommand : public TDocumentCommand {
 public:
-    TRemoveMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions);
+    TRemoveMotivesCommand(TCalendarDocument *document, TStepName name, QList<int> positions);
     void undo() override;
     void redo() override;
 
@@ -66,7 +73,7 @@ private:
 // A new order of the motives: the motive at i comes from `order[i]`.
 class TReorderMotivesCommand : public TDocumentCommand {
 public:
-    TReorderMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> order);
+    TReorderMotivesCommand(TCalendarDocument *document, TStepName name, QList<int> order);
     void undo() override;
     void redo() override;
 
@@ -80,7 +87,7 @@ private:
 // paths not in the list are held here, and each way swaps them in.
 class TSwapMotivesCommand : public TDocumentCommand {
 public:
-    TSwapMotivesCommand(TCalendarDocument *document, const QString &text, QList<int> positions,
+    TSwapMotivesCommand(TCalendarDocument *document, TStepName name, QList<int> positions,
                         std::vector<std::unique_ptr<TThumb>> entries, QStringList paths);
     void undo() override { swap(); }
     void redo() override { swap(); }
@@ -102,7 +109,7 @@ public:
         QString title;
         QStringList description;
     };
-    TMotiveTextsCommand(TCalendarDocument *document, const QString &text, int index, Texts before,
+    TMotiveTextsCommand(TCalendarDocument *document, TStepName name, int index, Texts before,
                         Texts after);
     void undo() override;
     void redo() override;

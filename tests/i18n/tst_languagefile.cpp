@@ -1,6 +1,8 @@
 #include "app/mainform.h"
+#include "app/pages/designpage.h"
 #include "app/pages/motivespage.h"
 #include "dialogs/helpwindow.h"
+#include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/album.h"
 #include "project/globals.h"
@@ -10,11 +12,13 @@
 #include "startup/startup.h"
 #include "support/scripteddialogs.h"
 #include "widgets/formtranslator.h"
+#include "widgets/monthdisplay.h"
 #include "widgets/thumblistview.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -181,6 +185,12 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_programDir.isValid());
+        // The shipped holiday rules, whose countries the holidays page lists.
+        const QDir rules(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays"));
+        QVERIFY(QDir(m_programDir.path()).mkpath(u"holidays"_s));
+        for (const QString &file : rules.entryList({u"*.rules"_s}, QDir::Files))
+            QVERIFY(
+                QFile::copy(rules.filePath(file), m_programDir.filePath(u"holidays/"_s + file)));
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
         m_english = std::make_unique<TBabylon>(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"));
         m_english->SetLanguage(1);
@@ -262,13 +272,54 @@ private slots:
             QCOMPARE(calendar->locale().language(), QLocale::German);
             QStringList keys = accessKeyProblems(form);
             QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u'\n')));
+            // An undo step made in German, and the holidays page, which keeps the status
+            // panel of the page before it.
             form.PageControl()->setCurrentIndex(0);
+            QVERIFY(form.Document()->setMargin(TMarginSide::Top, 12));
+            form.PageControl()->setCurrentIndex(3);
+            const auto statusPanel = [&form] {
+                return form.findChild<QLabel *>(u"StatusPanel0"_s)->text();
+            };
+            const auto undoText = [&form] {
+                return form.findChild<QAction *>(u"AcEditUndo"_s)->text();
+            };
+            const auto monthTitle = [&form] {
+                return form.DesignPage()->MonthDisplay()->Page().MonthTitle();
+            };
+            QCOMPARE(statusPanel(), u"Motive verwalten"_s);
+            QCOMPARE(undoText(), u"&Rückgängig: Rand oben"_s);
+            QVERIFY2(monthTitle().startsWith(LanguageLocale().monthName(
+                         form.Document()->album().StartDate.date().month())),
+                     qPrintable(monthTitle()));
             const QMap<QString, QString> german = allWindowTexts(form);
             QAction *english = form.findChild<QAction *>(u"MenLanguage_English"_s);
             QVERIFY(english);
             english->trigger();
             QVERIFY(EnglishActive);
             QCOMPARE(calendar->locale().language(), QLocale::English);
+            QCOMPARE(statusPanel(), u"Manage motives"_s);
+            // The countries in the English alphabet ("Germany" after "Denmark", not first
+            // as "Deutschland" is in German).
+            const auto *countries = form.findChild<QComboBox *>(u"CBRegionCountry"_s);
+            QStringList countryNames;
+            for (int i = 1; i < countries->count(); ++i)
+                countryNames << countries->itemText(i);
+            QCOMPARE(countries->itemText(0), u"None"_s);
+            QVERIFY2(countryNames.size() > 10, qPrintable(countryNames.join(u", "_s)));
+            QStringList sorted = countryNames;
+            const QCollator collator{QLocale(QLocale::English)};
+            std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) {
+                return collator.compare(a, b) < 0;
+            });
+            QCOMPARE(countryNames, sorted);
+            QCOMPARE(undoText(), u"&Undo: Top margin"_s);
+            // The preview's month is named in English, whatever the desktop's language.
+            form.PageControl()->setCurrentIndex(1);
+            QTRY_COMPARE(monthTitle().section(u' ', 0, 0),
+                         QLocale(QLocale::English)
+                             .monthName(form.Document()->album().StartDate.date().month()));
+            form.PageControl()->setCurrentIndex(0);
+            form.PageControl()->setCurrentIndex(3);
             keys = accessKeyProblems(form);
             QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u'\n')));
             // The picture effects in the English alphabet, not the German masks' order.
@@ -305,7 +356,7 @@ private slots:
     // Every message key the code asks the engine for.
     void everyMessageHasAnEntry()
     {
-        static const QRegularExpression call(u"Translate\\(\\s*u\"([^\"]+)\"_s"_s);
+        static const QRegularExpression call(u"(?:Translate\\(|TStepName\\{)\\s*u\"([^\"]+)\"_s"_s);
         QStringList keys;
         QDirIterator files(QStringLiteral(KVP_SOURCE_DIR), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
                            QDirIterator::Subdirectories);
