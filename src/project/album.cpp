@@ -10,11 +10,6 @@ namespace {
 const QString kFrontPageFace = u"Arial"_s;
 const QString kElementFace = u"Times Roman"_s;
 
-QString defaultElementName(const TElementDefault &def)
-{
-    return Translate(QString::fromUtf16(def.nameKey), QString::fromUtf16(def.germanName));
-}
-
 } // namespace
 
 TAlbum::TAlbum()
@@ -30,7 +25,7 @@ void TAlbum::SetDefaultElements()
     const auto &table = DefaultElementTable();
     for (int i = 0; i < ElementCount; ++i) {
         TCalElement &el = Elements[i];
-        el.Name = defaultElementName(table[i]);
+        el.Name = QString::fromUtf16(table[i].germanName); // shown in the active language
         el.ElType = table[i].type;
         el.Space = table[i].space;
         el.Checked = true;
@@ -41,10 +36,13 @@ void TAlbum::SetDefaultElements()
 
 void TAlbum::ResetElementSizes()
 {
+    // An element is known by its name: a default name kept in German or read in the active
+    // language; a name of another language or of the user's keeps its height.
     for (const TElementDefault &def : DefaultElementTable()) {
-        const QString name = defaultElementName(def);
+        const QString german = QString::fromUtf16(def.germanName);
+        const QString shown = Translate(QString::fromUtf16(def.nameKey), german);
         for (TCalElement &el : Elements) {
-            if (el.Name == name)
+            if (el.Name == german || el.Name == shown)
                 el.Space = def.space;
         }
     }

@@ -319,6 +319,8 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
             (types[n] >= teTitle && types[n] <= teMonthDisplay) ? TElType(types[n]) : teNone;
     }
     repairElementTypes(Elements);
+    for (TCalElement &el : Elements)
+        el.Name = StoredElementName(el.ElType, el.Name);
 
     qint64 spaceSum = 0;
     for (const TCalElement &el : Elements)

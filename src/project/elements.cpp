@@ -13,6 +13,16 @@ int IndexOfType(const TElements &elements, TElType type)
     return -1;
 }
 
+QString StoredElementName(TElType type, const QString &name)
+{
+    for (const TElementDefault &entry : DefaultElementTable()) {
+        const QString german = QString::fromUtf16(entry.germanName);
+        if (entry.type == type && name == Translate(QString::fromUtf16(entry.nameKey), german))
+            return german;
+    }
+    return name;
+}
+
 QString ShownElementName(const TCalElement &element)
 {
     for (const TElementDefault &entry : DefaultElementTable()) {

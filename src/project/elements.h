@@ -56,3 +56,6 @@ const std::array<TElementDefault, ElementCount> &DefaultElementTable();
 // The name an element shows: a name that is still its type's German default reads in the
 // active language; a name of the user's stays as it is. The project keeps the stored name.
 QString ShownElementName(const TCalElement &element);
+// The name to keep for an element: its type's default in the active language is kept as
+// the German default, so that the project shows it in whatever language it is opened in.
+QString StoredElementName(TElType type, const QString &name);

@@ -58,8 +58,13 @@ private slots:
         EnglishActive = true;
 
         TAlbum album;
-        QCOMPARE(album.Elements[0].Name, u"Calendar title"_s);
-        QCOMPARE(album.Elements[5].Name, u"Calendar"_s);
+        // The default names are kept in German and shown in the program's language, so a
+        // project made here reads in German when a German program opens it.
+        QCOMPARE(ShownElementName(album.Elements[0]), u"Calendar title"_s);
+        QCOMPARE(ShownElementName(album.Elements[5]), u"Calendar"_s);
+        QCOMPARE(album.Elements[0].Name, u"Kalendertitel"_s);
+        QCOMPARE(StoredElementName(teImage, u"Picture"_s), u"Bild"_s);
+        QCOMPARE(StoredElementName(teImage, u"Calendar"_s), u"Calendar"_s); // another type's
         QVERIFY(!album.Weekday1Monday);
         QCOMPARE(album.AdText, u"www.kelvo-pictarium.com"_s);
     }

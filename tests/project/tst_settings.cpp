@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(EnglishActive, english);
         QCOMPARE(GlobalBabylon->LanguageIndex(), english ? 1 : 0);
         QCOMPARE(DefaultWeekday1Monday(), !english);
-        QCOMPARE(TAlbum().Elements[0].Name, firstElement);
+        QCOMPARE(ShownElementName(TAlbum().Elements[0]), firstElement);
         QCOMPARE(CommandLineFile, u"/home/user/Urlaub.alx"_s);
         QVERIFY(IsFileTypeRegistered(ProjectExtension, FileTypeName));
 
