@@ -5,6 +5,7 @@
 #include "project/globals.h"
 #include "widgets/named.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -20,6 +21,20 @@ QString nameOf(const THolidayRegion &region)
     return EnglishActive ? region.nameEn : region.nameDe;
 }
 
+QString nameOf(const TCountryRules &country)
+{
+    return EnglishActive ? country.nameEn : country.nameDe;
+}
+
+// Names in the alphabet of the program's language, not of the desktop's.
+template<typename T> void sortByName(QList<T> &list)
+{
+    const QCollator collator(LanguageLocale());
+    std::sort(list.begin(), list.end(), [&collator](const T &a, const T &b) {
+        return collator.compare(nameOf(a), nameOf(b)) < 0;
+    });
+}
+
 // The regions one level below `code` (DE-BY below DE, DE-BY-AUGSBURG below DE-BY), in the
 // order of their names.
 QList<THolidayRegion> regionsBelow(const QString &code)
@@ -31,9 +46,7 @@ QList<THolidayRegion> regionsBelow(const QString &code)
                 below.append(region);
         }
     }
-    std::sort(below.begin(), below.end(), [](const THolidayRegion &a, const THolidayRegion &b) {
-        return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
-    });
+    sortByName(below);
     return below;
 }
 
@@ -72,9 +85,11 @@ TRegionChooser::TRegionChooser(QWidget *parent)
 void TRegionChooser::fillCountries()
 {
     m_country->clear();
-    m_country->addItem(Translate(u"RegionNone"_s, u"keine"_s), QString());
-    for (const TCountryRules &country : THolidayRegistry::Shared().countries())
-        m_country->addItem(EnglishActive ? country.nameEn : country.nameDe, country.code);
+    m_country->addItem(Translate(u"RegionNone"_s, u"Keine"_s), QString());
+    QList<TCountryRules> countries = THolidayRegistry::Shared().countries();
+    sortByName(countries);
+    for (const TCountryRules &country : std::as_const(countries))
+        m_country->addItem(nameOf(country), country.code);
 }
 
 void TRegionChooser::fillStates(const QString &country)
@@ -82,7 +97,7 @@ void TRegionChooser::fillStates(const QString &country)
     m_state->clear();
     const QList<THolidayRegion> states =
         country.isEmpty() ? QList<THolidayRegion>() : regionsBelow(country);
-    m_state->addItem(Translate(u"RegionWholeCountry"_s, u"ganzes Land"_s), country);
+    m_state->addItem(Translate(u"RegionWholeCountry"_s, u"Ganzes Land"_s), country);
     for (const THolidayRegion &state : states)
         m_state->addItem(nameOf(state), state.code);
     m_state->setVisible(!states.isEmpty());
@@ -94,7 +109,7 @@ void TRegionChooser::fillParts(const QString &state)
     m_part->clear();
     const bool isState = state.count(u'-') == 1;
     const QList<THolidayRegion> parts = isState ? regionsBelow(state) : QList<THolidayRegion>();
-    m_part->addItem(Translate(u"RegionWholeState"_s, u"ganze Region"_s), state);
+    m_part->addItem(Translate(u"RegionWholeState"_s, u"Ganze Region"_s), state);
     for (const THolidayRegion &part : parts)
         m_part->addItem(nameOf(part), part.code);
     m_part->setVisible(!parts.isEmpty());

@@ -5,7 +5,7 @@
 class QComboBox;
 
 // Chooses the region whose holidays the calendar shows, from the holiday rules: the
-// country ("keine" for none), then its state or canton, then the part of that where the
+// country ("Keine" for none), then its state or canton, then the part of that where the
 // rules know one. Names follow the program's language.
 class TRegionChooser : public QWidget {
     Q_OBJECT
