@@ -4,7 +4,6 @@
 #include "app/resolutionwarnings.h"
 #include "calendar/calendarprint.h"
 #include "common/folderpath.h"
-#include "common/regionalformat.h"
 #include "dialogs/printform.h"
 #include "dialogs/printshopform.h"
 #include "dialogs/waitform.h"
@@ -31,7 +30,7 @@ namespace {
 
 QString monthName(const QDate &date)
 {
-    return RegionalFormat::startupLocale().standaloneMonthName(date.month(), QLocale::LongFormat);
+    return LanguageLocale().standaloneMonthName(date.month(), QLocale::LongFormat);
 }
 
 QString printFailedText()

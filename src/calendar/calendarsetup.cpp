@@ -1,6 +1,7 @@
 #include "calendar/calendarsetup.h"
 
 #include "common/regionalformat.h"
+#include "i18n/babylon.h"
 #include "imaging/metadata.h"
 #include "imaging/picturefile.h"
 #include "project/album.h"
@@ -150,10 +151,11 @@ void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, i
                  const QDate &month, const TPageEnvironment &environment)
 {
     page.SetFramesDir(environment.framesDir);
-    page.MonthImage.Locale = environment.regional;
+    // Months, weekdays and the computed holidays are named in the program's language; the
+    // dates of the holidays file are written in the regional settings' format.
+    page.MonthImage.Locale = LanguageLocale();
     page.Notice = album.AdText;
     page.SetFilenameHolidays(environment.holidaysFile, environment.regional);
-    // The computed holidays are named in the program's language.
     page.SetHolidayRegion(album.HolidayRegion, EnglishActive);
     page.SetCalendarFiles(album.CalendarFiles);
     SetupMonthDisplay(page, album, motive, index, month, album.PeriodEnd);

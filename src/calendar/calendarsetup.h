@@ -35,7 +35,7 @@ struct TBusyLibrary {
 QList<TBusyLibrary> LoadMotiveTexts(QList<TMotive> &motives, int first, int last);
 
 // What preparing a page needs besides the project: where the effect masks lie, the
-// holidays file and the regional settings (month and weekday names).
+// holidays file and the regional settings its dates are written in.
 struct TPageEnvironment {
     QString framesDir;
     QString holidaysFile;
@@ -44,7 +44,7 @@ struct TPageEnvironment {
 
 // Prepares the page of motive `index` (shown in `month`) for the preview, printing and
 // export alike: the element texts and layout values of SetupMonthDisplay, the ad text, the
-// effect masks, the holidays and the regional names.
+// effect masks, the holidays, and month and weekday names in the program's language.
 void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
                  const QDate &month, const TPageEnvironment &environment);
 

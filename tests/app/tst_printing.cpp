@@ -170,7 +170,8 @@ private slots:
         // re-encodes the fonts.
         QCOMPARE(written.size(), 1);
         QCOMPARE(PdfTools::pages(written.first()), 1);
-        QVERIFY(PdfTools::text(jobs.first()).contains(u"May 2027"_s));
+        // Named in the program's language (German), not the desktop's (C, English names).
+        QVERIFY(PdfTools::text(jobs.first()).contains(u"Mai 2027"_s));
     }
 
     // A calendar without a title prints under "(ohne Namen)"; landscape chosen in the
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(PdfTools::pages(pdf), 5); // the front page and September to December
         QVERIFY(PdfTools::landscape(pdf));
         QCOMPARE(PdfTools::infoField(pdf, u"Title"_s), u"Kelvo Pictarium - Als PDF"_s);
-        QVERIFY(PdfTools::text(pdf).contains(u"December 2027"_s));
+        QVERIFY(PdfTools::text(pdf).contains(u"Dezember 2027"_s));
     }
 
     // A calendar from October to December with four motives: the fourth has no page. The
