@@ -209,6 +209,8 @@ void TMainForm::connectDocument()
             &TMainForm::tellTextsNotStored);
     connect(m_document.get(), &TCalendarDocument::motiveTextsPending, this,
             &TMainForm::tellTextsPending);
+    connect(m_document.get(), &TCalendarDocument::motiveTextsKeptForFolder, this,
+            &TMainForm::tellTextsKeptForFolder);
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
@@ -221,7 +223,8 @@ void TMainForm::tellTextsNotStored(const QString &picturePath)
     m_dialogs.Tell(over, QMessageBox::Warning, Translate(u"ErrorCaption"_s, u"Fehler"_s),
                    Translate(u"TextsNotStored"_s,
                              u"Titel und Beschreibung von \"%1\" konnten nicht in der "
-                             u"Bildbibliothek gespeichert werden (ist der Datenträger voll oder "
+                             u"Bildbibliothek des Ordners und auch nicht in Ihrer eigenen "
+                             u"gespeichert werden (sind die Datenträger voll oder "
                              u"schreibgeschützt?). Sie bleiben nur bis zum Ende dieser Sitzung "
                              u"erhalten."_s)
                        .arg(QDir::toNativeSeparators(picturePath)));
@@ -241,6 +244,20 @@ void TMainForm::tellTextsPending(const QString &picturePath, qint64 lockHolder)
                                            u"Beschreibung werden gespeichert, sobald sie frei "
                                            u"ist."_s),
                                  {QDir::toNativeSeparators(picturePath), program}));
+}
+
+void TMainForm::tellTextsKeptForFolder(const QString &picturePath, const QString &keptIn)
+{
+    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    m_dialogs.Tell(
+        over, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
+        FormatMessage(Translate(u"TextsKeptForFolder"_s,
+                                u"Die Bildbibliothek des Ordners von \"%s\" hat "
+                                u"keinen Platz für Titel und Beschreibung (ist der "
+                                u"Datenträger voll?). Sie sind in Ihrer eigenen "
+                                u"Bibliothek gespeichert:\n%s\nSobald im Ordner "
+                                u"wieder Platz ist, kommen sie in seine Bibliothek."_s),
+                      {QDir::toNativeSeparators(picturePath), QDir::toNativeSeparators(keptIn)}));
 }
 
 void TMainForm::documentChanged(TDocAspect aspect)

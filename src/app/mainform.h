@@ -107,6 +107,7 @@ private:
     void createDialogs();
     void tellTextsNotStored(const QString &picturePath);
     void tellTextsPending(const QString &picturePath, qint64 lockHolder);
+    void tellTextsKeptForFolder(const QString &picturePath, const QString &keptIn);
     void connectDocument();
     void showPageState(int index);
     void documentChanged(TDocAspect aspect);

@@ -420,6 +420,8 @@ void TCalendarDocument::applyMotiveTexts(int index, const QString &title,
         m_pendingTextFolders.insert(QFileInfo(path).absolutePath());
         m_pendingTextsRetry.start();
         emit motiveTextsPending(path, stored.lockHolder);
+    } else if (stored.where == TStoredTexts::Where::UserLibrary) {
+        emit motiveTextsKeptForFolder(path, stored.keptIn);
     } else if (!stored) {
         emit motiveTextsNotStored(path);
     }

@@ -150,13 +150,16 @@ signals:
     void pendingEditsRequested();
     // While a project's motives load: `done` of `count` are loaded (done == count: all).
     void motivesLoading(int done, int count);
-    // A motive's texts are set but could not be written into the picture's library (a full
-    // disk, a folder that cannot hold one): they last only as long as this session.
+    // A motive's texts are set but could be written neither into the picture's library nor
+    // into this user's: they last only as long as this session.
     void motiveTextsNotStored(const QString &picturePath);
     // Another program keeps the picture's library locked: the texts wait in this user's
     // library and go to the folder's once it is free (tried again every few seconds, and at
     // the folder's next opening). `lockHolder` is that program's process id, 0 if unknown.
     void motiveTextsPending(const QString &picturePath, qint64 lockHolder);
+    // The picture's library has no room (its disk is full): the texts are kept in this
+    // user's library `keptIn` and go to the folder's at its next opening that has room.
+    void motiveTextsKeptForFolder(const QString &picturePath, const QString &keptIn);
 
 private:
     friend class TValuesCommand;

@@ -12,14 +12,16 @@ namespace {
 
 // Keeps the entry's texts in this user's library for the folder until the folder's own
 // library can take them.
-bool keepForLater(const QString &folder, const TThumb &thumb)
+// Gives the file it kept them in, empty when it could not.
+QString keepForLater(const QString &folder, const TThumb &thumb)
 {
     const QString path = TUserLibraries::PathFor(folder);
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+        return {};
     TFileSystem store(path);
-    return store.IsOpen() && !store.ReadOnly() &&
-           store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+    const bool kept = store.IsOpen() && !store.ReadOnly() &&
+                      store.Append([&](TRecordWriter &w) { WriteThumbRecord(w, thumb); });
+    return kept ? path : QString();
 }
 
 } // namespace
@@ -48,11 +50,17 @@ TStoredTexts StoreMotiveTexts(const QString &picturePath, const QString &title,
     library.UpdateThumb(*thumb);
     if (thumb->RecordNo > 0)
         return {TStoredTexts::Where::Library};
+    // The folder's own library was open for writing and did not take them: locked by
+    // another program, or its disk is full.
+    if (library.Place() != TThumbList::StorePlace::Folder)
+        return {};
+    const QString keptIn = keepForLater(library.Folder(), *thumb);
+    if (keptIn.isEmpty())
+        return {};
     const TFileSystem *store = library.Store();
-    if (store && store->LockRefused() && library.Place() == TThumbList::StorePlace::Folder &&
-        keepForLater(library.Folder(), *thumb))
-        return {TStoredTexts::Where::Pending, store->LockHolder()};
-    return {};
+    if (store && store->LockRefused())
+        return {TStoredTexts::Where::Pending, store->LockHolder(), keptIn};
+    return {TStoredTexts::Where::UserLibrary, 0, keptIn};
 }
 
 bool StorePendingTexts(const QString &folder)

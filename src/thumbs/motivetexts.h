@@ -11,10 +11,15 @@ struct TStoredTexts {
         // library for the folder, which gives them to the folder's library the next time
         // it is opened for writing.
         Pending,
-        Nowhere, // only a temporary library, a full disk
+        // The folder's library could not take them (its disk is full): they are kept in
+        // this user's library for the folder, which gives them to the folder's library
+        // the next time it is opened for writing and can take them.
+        UserLibrary,
+        Nowhere, // only a temporary library, or no room in either library
     };
     Where where = Where::Nowhere;
     qint64 lockHolder = 0; // Pending: the process keeping the lock, 0 when not known
+    QString keptIn;        // Pending, UserLibrary: the file of this user's library
 
     explicit operator bool() const { return where == Where::Library; }
 };

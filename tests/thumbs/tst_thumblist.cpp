@@ -1,5 +1,6 @@
 #include "common/folderpath.h"
 #include "project/globals.h"
+#include "support/fulldisk.h"
 #include "support/picturefactory.h"
 #include "testsupport.h"
 #include "thumbs/librarytexts.h"
@@ -10,6 +11,7 @@
 #include "thumbs/userlibrary.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -976,6 +978,46 @@ private slots:
         QCOMPARE(taken.value(u"p4.jpg"_s).title, u"Vierter"_s);
         QCOMPARE(taken.value(u"p3.jpg"_s).title, QString());
         QCOMPARE(taken.value(u"p1.jpg"_s).title, u"Titel p1.jpg"_s);
+    }
+
+    // A folder whose disk is full: the texts go to this user's library (on another disk)
+    // and reach the folder's own library at its first opening once there is room.
+    void fullFolderKeepsTextsInTheUserLibrary()
+    {
+        TFullDisk disk(m_dir->filePath(u"disk"_s));
+        if (!disk.mounted())
+            QSKIP("needs a small file system of its own (mount, as root)");
+        const QString folder = QFileInfo(disk.path(u"p1.jpg"_s)).absolutePath();
+        QVERIFY(PF::writeQt(PF::gradient(100, 60), disk.path(u"p1.jpg"_s), "jpeg"));
+        {
+            TThumbList list;
+            list.OpenFolder(folder, false);
+            scanToEnd(list);
+            QCOMPARE(list.Place(), TThumbList::StorePlace::Folder);
+        }
+        QTemporaryDir userRoot;
+        TUserLibraries::Root = userRoot.path();
+        const auto cleanUp = qScopeGuard([] { TUserLibraries::Root.clear(); });
+        disk.fill();
+
+        // Longer than the room left in the library's last page of the file system.
+        const QStringList description{QString(6000, u'x')};
+        const TStoredTexts stored =
+            StoreMotiveTexts(disk.path(u"p1.jpg"_s), u"Erster"_s, description);
+        QCOMPARE(stored.where, TStoredTexts::Where::UserLibrary);
+        QCOMPARE(stored.keptIn, TUserLibraries::PathFor(folder));
+        QVERIFY(stored.keptIn.startsWith(userRoot.path()));
+        QCOMPARE(ReadLibraryTexts(folder).value(u"p1.jpg"_s).title, u"Erster"_s);
+
+        QVERIFY(QFile::remove(disk.path(u"filler"_s)));
+        {
+            TThumbList list;
+            list.OpenFolder(folder, false);
+            QCOMPARE(list.Place(), TThumbList::StorePlace::Folder);
+        }
+        QVERIFY(!QFile::exists(stored.keptIn));
+        QCOMPARE(ReadLibraryTexts(folder).value(u"p1.jpg"_s).title, u"Erster"_s);
+        QCOMPARE(ReadLibraryTexts(folder).value(u"p1.jpg"_s).description, description);
     }
 
     void closingCompactsWhenMostRecordsAreDeleted()
