@@ -19,7 +19,7 @@ TDateEntryForm::TDateEntryForm(QWidget *parent)
 {
     setObjectName(u"DateEntryForm"_s);
     setProperty("helpContext", 800);
-    setWindowTitle(u"Feiertag"_s);
+    setWindowTitle(u"Eigener Termin"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(RegionalFormat::shortDateFormat(RegionalFormat::startupLocale()));
     m_descr->setMaxLength(255);

@@ -129,7 +129,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
 
     auto *buttons = new QVBoxLayout;
     const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 3> commands = {
-        {{u"BtnAdd"_s, u"Feiertag hinzufügen..."_s, &THolidaysPage::BtnAddClick},
+        {{u"BtnAdd"_s, u"Termin hinzufügen..."_s, &THolidaysPage::BtnAddClick},
          {u"BtnEdit"_s, u"Bearbeiten"_s, &THolidaysPage::BtnEditClick},
          {u"BtnDelete"_s, u"Löschen"_s, &THolidaysPage::BtnDeleteClick}}};
     for (const auto &[name, text, handler] : commands) {
@@ -205,8 +205,9 @@ void THolidaysPage::showLegend()
                Translate(u"HolidayLegendPlain"_s, u"Ohne Farbe, mit Namen"_s))};
     m_legend->setText(FormatMessage(
         Translate(u"HolidayLegend"_s,
-                  u"Im Kalendarium: %s – Feiertage und Einträge der Liste; %s – Termine aus "
-                  u"Kalenderdateien (mit Namen, wo Platz ist); %s – Gedenktage der Region."_s)
+                  u"In dieser Liste und im Kalendarium: %s – Feiertage und eigene Termine; "
+                  u"%s – Termine aus Kalenderdateien (im Kalendarium mit Namen, wo Platz ist); "
+                  u"%s – Gedenktage der Region."_s)
             .toHtmlEscaped(),
         samples));
 }
@@ -236,15 +237,16 @@ void THolidaysPage::showComputedHolidays()
     if (months <= 0)
         months = album.PeriodEnd == TPeriodEnd::December ? 13 - start.month() : 12;
     const QDate end = first.addMonths(months);
-    const QColor notable = palette().color(QPalette::Disabled, QPalette::Text);
     QList<QTreeWidgetItem *> items;
-    const auto add = [&](const QDate &date, const QString &name, const QString &source, bool pale) {
+    // Each row in the colour its day has in the month grids, as the legend says: public
+    // holidays red, calendar files' events dark blue, the region's observances plain.
+    const auto add = [&](const QDate &date, const QString &name, const QString &source,
+                         const QColor &colour) {
         auto *item =
             new QTreeWidgetItem({RegionalFormat::formatDate(date, m_regional), name, source});
         item->setData(0, Qt::UserRole, date);
-        // Named days that are no day off show paler than the public holidays.
-        for (int column = 0; pale && column < 3; ++column)
-            item->setForeground(column, notable);
+        for (int column = 0; colour.isValid() && column < 3; ++column)
+            item->setForeground(column, colour);
         items.append(item);
     };
     if (!album.HolidayRegion.isEmpty()) {
@@ -254,7 +256,8 @@ void THolidaysPage::showComputedHolidays()
             for (const TComputedHoliday &day :
                  THolidayRegistry::Shared().holidays(album.HolidayRegion, year)) {
                 if (day.date >= first && day.date < end)
-                    add(day.date, day.name(EnglishActive), region, !day.isPublic);
+                    add(day.date, day.name(EnglishActive), region,
+                        day.isPublic ? TMonthImage::HolidayColour() : QColor());
             }
         }
     }
@@ -279,7 +282,7 @@ void THolidaysPage::showComputedHolidays()
             items.prepend(item);
         }
         for (const TOwnDate &own : read.dates)
-            add(own.date, own.name, source, false);
+            add(own.date, own.name, source, TMonthImage::OwnDateColour());
     }
     std::stable_sort(items.begin(), items.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
         return a->data(0, Qt::UserRole).toDate() < b->data(0, Qt::UserRole).toDate();
