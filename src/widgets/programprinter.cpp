@@ -64,10 +64,18 @@ TPaperInfo TProgramPrinter::Paper()
         paper.paperName = m_sheetPaperName;
         m_paper = paper;
     } else {
-        m_paper = ReadPaperSize(Printer());
-        m_paper->paperName = PaperSizeName(Printer()->pageLayout().pageSize());
+        m_paper = PrinterPaper();
     }
     return *m_paper;
+}
+
+TPaperInfo TProgramPrinter::PrinterPaper()
+{
+    if (!m_printerPaper) {
+        m_printerPaper = ReadPaperSize(Printer());
+        m_printerPaper->paperName = PaperSizeName(Printer()->pageLayout().pageSize());
+    }
+    return *m_printerPaper;
 }
 
 void TProgramPrinter::SetMinimumDpi(int dpi)
@@ -91,5 +99,6 @@ void TProgramPrinter::SetPrintShopSheet(const std::optional<TSheetFormat> &sheet
 void TProgramPrinter::PaperChanged()
 {
     m_paper.reset();
+    m_printerPaper.reset();
     emit paperChanged();
 }

@@ -21,8 +21,11 @@ public:
     ~TProgramPrinter() override;
 
     QPrinter *Printer();
-    // The printable page of the printer, read once and kept until PaperChanged.
+    // The page the previews show: the print shop's sheet while one is chosen to be shown,
+    // else the printer's page.
     TPaperInfo Paper();
+    // The printable page of the printer, read once and kept until PaperChanged.
+    TPaperInfo PrinterPaper();
     bool Built() const { return bool(m_printer); }
 
     // To be called after the printer or its page setup changed.
@@ -51,6 +54,7 @@ signals:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::optional<TPaperInfo> m_paper;
+    std::optional<TPaperInfo> m_printerPaper;
     std::optional<TSheetFormat> m_sheet;
     QString m_sheetPaperName;
     int m_minimumDpi = 200;

@@ -414,11 +414,18 @@ private slots:
                  qPrintable(grid->WarningOfEntry(1)));
         printer->setPageSize(QPageSize(QPageSize::A3));
         form.ProgramPrinter()->PaperChanged();
-        QVERIFY2(grid->WarningOfEntry(0).contains(u"dpi auf A3 — wird unscharf"_s),
+        QVERIFY2(grid->WarningOfEntry(0).contains(u"dpi auf A3 (Drucker) — wird unscharf"_s),
                  qPrintable(grid->WarningOfEntry(0)));
         // The printer's printable width is a little less than the sheet's.
         const int dpi = grid->WarningOfEntry(0).section(u' ', 0, 0).toInt();
         QVERIFY2(dpi >= 152 && dpi < 160, qPrintable(grid->WarningOfEntry(0)));
+        // A print shop's large sheet shown in the previews does not change what the grid
+        // says of the printer's paper.
+        form.ProgramPrinter()->SetPrintShopSheet(TSheetFormat{QSizeF(300, 300), 3, false, 0},
+                                                 u"300 × 300 mm"_s);
+        QCOMPARE(grid->WarningOfEntry(0).section(u' ', 0, 0).toInt(), dpi);
+        QVERIFY(grid->WarningOfEntry(0).contains(u"A3 (Drucker)"_s));
+        form.ProgramPrinter()->SetPrintShopSheet(std::nullopt, QString());
 
         // Before printing: both are named; stopping prints nothing.
         m_dialogs.answers = {QMessageBox::No};

@@ -68,7 +68,7 @@ void TMotivesPage::SetPrinter(TProgramPrinter *printer)
             return {};
         // The printer is not built for the grid's first paint (it costs start-up time):
         // the signs come once it is there.
-        if (!printer->Built() && !printer->PrintShop()) {
+        if (!printer->Built()) {
             if (!m_printerAsked) {
                 m_printerAsked = true;
                 QTimer::singleShot(500, this, [this, printer] {
@@ -78,8 +78,13 @@ void TMotivesPage::SetPrinter(TProgramPrinter *printer)
             }
             return {};
         }
-        return ResolutionWarning(m_document.album(), QSize(thumb->Width, thumb->Height),
-                                 printer->Paper(), printer->MinimumDpi());
+        // What the print command would find: the printer's paper, also while the previews
+        // show a print shop's sheet (its export checks its own paper when it is made).
+        TPaperInfo paper = printer->PrinterPaper();
+        paper.paperName =
+            FormatMessage(Translate(u"PrinterPaperName"_s, u"%s (Drucker)"_s), {paper.paperName});
+        return ResolutionWarning(m_document.album(), QSize(thumb->Width, thumb->Height), paper,
+                                 printer->MinimumDpi());
     };
     const auto repaint = [this] { m_albView->viewport()->update(); };
     connect(printer, &TProgramPrinter::paperChanged, this, repaint);
