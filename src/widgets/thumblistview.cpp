@@ -441,6 +441,10 @@ bool TThumbListView::viewportEvent(QEvent *event)
         lines << warning;
     if (const QString note = noteOf(ItemAt(help->pos())); !note.isEmpty())
         lines << note;
+    if (!thumb->Notice.trimmed().isEmpty())
+        lines << FormatMessage(
+            Translate(u"FileNotice"_s, u"Aus der Bilddatei (wird nicht gedruckt): %s"_s),
+            {thumb->Notice});
     QToolTip::showText(help->globalPos(), lines.join(u'\n'), viewport(),
                        CellRect(ItemAt(help->pos())));
     return true;
@@ -601,8 +605,10 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         if (box.height() > 2) {
             painter.fillRect(box, lightened(fill));
             edges(painter, box, palette().color(QPalette::Mid), palette().color(QPalette::Mid));
+            // Only what prints in the description's place: a camera's name or a rights
+            // notice from the file is in the tooltip, marked as such.
             const QString description =
-                thumb->Description ? thumb->Description->join(u'\n') : thumb->Notice;
+                thumb->Description ? thumb->Description->join(u'\n') : QString();
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(box.adjusted(3, 3, -3, -3),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, description);

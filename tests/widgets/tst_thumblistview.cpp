@@ -5,6 +5,7 @@
 #include "widgets/thumbcelltexts.h"
 #include "widgets/thumblistview.h"
 
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -310,6 +312,35 @@ private slots:
         QTRY_VERIFY(!view.Scanning());
         QCOMPARE(view.Thumbs(1)->Width, 300);
         QCOMPARE(view.Thumbs(1)->Title, u"Am Strand"_s);
+    }
+
+    // A camera's name from the file is not the description and does not print: the cell's
+    // description box leaves it out, the tooltip names it as coming from the file.
+    void fileNoticeIsNoDescription()
+    {
+        QTemporaryDir dir;
+        writePictures(dir, 1);
+        TThumbListView view;
+        view.SetDisplayOptions({doFileName, doImageSize, doDescr});
+        setClientWidth(view, 500);
+        QVERIFY(openAndWait(view, dir.path()));
+        TThumb *thumb = view.Thumbs(0);
+        thumb->Description.reset();
+        thumb->Notice.clear();
+        const QImage without = view.viewport()->grab().toImage();
+        thumb->Notice = u"Canon EOS 350D DIGITAL"_s;
+        view.viewport()->update();
+        QCOMPARE(view.viewport()->grab().toImage(), without);
+        thumb->Description = QStringList{u"Am Strand"_s};
+        view.viewport()->update();
+        QVERIFY(view.viewport()->grab().toImage() != without);
+
+        QHelpEvent tip(QEvent::ToolTip, centreOf(view, 0),
+                       view.viewport()->mapToGlobal(centreOf(view, 0)));
+        QCoreApplication::sendEvent(view.viewport(), &tip);
+        QVERIFY2(QToolTip::text().contains(
+                     u"Aus der Bilddatei (wird nicht gedruckt): Canon EOS 350D DIGITAL"_s),
+                 qPrintable(QToolTip::text()));
     }
 
     // While a scan fills the folder (sorted by name, so entries arrive before others), the
