@@ -332,8 +332,16 @@ private slots:
     // Pictures from read-only media are copied into Images: writable copies, the same
     // file used again, a different file of the same name copied under a free name, and a
     // picture that cannot be copied reported.
+    void addFromReadOnlyMedia_data()
+    {
+        QTest::addColumn<bool>("discWritable");
+        QTest::newRow("writable disc") << true;
+        // A real disc: its library is read as it is; nothing is written there.
+        QTest::newRow("read-only disc") << false;
+    }
     void addFromReadOnlyMedia()
     {
+        QFETCH(bool, discWritable);
         const QString disc = m_work->filePath(u"disc"_s);
         QVERIFY(QDir().mkpath(disc));
         for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
@@ -342,6 +350,15 @@ private slots:
         QVERIFY(QDir().mkpath(ImagesDir));
         QVERIFY(QFile::copy(disc + u"/b.jpg"_s, ImagesDir + u"b.jpg"_s)); // the same
         writePicture(ImagesDir + u"c.jpg"_s, Qt::green);                  // another
+        // The disc's library names its pictures.
+        for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
+            QVERIFY(StoreMotiveTexts(disc + u'/' + name, u"Titel "_s + name, {u"Zeile"_s}));
+        const QString discFolder = IncludeBackslash(disc);
+        TUserLibraries::Root = m_work->filePath(u"user-libraries"_s);
+        if (!discWritable)
+            TFileSystem::WriteGate = [&](const QString &file) {
+                return !file.startsWith(discFolder);
+            };
         TMainForm form(m_dialogs);
         form.MotivesPage()->IsReadOnlyMedia = [&](const QString &folder) {
             return QDir(folder) == QDir(disc);
@@ -359,10 +376,38 @@ private slots:
         QVERIFY(QFileInfo(ImagesDir + u"a.jpg"_s).isWritable());
         QCOMPARE(gridNames(form), (QStringList{u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s}));
         QVERIFY(m_dialogs.told.isEmpty());
-        // The copies' entries (with their texts) are in the Images folder's library.
+        // The copies' entries (with their texts) are in the Images folder's library, and the
+        // grid shows the texts the pages print.
         const auto stored = ReadLibraryTexts(ImagesDir);
-        for (const QString &name : {u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s})
-            QVERIFY2(stored.contains(name), qPrintable(name));
+        const QStringList copies{u"a.jpg"_s, u"b.jpg"_s, u"c (2).jpg"_s};
+        const QStringList titles{u"Titel a.jpg"_s, u"Titel b.jpg"_s, u"Titel c.jpg"_s};
+        for (int i = 0; i < copies.size(); ++i) {
+            QCOMPARE(stored.value(copies.at(i)).title, titles.at(i));
+            QCOMPARE(form.MotivesPage()->AlbView()->Thumbs(i)->Title, titles.at(i));
+            QCOMPARE(form.Document()->motive(i).title, titles.at(i));
+        }
+        {
+            TMainForm restarted(m_dialogs);
+            openProject(restarted, form.Document()->album().Images);
+            for (int i = 0; i < copies.size(); ++i) {
+                QCOMPARE(restarted.MotivesPage()->AlbView()->Thumbs(i)->Title, titles.at(i));
+                QCOMPARE(restarted.Document()->motive(i).title, titles.at(i));
+            }
+        }
+
+        // A picture dropped from the disc is copied with its texts too.
+        writePicture(disc + u"/e.jpg"_s);
+        TFileSystem::WriteGate = nullptr;
+        QVERIFY(StoreMotiveTexts(disc + u"/e.jpg"_s, u"Titel e.jpg"_s, {u"Zeile"_s}));
+        if (!discWritable)
+            TFileSystem::WriteGate = [&](const QString &file) {
+                return !file.startsWith(discFolder);
+            };
+        form.MotivesPage()->AlbViewFilesDropped({disc + u"/e.jpg"_s}, 3);
+        QCOMPARE(form.Document()->album().Images.value(3), ImagesDir + u"e.jpg"_s);
+        QCOMPARE(form.MotivesPage()->AlbView()->Thumbs(3)->Title, u"Titel e.jpg"_s);
+        QCOMPARE(form.Document()->motive(3).title, u"Titel e.jpg"_s);
+        form.Document()->undoStack()->undo();
 
         // A picture that cannot be copied (here: gone by the time it is copied) is named
         // in one message.
@@ -376,7 +421,7 @@ private slots:
         QCOMPARE(form.Document()->album().Images.size(), 3);
         QCOMPARE(m_dialogs.told.size(), 1);
         QVERIFY(m_dialogs.told.first().contains(u"d.jpg"_s));
-        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"c (2)"_s})
+        for (const QString &name : {u"a"_s, u"b"_s, u"c"_s, u"c (2)"_s, u"e"_s})
             QFile::remove(ImagesDir + name + u".jpg"_s);
     }
 

@@ -8,6 +8,8 @@
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
 #include "project/globals.h"
+#include "thumbs/librarytexts.h"
+#include "thumbs/motivetexts.h"
 #include "thumbs/thumb.h"
 #include "widgets/programprinter.h"
 #include "widgets/thumblistview.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -225,15 +228,27 @@ void TMotivesPage::AlbViewFilesDropped(const QStringList &paths, int dropIndex)
         return;
     QStringList pictures;
     QStringList failed;
+    QHash<QString, QHash<QString, TLibraryTexts>> discTexts; // by folder
     const TExtensionLists kinds = TExtensionLists::Defaults();
     for (const QString &dropped : paths) {
         const QFileInfo info(dropped);
         if (!info.isFile() || kinds.FileKind(info.fileName()) != fkPicture)
             continue;
-        const QString path =
-            usablePath(info.absoluteFilePath(), IsReadOnlyMedia(info.absolutePath()), failed);
-        if (!path.isEmpty())
-            pictures.append(path);
+        const bool copy = IsReadOnlyMedia(info.absolutePath());
+        const QString path = usablePath(info.absoluteFilePath(), copy, failed);
+        if (path.isEmpty())
+            continue;
+        // A copy keeps the texts the disc's library has for its picture, as a copy made
+        // through the picture selection does.
+        if (copy) {
+            const QString folder = info.absolutePath();
+            if (!discTexts.contains(folder))
+                discTexts.insert(folder, ReadLibraryTexts(folder));
+            const TLibraryTexts *texts = FindLibraryTexts(discTexts[folder], info.fileName());
+            if (texts && (!texts->title.isEmpty() || !texts->description.isEmpty()))
+                StoreMotiveTexts(path, texts->title, texts->description);
+        }
+        pictures.append(path);
     }
     if (!pictures.isEmpty()) {
         const int at = std::clamp(dropIndex, 0, m_document.motiveCount());
