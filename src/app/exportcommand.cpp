@@ -2,6 +2,7 @@
 
 #include "app/calendarfileproblem.h"
 #include "app/holidayscommand.h"
+#include "app/lockholdernote.h"
 #include "app/motiveswithoutpage.h"
 #include "app/unreadablenames.h"
 #include "calendar/calendarprint.h"
@@ -16,7 +17,6 @@
 #include "project/globals.h"
 #include "render/papersizes.h"
 #include "render/sheetlayout.h"
-#include "startup/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,17 +48,19 @@ public:
             const qint64 bytes = qint64(m_paper.width()) * m_paper.height() * 4;
             if (bytes > MaxPngPageBytes) {
                 const double fitting = m_dpi * std::sqrt(double(MaxPngPageBytes) / bytes);
-                error = u"a page of %1 x %2 pixels needs %3 MB, more than the %4 MB a PNG page "
-                        u"may take; choose at most --dpi %5"_s.arg(m_paper.width())
-                            .arg(m_paper.height())
-                            .arg(bytes >> 20)
-                            .arg(MaxPngPageBytes >> 20)
-                            .arg(std::max(1, int(fitting)));
+                error = FormatMessage(
+                    Translate(u"CliPngPageTooLarge"_s,
+                              u"eine Seite von %d x %d Pixeln braucht %d MB, mehr als die %d MB, "
+                              u"die eine PNG-Seite belegen darf; wählen Sie höchstens --dpi %d"_s),
+                    {QString::number(m_paper.width()), QString::number(m_paper.height()),
+                     QString::number(bytes >> 20), QString::number(MaxPngPageBytes >> 20),
+                     QString::number(std::max(1, int(fitting)))});
                 return nullptr;
             }
             m_image = QImage(m_paper, QImage::Format_RGB32);
             if (m_image.isNull()) {
-                error = u"the page is too large for memory"_s;
+                error = Translate(u"CliPageTooLargeForMemory"_s,
+                                  u"die Seite ist zu groß für den Arbeitsspeicher"_s);
                 return nullptr;
             }
             const int dotsPerMeter = int(std::lround(m_dpi / 0.0254));
@@ -76,7 +78,9 @@ public:
         // Encoded in memory and written in one checked step: a full disk leaves no cut
         // or empty picture behind.
         if (const TWriteResult written = WriteImageSafely(name, m_image, "png"); !written.ok) {
-            error = u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(name), written.error);
+            error = FormatMessage(
+                Translate(u"CliCannotWritePage"_s, u"%s kann nicht geschrieben werden: %s"_s),
+                {QDir::toNativeSeparators(name), written.error});
             return false;
         }
         return true;
@@ -110,13 +114,17 @@ int drawnStatus(const TJobReport &report)
 void reportDrawn(const TJobReport &report, int dpi, QTextStream &err)
 {
     if (!report.missingPictures.isEmpty())
-        err << u"These pictures cannot be read; their pages have no picture: %1"_s.arg(
-                   report.missingPictures.join(u", "_s))
+        err << FormatMessage(Translate(u"CliPicturesUnreadable"_s,
+                                       u"Diese Bilder können nicht gelesen werden; ihre Seiten "
+                                       u"haben kein Bild: %s"_s),
+                             {report.missingPictures.join(u", "_s)})
             << Qt::endl;
     if (report.reducedGridDpi > 0)
-        err << u"The month grids are drawn at %1 dpi: a grid of the page's size at %2 dpi is "
-               u"larger than a picture may be."_s.arg(int(report.reducedGridDpi))
-                   .arg(dpi)
+        err << FormatMessage(Translate(u"CliGridReduced"_s,
+                                       u"Die Monatsraster werden mit %d dpi gezeichnet: Ein Raster "
+                                       u"in der Größe der Seite wäre mit %d dpi größer, als ein "
+                                       u"Bild sein darf."_s),
+                             {QString::number(int(report.reducedGridDpi)), QString::number(dpi)})
             << Qt::endl;
 }
 
@@ -162,6 +170,13 @@ std::optional<TPrintShopRequest> printShopRequest(const TExportRequest &request)
                              request.pdfx, request.cmykProfile};
 }
 
+QString exportFailed(const QString &output, const QString &reason)
+{
+    return FormatMessage(
+        Translate(u"CliExportFailed"_s, u"Der Export nach \"%s\" ist fehlgeschlagen: %s"_s),
+        {output, reason});
+}
+
 // Pictures that will print blurred are named before the export begins.
 void reportLowResolution(const TAlbum &album, const QList<TMotive> &motives, int first, int last,
                          QSizeF pageMm, const TExportRequest &request, QTextStream &err)
@@ -174,11 +189,11 @@ void reportLowResolution(const TAlbum &album, const QList<TMotive> &motives, int
     const QString paper = PaperSizeName(request.paper);
     for (const TLowResolution &low :
          LowResolutionMotives(album, sizes, pageMm, request.minimumDpi, first, last))
-        err << u"%1: %2 dpi on %3, below %4 dpi: it will print blurred."_s
-                   .arg(QDir::toNativeSeparators(motives.at(low.index).path))
-                   .arg(low.dpi)
-                   .arg(paper)
-                   .arg(request.minimumDpi)
+        err << FormatMessage(Translate(u"CliLowResolution"_s,
+                                       u"%s: %d dpi auf %s, weniger als %d dpi: Es wird unscharf "
+                                       u"gedruckt."_s),
+                             {QDir::toNativeSeparators(motives.at(low.index).path),
+                              QString::number(low.dpi), paper, QString::number(request.minimumDpi)})
             << Qt::endl;
 }
 
@@ -202,29 +217,39 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     // megabytes that a page frees and the next asks for anew.
     KeepFreedMemory();
     const QLocale regional = RegionalFormat::startupLocale();
-    InitProgramFolders(StartupFromApplication());
 
     if (!QFileInfo(request.project).isFile()) {
-        err << u"The project \"%1\" does not exist."_s.arg(request.project) << Qt::endl;
+        err << FormatMessage(
+                   Translate(u"CliProjectMissing"_s, u"Das Projekt \"%s\" existiert nicht."_s),
+                   {request.project})
+            << Qt::endl;
         return 1;
     }
     TAlbum album;
     album.FileName = request.project;
     const TProjectFileResult read = album.LoadFromFile(regional);
     if (!read.ok) {
-        err << u"The project \"%1\" cannot be read: %2"_s.arg(request.project, read.error)
+        err << FormatMessage(Translate(u"CliProjectUnreadable"_s,
+                                       u"Das Projekt \"%s\" kann nicht gelesen werden: %s"_s),
+                             {request.project, read.error})
             << Qt::endl;
         return 1;
     }
     if (!read.projectSections) {
-        err << u"The file \"%1\" is not a calendar project."_s.arg(request.project) << Qt::endl;
+        // The window's words for it.
+        err << FormatMessage(
+                   Translate(u"NotAProject"_s, u"Die Datei \"%s\" ist kein Kalenderprojekt."_s),
+                   {request.project})
+            << Qt::endl;
         return 1;
     }
     if (!read.warning.isEmpty())
         err << QString(read.warning).replace(u'\r', u' ') << Qt::endl;
     if (const QStringList unread = read.missingParts + album.UnreadValues; !unread.isEmpty())
-        err << u"These values of the project cannot be read and take their defaults: %1"_s.arg(
-                   unread.join(u", "_s))
+        err << FormatMessage(Translate(u"CliUnreadValues"_s,
+                                       u"Diese Werte des Projekts können nicht gelesen werden und "
+                                       u"erhalten ihre Vorgaben: %s"_s),
+                             {unread.join(u", "_s)})
             << Qt::endl;
 
     if (request.end)
@@ -244,8 +269,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
             holidaysFile.clear();
             if (!request.region)
                 album.HolidayRegion.clear();
-            err << u"The project shows no holidays; the calendar files given with --ics are "
-                   u"shown all the same."_s
+            err << Translate(u"CliIcsWithoutHolidays"_s,
+                             u"Das Projekt zeigt keine Feiertage; die mit --ics angegebenen "
+                             u"Kalenderdateien werden trotzdem gezeigt."_s)
                 << Qt::endl;
         }
     }
@@ -262,15 +288,18 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     const QDate start = album.StartDate.date();
     const int pages = PageCount(int(motives.size()), start, album.PeriodEnd);
     if (pages <= 0 && !request.frontPage) {
-        err << u"The project has no pictures: there is no page to export."_s << Qt::endl;
+        err << Translate(u"CliNoPages"_s, u"Das Projekt hat keine Bilder: Es gibt keine Seite "
+                                          u"zum Exportieren."_s)
+            << Qt::endl;
         return 1;
     }
     int first = 0;
     int last = pages - 1;
     if (request.month >= 0) {
         if (request.month >= motives.size()) {
-            err << u"There is no motive %1; the project has %2."_s.arg(request.month)
-                       .arg(motives.size())
+            err << FormatMessage(Translate(u"CliNoSuchMotive"_s,
+                                           u"Es gibt kein Motiv %d; das Projekt hat %d."_s),
+                                 {QString::number(request.month), QString::number(motives.size())})
                 << Qt::endl;
             return 2;
         }
@@ -278,16 +307,21 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     }
     if (request.month < 0) {
         const QStringList withoutPage = MotivesWithoutPageLines(album.Images, pages);
+        const QString lastMonth =
+            LanguageLocale().toString(start.addMonths(pages - 1), u"MMMM yyyy"_s);
         for (const QString &line : withoutPage)
-            err << u"%1: no page in the period, left out (the calendar ends with %2)."_s.arg(
-                       line, start.addMonths(pages - 1).toString(u"MMMM yyyy"_s))
+            err << FormatMessage(Translate(u"CliMotiveWithoutPage"_s,
+                                           u"%s: keine Seite im Zeitraum, ausgelassen (der "
+                                           u"Kalender endet mit %s)."_s),
+                                 {line, lastMonth})
                 << Qt::endl;
     }
     for (const TBusyLibrary &busy : LoadMotiveTexts(motives, first, last))
-        err << u"The picture library of %1 is being written by another program%2: its titles and "
-               u"descriptions are read as they were."_s.arg(
-                   QDir::toNativeSeparators(busy.folder),
-                   busy.holder > 0 ? u" (process %1)"_s.arg(busy.holder) : QString())
+        err << FormatMessage(Translate(u"CliMotiveLibraryBusy"_s,
+                                       u"Die Bildbibliothek von %s wird gerade von einem anderen "
+                                       u"Programm geschrieben%s: Ihre Titel und Beschreibungen "
+                                       u"werden so gelesen, wie sie waren."_s),
+                             {QDir::toNativeSeparators(busy.folder), LockHolderNote(busy.holder)})
             << Qt::endl;
     reportCalendarFiles(album, start, pages, err);
 
@@ -307,14 +341,17 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
                                          request.frontPage, pages, printShop},
                              job);
         if (!report.error.isEmpty()) {
-            err << u"Cannot export to \"%1\": %2"_s.arg(request.output, report.error) << Qt::endl;
+            err << exportFailed(request.output, report.error) << Qt::endl;
             return 1;
         }
         reportDrawn(report, request.dpi, err);
         return drawnStatus(report);
     }
     if (!QDir().mkpath(request.output)) {
-        err << u"The folder \"%1\" cannot be made."_s.arg(request.output) << Qt::endl;
+        err << FormatMessage(Translate(u"CliFolderNotMade"_s,
+                                       u"Der Ordner \"%s\" kann nicht angelegt werden."_s),
+                             {request.output})
+            << Qt::endl;
         return 1;
     }
     PngSink png(request.output,
@@ -325,7 +362,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         sheet.emplace(png, printShop->sheet);
     TPageSink &sink = sheet ? static_cast<TPageSink &>(*sheet) : png;
     const auto fail = [&] {
-        err << u"Cannot export to \"%1\": %2"_s.arg(request.output, sink.error) << Qt::endl;
+        err << exportFailed(request.output, sink.error) << Qt::endl;
         return 1;
     };
     if (request.frontPage && !PrintFrontPage(sink, job.album, job.album.Images, pages))

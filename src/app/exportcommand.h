@@ -35,5 +35,6 @@ struct TExportRequest {
     bool moonPhases = false;       // moon phases even where the project has none
 };
 
-// Returns the process exit code; messages go to `err`.
+// Returns the process exit code; messages go to `err`. The program's folders and language
+// are set up (InitProgramFolders).
 int RunExportCommand(const TExportRequest &request, QTextStream &err);

@@ -1,8 +1,8 @@
 #include "app/holidayscommand.h"
 
 #include "holidays/holidayregistry.h"
+#include "i18n/babylon.h"
 #include "project/globals.h"
-#include "startup/startup.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,30 +14,34 @@ bool CheckHolidayRegion(const QString &region, QTextStream &err)
     if (rules.knows(region))
         return true;
     const QStringList nearest = rules.closestCodes(region);
-    err << u"Unknown region \"%1\"."_s.arg(region);
+    err << FormatMessage(Translate(u"CliUnknownRegion"_s, u"Unbekannte Region \"%s\"."_s),
+                         {region});
     if (!nearest.isEmpty())
-        err << u" Known codes near it: %1."_s.arg(nearest.join(u", "_s));
+        err << ' '
+            << FormatMessage(Translate(u"CliNearRegions"_s, u"Bekannte Kürzel in der Nähe: %s."_s),
+                             {nearest.join(u", "_s)});
     err << Qt::endl;
     return false;
 }
 
 int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextStream &err)
 {
-    InitProgramFolders(StartupFromApplication());
     if (!CheckHolidayRegion(request.region, err))
         return 2;
     // Before the rules' first year nothing is printed, and the reason is said.
     const TCountryRules *country = THolidayRegistry::Shared().countryOf(request.region);
     if (country && request.firstYear < country->firstYear)
-        err << u"The rules of %1 go back to %2; the years before have no holidays here."_s
-                   .arg(country->code)
-                   .arg(country->firstYear)
+        err << FormatMessage(Translate(u"CliRulesFrom"_s,
+                                       u"Die Regeln für %s reichen bis %d zurück; die Jahre davor "
+                                       u"haben hier keine Feiertage."_s),
+                             {country->code, QString::number(country->firstYear)})
             << Qt::endl;
     for (int year = request.firstYear; year <= request.lastYear; ++year) {
         for (const TComputedHoliday &day :
              THolidayRegistry::Shared().holidays(request.region, year)) {
             if (request.all || day.isPublic)
-                // A ";" would end the name in the holidays file.
+                // Data for the holidays file, not a message: the date keeps the file's
+                // format in every language. A ";" would end the name in the file.
                 out << day.date.toString(u"MM/dd/yyyy"_s) << ';'
                     << QString(day.name(EnglishActive)).replace(u';', u',') << '\n';
         }

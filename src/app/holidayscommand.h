@@ -14,7 +14,7 @@ struct THolidaysRequest {
 };
 
 // Returns the process exit code; an unknown region is named on `err` with the codes
-// nearest to it.
+// nearest to it. The program's folders and language are set up (InitProgramFolders).
 int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextStream &err);
 
 // Whether the holiday rules know the region; else tells so on `err` with the nearest codes.

@@ -3,7 +3,10 @@
 #include "app/scancommand.h"
 #include "app/terminaldevice.h"
 #include "app/windowcommand.h"
+#include "project/globals.h"
+#include "startup/qtlanguage.h"
 #include "startup/settings.h"
+#include "startup/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,11 +45,21 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[],
 
 int main(int argc, char *argv[])
 {
-    const TCommandLine command = ParseCommandLine(rawArguments(argc, argv));
+    // Taken before the application removes the arguments it knows.
+    const QStringList arguments = rawArguments(argc, argv);
+    TCommandLine command = ParseCommandLine(arguments);
     const auto app = makeApplication(argc, argv, command.action);
     QCoreApplication::setOrganizationName(SettingsOrganization);
     QCoreApplication::setApplicationName(SettingsApplication);
     QCoreApplication::setApplicationVersion(QStringLiteral(KVP_VERSION));
+    if (command.action != TCommandLine::Action::OpenWindow) {
+        // The headless commands speak the program's language as the window does. It is
+        // known only once the application is (its folder holds the language files), so the
+        // command line is read again for the help and the errors in that language.
+        InitProgramFolders(StartupFromApplication());
+        ApplyQtLanguage(EnglishActive);
+        command = ParseCommandLine(arguments);
+    }
 
     QTextStream out(stdout);
     // Messages name files and events: whatever control characters those hold reach the

@@ -1,8 +1,8 @@
 #include "app/scancommand.h"
 
+#include "app/lockholdernote.h"
 #include "app/unreadablenames.h"
 #include "i18n/babylon.h"
-#include "startup/startup.h"
 #include "thumbs/thumblist.h"
 
 #include <QDir>
@@ -50,28 +50,40 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
 {
     const QFileInfo info(folder);
     if (!info.exists()) {
-        err << u"The folder \"%1\" does not exist."_s.arg(folder) << Qt::endl;
+        err << FormatMessage(
+                   Translate(u"CliFolderMissing"_s, u"Der Ordner \"%s\" existiert nicht."_s),
+                   {folder})
+            << Qt::endl;
         return 1;
     }
     if (!info.isDir() || !info.isReadable() || !QDir(folder).isReadable()) {
-        err << u"The folder \"%1\" cannot be read."_s.arg(folder) << Qt::endl;
+        err << FormatMessage(Translate(u"CliFolderUnreadable"_s,
+                                       u"Der Ordner \"%s\" kann nicht gelesen werden."_s),
+                             {folder})
+            << Qt::endl;
         return 1;
     }
 
-    // The user's data folder keeps the libraries of folders the user cannot write.
-    InitProgramFolders(StartupFromApplication());
     TThumbList list;
     QEventLoop loop;
     int lastPercent = -1;
     bool fullReported = false;
     list.OnProgress = [&](int percent) {
         if (percent != lastPercent)
-            err << u"\rScanning: %1%"_s.arg(percent, 3) << Qt::flush;
+            err << '\r'
+                << FormatMessage(Translate(u"CliScanning"_s, u"Einlesen: %s%%"_s),
+                                 {u"%1"_s.arg(percent, 3)})
+                << Qt::flush;
         lastPercent = percent;
         if (list.UnstoredCount() > 0 && !fullReported) {
-            err << (list.Store()->Full()
-                        ? u" - the library is full; further files are not stored"_s
-                        : u" - the library cannot be written; files are not stored"_s)
+            err << u" - "_s
+                << (list.Store()->Full()
+                        ? Translate(u"CliScanLibraryFull"_s,
+                                    u"die Bibliothek ist voll; weitere Dateien werden nicht "
+                                    u"gespeichert"_s)
+                        : Translate(u"CliScanLibraryUnwritable"_s,
+                                    u"die Bibliothek kann nicht geschrieben werden; die Dateien "
+                                    u"werden nicht gespeichert"_s))
                 << Qt::flush;
             fullReported = true;
         }
@@ -85,6 +97,7 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
         loop.exec();
     err << Qt::endl;
 
+    // The list is data for scripts: its fields are the same in every language.
     for (int i = 0; i < list.Count(); ++i) {
         const TThumb &thumb = *list.Thumbs(i);
         out << i << '\t' << int(thumb.Kind) << '\t' << escapedField(thumb.FileName) << '\t'
@@ -97,26 +110,38 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
             << Qt::endl;
     ReportUnreachableFiles(err, list.Folder(), list.UnreachableFiles());
     if (list.UnstoredCount() > 0 && list.Store()->Full())
-        err << u"The folder's library is full (99,000 records): %1 of the files are listed but "
-               u"not stored."_s.arg(list.UnstoredCount())
+        err << FormatMessage(
+                   Translate(u"CliLibraryFull"_s,
+                             u"Die Bibliothek des Ordners ist voll (99.000 Einträge): %d "
+                             u"der Dateien werden aufgelistet, aber nicht gespeichert."_s),
+                   {QString::number(list.UnstoredCount())})
             << Qt::endl;
     else if (list.UnstoredCount() > 0 && list.Store()->LockRefused())
-        err << u"The folder's library is being written by another program%1: %2 of the files "
-               u"are listed but not stored. Scan again once it has finished."_s
-                   .arg(list.Store()->LockHolder() > 0
-                            ? u" (process %1)"_s.arg(list.Store()->LockHolder())
-                            : QString())
-                   .arg(list.UnstoredCount())
+        err << FormatMessage(Translate(u"CliLibraryLocked"_s,
+                                       u"Die Bibliothek des Ordners wird gerade von einem anderen "
+                                       u"Programm geschrieben%s: %d der Dateien werden "
+                                       u"aufgelistet, aber nicht gespeichert. Lesen Sie den "
+                                       u"Ordner erneut ein, sobald es fertig ist."_s),
+                             {LockHolderNote(list.Store()->LockHolder()),
+                              QString::number(list.UnstoredCount())})
             << Qt::endl;
     else if (list.UnstoredCount() > 0)
-        err << u"The folder's library could not be written (is the disk full?): %1 of the files "
-               u"are listed but not stored."_s.arg(list.UnstoredCount())
+        err << FormatMessage(Translate(u"CliLibraryWriteFailed"_s,
+                                       u"Die Bibliothek des Ordners konnte nicht geschrieben "
+                                       u"werden (ist der Datenträger voll?): %d der Dateien "
+                                       u"werden aufgelistet, aber nicht gespeichert."_s),
+                             {QString::number(list.UnstoredCount())})
             << Qt::endl;
     if (list.Place() == TThumbList::StorePlace::User)
-        err << u"The folder cannot be written; its library is kept in %1."_s.arg(
-                   QDir::toNativeSeparators(list.Store()->FileName()))
+        err << FormatMessage(Translate(u"CliLibraryInUserFolder"_s,
+                                       u"In den Ordner kann nicht geschrieben werden; seine "
+                                       u"Bibliothek wird in %s geführt."_s),
+                             {QDir::toNativeSeparators(list.Store()->FileName())})
             << Qt::endl;
     if (list.TempStore())
-        err << u"The folder cannot hold a library; a temporary one was used."_s << Qt::endl;
+        err << Translate(u"CliTemporaryLibrary"_s,
+                         u"Der Ordner kann keine Bibliothek aufnehmen; es wurde eine "
+                         u"vorübergehende verwendet."_s)
+            << Qt::endl;
     return list.UnstoredCount() > 0 ? 1 : 0;
 }

@@ -20,6 +20,7 @@
 #include "startup/startup.h"
 #include "support/fulldisk.h"
 #include "support/picturefactory.h"
+#include "support/runprogram.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
 #include "widgets/colorfield.h"
@@ -888,6 +889,9 @@ private slots:
             QVERIFY(m_dialogs.told.first().contains(u"saved"_s));
         } else {
             QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            RunProgram::chooseLanguage(env, RunProgram::Language::English);
+            program.setProcessEnvironment(env);
             program.start(QStringLiteral(KVP_PROGRAM),
                           {kind == u"pdf"_s ? u"--export-pdf"_s : u"--export-png"_s,
                            kind == u"pdf"_s ? file : disk.path(QString()), u"--dpi"_s, u"36"_s,

@@ -21,6 +21,7 @@ using namespace TestSupport;
 
 namespace {
 
+using RunProgram::Language;
 using RunProgram::Run;
 using RunProgram::runProgram;
 
@@ -125,7 +126,9 @@ private slots:
     void pdfOfAllPages()
     {
         const QString pdf = m_dir.filePath(u"alle.pdf"_s);
-        const Run run = runProgram({u"--export-pdf"_s, pdf, u"--end"_s, u"motives"_s, project()});
+        // The pages' month names are those of a German program.
+        const Run run = runProgram({u"--export-pdf"_s, pdf, u"--end"_s, u"motives"_s, project()},
+                                   nullptr, Language::German);
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         // The vanished picture keeps its month: a page without picture, named on stderr.
         QCOMPARE(pdfPages(pdf), 4);
@@ -195,8 +198,10 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, text);
         const QString pdf = m_dir.filePath(u"optionen.pdf"_s);
+        // The pages' month names are those of a German program.
         const Run run = runProgram(QStringList{u"--export-pdf"_s, pdf, u"--dpi"_s, u"100"_s} +
-                                   options + QStringList{project()});
+                                       options + QStringList{project()},
+                                   nullptr, Language::German);
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QCOMPARE(pdfPages(pdf), pages);
         QCOMPARE(pdfPageSize(pdf), size);
@@ -274,14 +279,14 @@ private slots:
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\n") << false << u"shows no holidays"_s;
         QTest::newRow("rule that cannot be read")
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\nRRULE:FREQ=SOMETIMES\r\n") << QByteArray()
-            << true << u"Nicht gezeigte Termine: 1 unlesbar"_s;
+            << true << u"Events not shown: 1 unreadable"_s;
         // A line the reader does not take (a zero byte) costs its event, not the file.
         QTest::newRow("zero byte in another event")
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
                           "SUMMARY:Kaputt\0\r\nDTSTART;VALUE=DATE:20260313\r\n",
                           101)
             << QByteArray("DTSTART;VALUE=DATE:20260312\r\n") << true
-            << u"Nicht gezeigte Termine: 1 unlesbar"_s;
+            << u"Events not shown: 1 unreadable"_s;
     }
     void calendarFilesOnThePage()
     {
@@ -320,7 +325,7 @@ private slots:
         QCOMPARE(shown, expected);
         QCOMPARE(shown != plain, !twin.isNull());
         if (said.isEmpty())
-            QVERIFY2(!run.errors.contains(u"Nicht gezeigte"_s), qPrintable(run.errors));
+            QVERIFY2(!run.errors.contains(u"Events not shown"_s), qPrintable(run.errors));
         else
             QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
     }
@@ -552,7 +557,8 @@ private slots:
     void holidaysOfARegion()
     {
         QString output;
-        Run run = runProgram({u"--holidays"_s, u"de-by"_s, u"2027"_s}, &output);
+        // The holidays' names are those of the program's language.
+        Run run = runProgram({u"--holidays"_s, u"de-by"_s, u"2027"_s}, &output, Language::German);
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 13);
@@ -561,11 +567,71 @@ private slots:
         QCOMPARE(lines.last(), u"12/26/2027;2. Weihnachtstag"_s);
 
         QString all;
-        run = runProgram({u"--holidays"_s, u"DE-BY"_s, u"2027"_s, u"2028"_s, u"--all"_s}, &all);
+        run = runProgram({u"--holidays"_s, u"DE-BY"_s, u"2027"_s, u"2028"_s, u"--all"_s}, &all,
+                         Language::German);
         QCOMPARE(run.exitCode, 0);
         const QStringList allLines = all.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(allLines.size() > 26);
         QVERIFY(allLines.contains(u"08/15/2028;Mariä Himmelfahrt"_s));
+    }
+
+    // Every message of the command line is in the program's language: German when no
+    // language file is chosen under German regional settings, English when the English
+    // one is; the other language's text is nowhere.
+    void messagesSpeakTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("blurred picture")
+            << QStringList{u"--export-pdf"_s, u"OUT/unscharf.pdf"_s, u"--dpi"_s,
+                           u"36"_s,           u"--month"_s,          u"0"_s,
+                           u"PROJECT"_s}
+            << u"dpi auf A4, weniger als 200 dpi: Es wird unscharf gedruckt."_s
+            << u"dpi on A4, below 200 dpi: it will print blurred."_s;
+        QTest::newRow("missing output folder")
+            << QStringList{u"--export-pdf"_s, u"OUT/fehlt/x.pdf"_s, u"PROJECT"_s}
+            << u"Der Export nach \"OUT/fehlt/x.pdf\" ist fehlgeschlagen: "_s
+            << u"Cannot export to \"OUT/fehlt/x.pdf\": "_s;
+        QTest::newRow("output folder that cannot be made")
+            << QStringList{u"--export-png"_s, u"OUT/datei/seiten"_s, u"PROJECT"_s}
+            << u"Der Ordner \"OUT/datei/seiten\" kann nicht angelegt werden."_s
+            << u"The folder \"OUT/datei/seiten\" cannot be made."_s;
+        QTest::newRow("scan report") << QStringList{u"--scan"_s, u"OUT/kaputt"_s}
+                                     << u"Einlesen: 100%"_s << u"Scanning: 100%"_s;
+        QTest::newRow("scan of a missing folder") << QStringList{u"--scan"_s, u"OUT/fehlt"_s}
+                                                  << u"Der Ordner \"OUT/fehlt\" existiert nicht."_s
+                                                  << u"The folder \"OUT/fehlt\" does not exist."_s;
+        QTest::newRow("option out of range")
+            << QStringList{u"--export-pdf"_s, u"OUT/x.pdf"_s, u"--dpi"_s, u"0"_s, u"PROJECT"_s}
+            << u"Die Auflösung muss eine Zahl von 36 bis 1200 sein."_s
+            << u"The resolution must be a number from 36 to 1200."_s;
+        QTest::newRow("help") << QStringList{u"--help"_s}
+                              << u"Export: Auflösung in Punkten pro Zoll (Vorgabe 300)."_s
+                              << u"Export: resolution in dots per inch (default 300)."_s;
+    }
+    void messagesSpeakTheProgramsLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        const QString out = m_dir.filePath(u"Sprachen"_s);
+        QVERIFY(QDir().mkpath(out + u"/kaputt"_s));
+        QVERIFY(writeAll(out + u"/kaputt/bild.jpg"_s, "kein Bild"));
+        QVERIFY(writeAll(out + u"/datei"_s, "eine Datei, kein Ordner"));
+        arguments.replaceInStrings(u"PROJECT"_s, project());
+        arguments.replaceInStrings(u"OUT"_s, out);
+        german.replace(u"OUT"_s, out);
+        english.replace(u"OUT"_s, out);
+        for (const Language language : {Language::German, Language::English}) {
+            QString output;
+            const Run run = runProgram(arguments, &output, language);
+            QVERIFY(run.exitCode >= 0);
+            const QString said = output + run.errors;
+            const bool inGerman = language == Language::German;
+            QVERIFY2(said.contains(inGerman ? german : english), qPrintable(said));
+            QVERIFY2(!said.contains(inGerman ? english : german), qPrintable(said));
+        }
     }
 
 private:

@@ -467,7 +467,8 @@ private slots:
         const QString pdf = m_dir.filePath(u"abgelehnt.pdf"_s);
         QVERIFY(writeAll(pdf, "the old file"));
         const Run run =
-            runProgram(QStringList{u"--export-pdf"_s, pdf} + arguments + QStringList{alx});
+            runProgram(QStringList{u"--export-pdf"_s, pdf} + arguments + QStringList{alx}, nullptr,
+                       RunProgram::Language::German);
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains(says), qPrintable(run.errors));
         QCOMPARE(readAll(pdf), QByteArray("the old file"));

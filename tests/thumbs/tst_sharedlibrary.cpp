@@ -5,6 +5,7 @@
 #include "common/regionalformat.h"
 #include "project/album.h"
 #include "support/picturefactory.h"
+#include "support/runprogram.h"
 #include "testsupport.h"
 #include "thumbs/filesystem.h"
 #include "thumbs/librarytexts.h"
@@ -44,6 +45,8 @@ private slots:
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
         m_environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        // The messages are checked in English.
+        RunProgram::chooseLanguage(m_environment, RunProgram::Language::English);
         QCOMPARE(scanOnce().exitCode, 0);
     }
 
