@@ -9,6 +9,7 @@
 #include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/scripteddialogs.h"
+#include "support/windowtexts.h"
 #include "widgets/formtranslator.h"
 #include "widgets/thumblistview.h"
 
@@ -49,63 +50,6 @@ QStringList missingEntries(const TBabylon &english, const QStringList &keys)
     for (const QString &key : std::as_const(missing))
         qWarning("no English text for %s", qPrintable(key));
     return missing;
-}
-
-// Every text a person reads in a window and its children, by where it stands.
-QMap<QString, QString> shownTexts(QWidget *window)
-{
-    QMap<QString, QString> texts;
-    const auto put = [&](const QObject *object, const QString &kind, const QString &text) {
-        // Qt's own parts (the calendar's month button) follow the regional settings.
-        if (!text.trimmed().isEmpty() && !object->objectName().startsWith(u"qt_"_s))
-            texts.insert(object->objectName() + u'/' + kind, text);
-    };
-    QList<QObject *> objects{window};
-    objects += window->findChildren<QObject *>();
-    for (const QObject *object : std::as_const(objects)) {
-        if (const auto *w = qobject_cast<const QWidget *>(object); w && w->isWindow())
-            put(w, u"title"_s, w->windowTitle());
-        if (const auto *label = qobject_cast<const QLabel *>(object))
-            put(label, u"text"_s, label->text());
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(object))
-            put(button, u"text"_s, button->text());
-        else if (const auto *box = qobject_cast<const QGroupBox *>(object))
-            put(box, u"title"_s, box->title());
-        else if (const auto *action = qobject_cast<const QAction *>(object))
-            put(action, u"text"_s, action->text());
-        else if (const auto *menu = qobject_cast<const QMenu *>(object))
-            put(menu, u"title"_s, menu->title());
-        else if (const auto *combo = qobject_cast<const QComboBox *>(object)) {
-            for (int i = 0; i < combo->count(); ++i)
-                put(combo, u"item%1"_s.arg(i), combo->itemText(i));
-        } else if (const auto *tabs = qobject_cast<const QTabWidget *>(object)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                put(tabs, u"tab%1"_s.arg(i), tabs->tabText(i));
-        } else if (const auto *list = qobject_cast<const QListWidget *>(object)) {
-            for (int i = 0; i < list->count(); ++i)
-                put(list, u"item%1"_s.arg(i), list->item(i)->text());
-        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(object)) {
-            for (int i = 0; i < tree->columnCount(); ++i)
-                put(tree, u"column%1"_s.arg(i), tree->headerItem()->text(i));
-        }
-    }
-    return texts;
-}
-
-// Every text of the main window and of each window it owns, by window and place.
-QMap<QString, QString> allWindowTexts(TMainForm &form)
-{
-    QMap<QString, QString> texts;
-    QList<QWidget *> windows{&form, form.HelpWindow()};
-    for (QWidget *child : form.findChildren<QWidget *>())
-        if (child->isWindow() && !qobject_cast<QMenu *>(child))
-            windows << child;
-    for (QWidget *window : std::as_const(windows)) {
-        const QMap<QString, QString> shown = shownTexts(window);
-        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-            texts.insert(window->objectName() + u':' + it.key(), it.value());
-    }
-    return texts;
 }
 
 bool sameInBothLanguages(const QString &text);
@@ -192,12 +136,7 @@ private slots:
     {
         TScriptedDialogs dialogs;
         TMainForm form(dialogs);
-        // The help window has no parent: it stays usable beside a modal dialog.
-        QList<QWidget *> windows{&form, form.HelpWindow()};
-        for (QWidget *child : form.findChildren<QWidget *>()) {
-            if (child->isWindow() && !qobject_cast<QMenu *>(child))
-                windows << child;
-        }
+        const QList<QWidget *> windows = programWindows(form);
         QVERIFY(windows.size() >= 5);
         QStringList missing;
         for (QWidget *window : std::as_const(windows))
