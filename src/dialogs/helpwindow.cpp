@@ -92,6 +92,12 @@ QString THelpWindow::PageOfContext(int context)
     }
 }
 
+int THelpWindow::ContextOfWindow(const QWidget *window, int current)
+{
+    const QVariant context = window->property("helpContext");
+    return context.isValid() ? context.toInt() : current;
+}
+
 void THelpWindow::ShowContext(int context)
 {
     QString page = HelpFolder() + PageOfContext(context);
