@@ -562,7 +562,6 @@ void TMainForm::buildNavBar()
 {
     m_navBar = new TNavBar;
     m_navBar->setObjectName(u"NavBar"_s);
-    m_navBar->setMinimumWidth(150);
 
     TNavBarGroup *calendar = m_navBar->AddGroup(u"NavBarGroupCalendar"_s, u"Kalender"_s, true);
     for (const char16_t *name :
