@@ -94,8 +94,13 @@ QString THelpWindow::PageOfContext(int context)
 
 int THelpWindow::ContextOfWindow(const QWidget *window, int current)
 {
-    const QVariant context = window->property("helpContext");
-    return context.isValid() ? context.toInt() : current;
+    // Qt's dialog (picking a file, a colour) belongs to the window that opened it.
+    for (const QWidget *w = window; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (const QVariant context = w->property("helpContext"); context.isValid())
+            return context.toInt();
+    }
+    return current;
 }
 
 void THelpWindow::ShowContext(int context)
