@@ -97,7 +97,9 @@ public:
         visit({u"MainForm/frame"_s, &m_form, u"window.html"_s,
                textsOf(&m_form, [pages](const QWidget *w) {
                    // The status bar's texts are news of the moment, not controls.
-                   return !pages->isAncestorOf(w) && !qobject_cast<const QStatusBar *>(w) &&
+                   // The page control itself is the frame's: its tabs name the pages.
+                   return (w == pages || !pages->isAncestorOf(w)) &&
+                          !qobject_cast<const QStatusBar *>(w) &&
                           !qobject_cast<const QStatusBar *>(w->parentWidget());
                })});
         pages->setCurrentIndex(0);
