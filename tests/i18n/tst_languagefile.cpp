@@ -9,6 +9,7 @@
 #include "startup/qtlanguage.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
+#include "support/languagescope.h"
 #include "support/scripteddialogs.h"
 #include "support/windowtexts.h"
 #include "widgets/formtranslator.h"
@@ -248,12 +249,13 @@ private slots:
             return allWindowTexts(form);
         };
         const QMap<QString, QString> german = windowsTexts();
-        QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
-                            m_programDir.filePath(u"english.lng"_s)));
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
-        const QMap<QString, QString> english = windowsTexts();
-        QFile::remove(m_programDir.filePath(u"english.lng"_s));
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        QMap<QString, QString> english;
+        {
+            const TLanguageScope language(m_programDir, true);
+            QVERIFY(EnglishActive);
+            english = windowsTexts();
+        }
+        QVERIFY(!EnglishActive);
 
         QVERIFY2(german.size() > 150, qPrintable(QString::number(german.size())));
         const QStringList left = germanLeft(german, english);

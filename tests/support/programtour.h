@@ -6,7 +6,7 @@
 #include "dialogs/newcalendarquery.h"
 #include "project/album.h"
 #include "project/globals.h"
-#include "startup/startup.h"
+#include "support/languagescope.h"
 #include "support/scripteddialogs.h"
 #include "support/windowtexts.h"
 
@@ -25,29 +25,6 @@
 // A walk through every window of the program as a user meets it: the main window with
 // each of its pages, then every dialog, each shown at its default size with the help page
 // F1 opens there.
-
-// The program speaks English while it lives (the language file beside the program, as
-// an English installation has it), German otherwise.
-class TLanguageScope {
-public:
-    TLanguageScope(const QTemporaryDir &programDir, bool english) : m_programDir(programDir)
-    {
-        if (english)
-            QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"), besideProgram());
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
-    }
-    ~TLanguageScope()
-    {
-        QFile::remove(besideProgram());
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
-    }
-    TLanguageScope(const TLanguageScope &) = delete;
-    TLanguageScope &operator=(const TLanguageScope &) = delete;
-
-private:
-    QString besideProgram() const { return m_programDir.filePath(EnglishLanguageFileName); }
-    const QTemporaryDir &m_programDir;
-};
 
 // One window, or one page of the main window, as F1 finds it.
 struct TWindowView {

@@ -161,6 +161,7 @@ private slots:
     {
         QFETCH(bool, english);
         const TLanguageScope language(m_programDir, english);
+        QCOMPARE(EnglishActive, english);
         TProgramTour tour(m_work);
         QStringList cut;
         QSet<const QObject *> seen;
