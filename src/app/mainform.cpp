@@ -342,10 +342,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     QWidget *window = widget ? widget->window() : nullptr;
     if (!window || window == this)
         return false; // the main window: its own action shows its page's help
-    // A window of the program shows its own page; one of Qt's (a file or colour dialog)
-    // the page of what the user is doing.
-    const QVariant context = window->property("helpContext");
-    showHelp(context.isValid() ? context.toInt() : m_helpContext);
+    showHelp(THelpWindow::ContextOfWindow(window, m_helpContext));
     return true;
 }
 
@@ -580,7 +577,6 @@ void TMainForm::buildNavBar()
 {
     m_navBar = new TNavBar;
     m_navBar->setObjectName(u"NavBar"_s);
-    m_navBar->setMinimumWidth(150);
 
     TNavBarGroup *calendar = m_navBar->AddGroup(u"NavBarGroupCalendar"_s, u"Kalender"_s, true);
     for (const char16_t *name :

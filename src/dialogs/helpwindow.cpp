@@ -92,6 +92,17 @@ QString THelpWindow::PageOfContext(int context)
     }
 }
 
+int THelpWindow::ContextOfWindow(const QWidget *window, int current)
+{
+    // Qt's dialog (picking a file, a colour) belongs to the window that opened it.
+    for (const QWidget *w = window; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (const QVariant context = w->property("helpContext"); context.isValid())
+            return context.toInt();
+    }
+    return current;
+}
+
 void THelpWindow::ShowContext(int context)
 {
     QString page = HelpFolder() + PageOfContext(context);

@@ -16,6 +16,10 @@ public:
     void ShowContext(int context);
     // The page file of a help context, relative to the help folder.
     static QString PageOfContext(int context);
+    // The help context F1 opens in a window: the window's own, or for a window without one
+    // (Qt's file and colour dialogs) that of the window it was opened from; `current`,
+    // that of what the user is doing, when none of them has one.
+    static int ContextOfWindow(const QWidget *window, int current);
     // The help folder of the active language.
     static QString HelpFolder();
     QString CurrentPage() const;

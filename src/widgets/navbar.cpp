@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@ public:
         const int height = std::max(24, fontMetrics().height() + 8);
         return QSize(fontMetrics().horizontalAdvance(text()) + 36, height);
     }
+    // The bar is never narrower than its longest caption: no entry is cut off.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -145,6 +148,14 @@ TNavBar::TNavBar(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+}
+
+// As wide as the widest group, with room for the scroll bar that a small window shows.
+QSize TNavBar::minimumSizeHint() const
+{
+    const QSize inner = widget()->minimumSizeHint();
+    return QSize(inner.width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+                 QScrollArea::minimumSizeHint().height());
 }
 
 TNavBarGroup *TNavBar::AddGroup(const QString &name, const QString &caption, bool expanded)

@@ -39,6 +39,7 @@ public:
     explicit TNavBar(QWidget *parent = nullptr);
 
     TNavBarGroup *AddGroup(const QString &name, const QString &caption, bool expanded);
+    QSize minimumSizeHint() const override;
 
 private:
     QVBoxLayout *m_groups;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -817,6 +818,32 @@ private slots:
         QApplication::sendEvent(target, &f1);
         QCOMPARE(form.HelpWindow()->CurrentPage(), page);
         QVERIFY(form.HelpWindow()->isVisible());
+    }
+
+    // F1 in one of Qt's dialogs (picking a file or a colour) opens the help of the window
+    // that opened it, and over the main window the help of its page.
+    void f1InQtsDialogShowsItsOwnersHelp_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("picture search of a motive") << u"MotiveForm"_s << u"motive.html"_s;
+        QTest::newRow("colour of a font") << u"FontDlg"_s << u"fonts.html"_s;
+        QTest::newRow("picture search of the grid") << u"MainForm"_s << u"motives.html"_s;
+    }
+    void f1InQtsDialogShowsItsOwnersHelp()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, page);
+        TMainForm form(m_dialogs);
+        QWidget *parent = owner == u"MainForm"_s  ? &form
+                          : owner == u"FontDlg"_s ? form.FontDlg()
+                                                  : form.findChild<QWidget *>(owner);
+        QVERIFY(parent);
+        QFileDialog dialog(parent);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &f1);
+        QCOMPARE(form.HelpWindow()->CurrentPage(), page);
     }
 
     // Both languages have a page for every help context, and every link between the

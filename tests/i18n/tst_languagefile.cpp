@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "app/pages/designpage.h"
 #include "app/pages/motivespage.h"
+#include "common/textcodec.h"
 #include "dialogs/helpwindow.h"
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
@@ -10,10 +11,13 @@
 #include "startup/qtlanguage.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
+#include "support/languagescope.h"
 #include "support/scripteddialogs.h"
+#include "support/windowtexts.h"
 #include "widgets/formtranslator.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/thumblistview.h"
+#include "widgets/userdialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -55,60 +59,95 @@ QStringList missingEntries(const TBabylon &english, const QStringList &keys)
     return missing;
 }
 
-// Every text a person reads in a window and its children, by where it stands.
-QMap<QString, QString> shownTexts(QWidget *window)
+// The text of every C++ file of the program.
+QStringList sourceTexts()
 {
-    QMap<QString, QString> texts;
-    const auto put = [&](const QObject *object, const QString &kind, const QString &text) {
-        // Qt's own parts (the calendar's month button) follow the regional settings.
-        if (!text.trimmed().isEmpty() && !object->objectName().startsWith(u"qt_"_s))
-            texts.insert(object->objectName() + u'/' + kind, text);
-    };
-    QList<QObject *> objects{window};
-    objects += window->findChildren<QObject *>();
-    for (const QObject *object : std::as_const(objects)) {
-        if (const auto *w = qobject_cast<const QWidget *>(object); w && w->isWindow())
-            put(w, u"title"_s, w->windowTitle());
-        if (const auto *label = qobject_cast<const QLabel *>(object))
-            put(label, u"text"_s, label->text());
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(object))
-            put(button, u"text"_s, button->text());
-        else if (const auto *box = qobject_cast<const QGroupBox *>(object))
-            put(box, u"title"_s, box->title());
-        else if (const auto *action = qobject_cast<const QAction *>(object))
-            put(action, u"text"_s, action->text());
-        else if (const auto *menu = qobject_cast<const QMenu *>(object))
-            put(menu, u"title"_s, menu->title());
-        else if (const auto *combo = qobject_cast<const QComboBox *>(object)) {
-            for (int i = 0; i < combo->count(); ++i)
-                put(combo, u"item%1"_s.arg(i), combo->itemText(i));
-        } else if (const auto *tabs = qobject_cast<const QTabWidget *>(object)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                put(tabs, u"tab%1"_s.arg(i), tabs->tabText(i));
-        } else if (const auto *list = qobject_cast<const QListWidget *>(object)) {
-            for (int i = 0; i < list->count(); ++i)
-                put(list, u"item%1"_s.arg(i), list->item(i)->text());
-        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(object)) {
-            for (int i = 0; i < tree->columnCount(); ++i)
-                put(tree, u"column%1"_s.arg(i), tree->headerItem()->text(i));
-        }
+    QStringList texts;
+    QDirIterator files(QStringLiteral(KVP_SOURCE_DIR), {u"*.cpp"_s}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        texts << QString::fromUtf8(file.readAll());
     }
     return texts;
 }
 
-// Every text of the main window and of each window it owns, by window and place.
-QMap<QString, QString> allWindowTexts(TMainForm &form)
+// A string literal of the code, u"...", its characters as written.
+const QRegularExpression &stringPiece()
+{
+    static const QRegularExpression piece(u"u\"((?:[^\"\\\\]|\\\\.)*)\""_s);
+    return piece;
+}
+
+// A message the code asks the engine for: its key, its German default (the string pieces
+// in a row, joined, as written) and where the call stands in the code.
+struct TMessageCall {
+    QString key;
+    QString german;
+    qsizetype start;
+    qsizetype end;
+};
+
+QList<TMessageCall> messageCalls(const QString &code)
+{
+    static const QRegularExpression call(
+        u"Translate\\(\\s*u\"([^\"]+)\"_s,\\s*((?:u\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)_s"_s);
+    QList<TMessageCall> calls;
+    for (const QRegularExpressionMatch &match : call.globalMatch(code)) {
+        QString german;
+        for (const QRegularExpressionMatch &p : stringPiece().globalMatch(match.captured(2)))
+            german += p.captured(1);
+        calls.append({match.captured(1), german, match.capturedStart(), match.capturedEnd()});
+    }
+    return calls;
+}
+
+// What is wrong in the writing of a text: a doubled space or punctuation mark (an ellipsis
+// has three dots, no more, no fewer), or a file filter that names its pattern twice as the
+// file dialog shows it. Empty when nothing is.
+QString writingFault(const QString &text)
+{
+    static const QRegularExpression doubled(u"  |,,|::|\\.{4,}|(?<!\\.)\\.\\.(?!\\.)"_s);
+    static const QRegularExpression patternTwice(u"(\\(\\*[^()]*\\))\\s*\\1"_s);
+    if (const QRegularExpressionMatch m = doubled.match(text); m.hasMatch())
+        return u"\""_s + m.captured() + u"\" at "_s + QString::number(m.capturedStart());
+    const QString shown = text.contains(u"|*"_s) ? QtFileFilter(text) : text;
+    if (const QRegularExpressionMatch m = patternTwice.match(shown); m.hasMatch())
+        return u"the filter names "_s + m.captured(1) + u" twice"_s;
+    return QString();
+}
+
+// Every text of the shipped language file, by key.
+QMap<QString, QString> languageFileTexts()
+{
+    QFile file(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the language file");
+    QMap<QString, QString> texts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith(';') || line.startsWith('[') || equals < 0)
+            continue;
+        texts.insert(QString::fromLatin1(line.left(equals)),
+                     TextCodec::fromWindows1252(line.mid(equals + 1)));
+    }
+    return texts;
+}
+
+// The German texts the program shows when no language file is loaded: the defaults of
+// its messages and the texts of its windows.
+QMap<QString, QString> germanTexts()
 {
     QMap<QString, QString> texts;
-    QList<QWidget *> windows{&form, form.HelpWindow()};
-    for (QWidget *child : form.findChildren<QWidget *>())
-        if (child->isWindow() && !qobject_cast<QMenu *>(child))
-            windows << child;
-    for (QWidget *window : std::as_const(windows)) {
-        const QMap<QString, QString> shown = shownTexts(window);
-        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-            texts.insert(window->objectName() + u':' + it.key(), it.value());
-    }
+    for (const QString &code : sourceTexts())
+        for (const TMessageCall &call : messageCalls(code))
+            texts.insert(call.key, call.german);
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.FontDlg(); // made when first asked for
+    texts.insert(allWindowTexts(form));
     return texts;
 }
 
@@ -202,12 +241,7 @@ private slots:
     {
         TScriptedDialogs dialogs;
         TMainForm form(dialogs);
-        // The help window has no parent: it stays usable beside a modal dialog.
-        QList<QWidget *> windows{&form, form.HelpWindow()};
-        for (QWidget *child : form.findChildren<QWidget *>()) {
-            if (child->isWindow() && !qobject_cast<QMenu *>(child))
-                windows << child;
-        }
+        const QList<QWidget *> windows = programWindows(form);
         QVERIFY(windows.size() >= 5);
         QStringList missing;
         for (QWidget *window : std::as_const(windows))
@@ -225,12 +259,13 @@ private slots:
             return allWindowTexts(form);
         };
         const QMap<QString, QString> german = windowsTexts();
-        QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"),
-                            m_programDir.filePath(u"english.lng"_s)));
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
-        const QMap<QString, QString> english = windowsTexts();
-        QFile::remove(m_programDir.filePath(u"english.lng"_s));
-        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        QMap<QString, QString> english;
+        {
+            const TLanguageScope language(m_programDir, true);
+            QVERIFY(EnglishActive);
+            english = windowsTexts();
+        }
+        QVERIFY(!EnglishActive);
 
         QVERIFY2(german.size() > 150, qPrintable(QString::number(german.size())));
         const QStringList left = germanLeft(german, english);
@@ -375,10 +410,6 @@ private slots:
     // same values in the same order: no message shows a bare "%s" or "%d".
     void everyMessageFormatIsFilled()
     {
-        // A call, its German default (string pieces in a row), and the statement around it.
-        static const QRegularExpression call(
-            u"Translate\\(\\s*u\"([^\"]+)\"_s,\\s*((?:u\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)_s"_s);
-        static const QRegularExpression piece(u"u\"((?:[^\"\\\\]|\\\\.)*)\""_s);
         static const QRegularExpression placeholder(u"%[sd]"_s);
         static const QRegularExpression filled(
             u"FormatMessage\\(|\\.replace\\(u\"%[sd]\"|withFile\\("_s);
@@ -390,31 +421,23 @@ private slots:
         };
         QStringList faults;
         int formats = 0;
-        QDirIterator files(QStringLiteral(KVP_SOURCE_DIR), {u"*.cpp"_s}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(file.readAll());
+        for (const QString &text : sourceTexts()) {
             // The code with every string literal blanked, so that a ";" or a brace in a
             // text does not end a statement.
             QString code = text;
-            for (const QRegularExpressionMatch &m : piece.globalMatch(text))
+            for (const QRegularExpressionMatch &m : stringPiece().globalMatch(text))
                 code.replace(m.capturedStart(1), m.capturedLength(1),
                              QString(m.capturedLength(1), u' '));
-            for (const QRegularExpressionMatch &match : call.globalMatch(text)) {
-                QString german;
-                for (const QRegularExpressionMatch &p : piece.globalMatch(match.captured(2)))
-                    german += p.captured(1);
+            for (const TMessageCall &call : messageCalls(text)) {
+                const QString &german = call.german;
                 const QStringList wanted = placeholders(german);
                 if (wanted.isEmpty())
                     continue;
                 ++formats;
-                const QString key = match.captured(1);
+                const QString &key = call.key;
                 const qsizetype begin =
-                    code.lastIndexOf(QRegularExpression(u"[;{}]"_s), match.capturedStart()) + 1;
-                const QString statement =
-                    text.mid(begin, code.indexOf(u';', match.capturedEnd()) - begin);
+                    code.lastIndexOf(QRegularExpression(u"[;{}]"_s), call.start) + 1;
+                const QString statement = text.mid(begin, code.indexOf(u';', call.end) - begin);
                 if (!statement.contains(filled))
                     faults << key + u": not filled where it is used"_s;
                 const QString english = m_english->FindEntry(u"[Babylon]"_s + key + u"_X"_s);
@@ -428,6 +451,56 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
         // Filling leaves nothing behind, also with fewer values than places.
         QCOMPARE(FormatMessage(u"%d von %d: %s, 100%%"_s, {u"1"_s, u"2"_s}), u"1 von 2: , 100%"_s);
+    }
+
+    // The lint finds each kind of slip, and lets the deliberate ellipsis and a filter that
+    // names its pattern once pass.
+    void writingFaultsAreFound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("padded") << u"Kursiv    "_s << true;
+        QTest::newRow("doubled space") << u"Bild  suchen"_s << true;
+        QTest::newRow("doubled comma") << u"Titel,, Text"_s << true;
+        QTest::newRow("doubled colon") << u"Datum::"_s << true;
+        QTest::newRow("two dots") << u"Bilder suchen.."_s << true;
+        QTest::newRow("four dots") << u"Wird gedruckt...."_s << true;
+        QTest::newRow("ellipsis") << u"Bild &suchen..."_s << false;
+        QTest::newRow("ellipsis sign") << u"Wird gelesen …"_s << false;
+        QTest::newRow("sentences") << u"Fertig. Weiter: OK, Abbrechen."_s << false;
+        QTest::newRow("filter twice") << u"iCalendar files (*.ics) |*.ics"_s << true;
+        QTest::newRow("filter written twice") << u"Bilder (*.png) (*.png)"_s << true;
+        QTest::newRow("filter once") << u"iCalendar-Dateien (*.ics)|*.ics"_s << false;
+        QTest::newRow("filter named") << u"ICC-Farbprofile|*.icc;*.icm"_s << false;
+    }
+
+    void writingFaultsAreFound()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, faulty);
+        QCOMPARE(!writingFault(text).isEmpty(), faulty);
+    }
+
+    // No text of the language file or of the German program has a doubled space, a doubled
+    // punctuation mark or a file filter that names its pattern twice.
+    void textsAreWrittenCleanly_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("German defaults") << false;
+        QTest::newRow("language file") << true;
+    }
+
+    void textsAreWrittenCleanly()
+    {
+        QFETCH(bool, english);
+        const QMap<QString, QString> texts = english ? languageFileTexts() : germanTexts();
+        QVERIFY2(texts.size() > 300, qPrintable(QString::number(texts.size())));
+        QStringList faults;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (const QString fault = writingFault(it.value()); !fault.isEmpty())
+                faults << it.key() + u" = \""_s + it.value() + u"\": "_s + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // Qt's own texts follow the program's language: question buttons and key names.
