@@ -1,6 +1,7 @@
 #include "app/scancommand.h"
 
 #include "app/lockholdernote.h"
+#include "app/terminaldevice.h"
 #include "app/unreadablenames.h"
 #include "i18n/babylon.h"
 #include "thumbs/thumblist.h"
@@ -68,12 +69,17 @@ int RunScanCommand(const QString &folder, QTextStream &out, QTextStream &err)
     QEventLoop loop;
     int lastPercent = -1;
     bool fullReported = false;
+    // The progress line is written over itself.
+    auto *terminal = dynamic_cast<TTerminalDevice *>(err.device());
     list.OnProgress = [&](int percent) {
-        if (percent != lastPercent)
-            err << '\r'
-                << FormatMessage(Translate(u"CliScanning"_s, u"Einlesen: %s%%"_s),
+        if (percent != lastPercent) {
+            err << Qt::flush;
+            if (terminal)
+                terminal->RestartLine();
+            err << FormatMessage(Translate(u"CliScanning"_s, u"Einlesen: %s%%"_s),
                                  {u"%1"_s.arg(percent, 3)})
                 << Qt::flush;
+        }
         lastPercent = percent;
         if (list.UnstoredCount() > 0 && !fullReported) {
             err << u" - "_s

@@ -14,6 +14,12 @@ TTerminalDevice::~TTerminalDevice()
     std::fflush(m_stream);
 }
 
+void TTerminalDevice::RestartLine()
+{
+    std::fputc('\r', m_stream);
+    std::fflush(m_stream);
+}
+
 qint64 TTerminalDevice::writeData(const char *data, qint64 size)
 {
     QByteArray bytes = m_pending + QByteArray(data, size);

@@ -13,6 +13,10 @@ public:
     explicit TTerminalDevice(FILE *stream);
     ~TTerminalDevice() override;
 
+    // Goes back to the start of the terminal's line, for a progress line that is written
+    // again: the one control character the program sends itself, never from a text.
+    void RestartLine();
+
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override;

@@ -597,8 +597,9 @@ private slots:
             << QStringList{u"--export-png"_s, u"OUT/datei/seiten"_s, u"PROJECT"_s}
             << u"Der Ordner \"OUT/datei/seiten\" kann nicht angelegt werden."_s
             << u"The folder \"OUT/datei/seiten\" cannot be made."_s;
+        // The progress line starts its line again (a carriage return, not its escape).
         QTest::newRow("scan report") << QStringList{u"--scan"_s, u"OUT/kaputt"_s}
-                                     << u"Einlesen: 100%"_s << u"Scanning: 100%"_s;
+                                     << u"\rEinlesen: 100%"_s << u"\rScanning: 100%"_s;
         QTest::newRow("scan of a missing folder") << QStringList{u"--scan"_s, u"OUT/fehlt"_s}
                                                   << u"Der Ordner \"OUT/fehlt\" existiert nicht."_s
                                                   << u"The folder \"OUT/fehlt\" does not exist."_s;
