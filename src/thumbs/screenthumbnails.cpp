@@ -1,11 +1,10 @@
 #include "thumbs/screenthumbnails.h"
 
+#include "thumbs/thumb.h"
 #include "thumbs/thumbmaker.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
-
-#include <cmath>
 
 namespace {
 
@@ -35,10 +34,11 @@ TScreenThumbnails::~TScreenThumbnails()
     m_workers.waitForDone();
 }
 
-QImage TScreenThumbnails::Picture(const QString &path, const QString &version, qreal ratio)
+QImage TScreenThumbnails::Picture(const QString &path, const TThumb &entry, int side, qreal ratio)
 {
-    const int side = int(std::ceil(ThumbnailSide * ratio));
-    const QString key = path + u'\n' + version + u'\n' + QString::number(side);
+    const QString key = path + u'\n' + QString::number(entry.FileSize) + u' ' +
+                        QString::number(entry.FileDate, 'g', 17) + u'\n' + QString::number(side) +
+                        u'@' + QString::number(ratio);
     if (const QImage *done = m_done.object(key))
         return *done;
     if (m_failed.contains(key))

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QThreadPool>
 
-// Thumbnails for a screen with more device pixels than logical ones, where the library's
-// thumbnails would have to be enlarged: decoded from the picture files on worker threads,
+class TThumb;
+
+// Thumbnails for places with more device pixels than the library's thumbnails have (a
+// screen with more device pixels than logical ones, a large cell), which would otherwise
+// be enlarged: decoded from the picture files on worker threads,
 // the latest request first, and kept up to a memory limit for repaints and scrolling back.
 class TScreenThumbnails : public QObject {
     Q_OBJECT
@@ -23,11 +26,11 @@ public:
     explicit TScreenThumbnails(QObject *parent = nullptr);
     ~TScreenThumbnails() override;
 
-    // The thumbnail of the file for a screen of that device pixel ratio (ThumbnailSide
-    // logical pixels on its long side, and the ratio set), once decoded; until then (and
-    // for a file that cannot be decoded) a null image, and the decode is queued. `version`
-    // tells the states of one file apart (its size and date, say).
-    QImage Picture(const QString &path, const QString &version, qreal ratio);
+    // The thumbnail of the entry's file, `side` device pixels on its long side and with the
+    // device pixel ratio set, once decoded; until then (and for a file that cannot be
+    // decoded) a null image, and the decode is queued. The entry's file size and date tell
+    // the states of one file apart.
+    QImage Picture(const QString &path, const TThumb &entry, int side, qreal ratio = 1);
 
 signals:
     // A picture asked for is ready: ask again.

@@ -657,8 +657,8 @@ QImage TThumbListView::shownPicture(int index, const TThumb &thumb, qreal ratio)
         return thumb.Image;
     QImage picture;
     if (const QString path = FilePath(index); !path.isEmpty()) {
-        const QString version = u"%1 %2"_s.arg(thumb.FileSize).arg(thumb.FileDate, 0, 'g', 17);
-        picture = m_screenThumbnails.Picture(path, version, ratio);
+        picture =
+            m_screenThumbnails.Picture(path, thumb, int(std::ceil(ThumbnailSide * ratio)), ratio);
     }
     if (picture.isNull()) {
         picture = thumb.Image;

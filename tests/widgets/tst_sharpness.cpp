@@ -4,6 +4,8 @@
 // the offscreen platform) and a hard edge of the picture is measured in device pixels.
 #include "project/album.h"
 #include "support/picturefactory.h"
+#include "thumbs/thumblist.h"
+#include "widgets/indexdisplay.h"
 #include "widgets/monthdisplay.h"
 #include "widgets/thumblistview.h"
 
@@ -117,6 +119,12 @@ bool sameSizeOnDense(const EdgeProfile &plain, const EdgeProfile &dense)
     return plain.rows > 0 && std::abs(dense.dark - 2 * plain.dark) <= 3;
 }
 
+// A picture not enlarged from a thumbnail: its edges take at most a grey pixel each.
+bool sharpEdges(const EdgeProfile &profile)
+{
+    return profile.rows > 0 && profile.grey <= 2;
+}
+
 // Edges no wider in device pixels than on the plain screen, give or take a quarter pixel
 // for the sampling of the edges' phases. A picture enlarged for the dense screen has edges
 // more than twice as wide.
@@ -198,6 +206,33 @@ private slots:
         const EdgeProfile dense = profileOn(2);
         QVERIFY2(sameSizeOnDense(plain, dense), qPrintable(describe("preview", plain, dense)));
         QVERIFY2(noWiderEdges(plain, dense), qPrintable(describe("preview", plain, dense)));
+    }
+
+    // A front page of one motive gives it a cell far larger than its thumbnail, on either
+    // screen: the motive's picture is decoded for it.
+    void frontPageMotive_data() { formats_data(); }
+    void frontPageMotive()
+    {
+        QFETCH(QString, file);
+        const QString path = m_dir.filePath(file);
+        TThumbList motives(true);
+        QCOMPARE(motives.AddFile(path, QString(), QString()), 0);
+        TIndexDisplay display;
+        display.resize(400, 560);
+        display.SetImageThumbs(&motives);
+        display.PathOfMotive = [path](int) { return path; };
+        display.Page().ImageCount = 1;
+        const auto profileOn = [&](qreal ratio) {
+            const QImage shot = grabOn(display, display, ratio);
+            return profileThrough(shot, display.rect().center() * ratio);
+        };
+        EdgeProfile plain;
+        QTRY_VERIFY2_WITH_TIMEOUT(sharpEdges(plain = profileOn(1)),
+                                  qPrintable(describe("front page", plain, plain)), 10000);
+        EdgeProfile dense;
+        QTRY_VERIFY2_WITH_TIMEOUT(sameSizeOnDense(plain, dense = profileOn(2)) &&
+                                      noWiderEdges(plain, dense),
+                                  qPrintable(describe("front page", plain, dense)), 10000);
     }
 };
 
