@@ -7,11 +7,13 @@
 #include "thumbs/thumblist.h"
 #include "widgets/indexdisplay.h"
 #include "widgets/monthdisplay.h"
+#include "widgets/pictureviewer.h"
 #include "widgets/thumblistview.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,6 +235,27 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(sameSizeOnDense(plain, dense = profileOn(2)) &&
                                       noWiderEdges(plain, dense),
                                   qPrintable(describe("front page", plain, dense)), 10000);
+    }
+
+    // The picture viewer fits the picture, decoded large, to the device pixels it shows.
+    void viewerPicture_data() { formats_data(); }
+    void viewerPicture()
+    {
+        QFETCH(QString, file);
+        TPictureViewer viewer;
+        viewer.resize(400, 300);
+        QSignalSpy loaded(&viewer, &TPictureViewer::loaded);
+        viewer.LoadFile(m_dir.filePath(file));
+        QVERIFY(loaded.wait(10000));
+        const auto profileOn = [&](qreal ratio) {
+            const QImage shot = grabOn(viewer, viewer, ratio);
+            return profileThrough(shot, viewer.rect().center() * ratio);
+        };
+        const EdgeProfile plain = profileOn(1);
+        const EdgeProfile dense = profileOn(2);
+        QVERIFY2(sharpEdges(plain), qPrintable(describe("viewer", plain, dense)));
+        QVERIFY2(sameSizeOnDense(plain, dense), qPrintable(describe("viewer", plain, dense)));
+        QVERIFY2(noWiderEdges(plain, dense), qPrintable(describe("viewer", plain, dense)));
     }
 };
 
