@@ -210,6 +210,44 @@ private slots:
         QVERIFY2(noWiderEdges(plain, dense), qPrintable(describe("preview", plain, dense)));
     }
 
+    // The month grid's lines and letters: on a dense screen their edges, grey, grow with
+    // their outline (twice) and their dark insides with their area (four times), so there
+    // are fewer grey pixels for each dark one; an enlarged bitmap has more.
+    void previewGrid()
+    {
+        TMonthDisplay display;
+        display.resize(400, 560);
+        TAlbum album;
+        display.Page().Elements = album.Elements;
+        const int grid = IndexOfType(display.Page().Elements, teMonthDisplay);
+        QVERIFY(grid >= 0);
+        const auto tonesOn = [&](qreal ratio) {
+            const QImage shot = grabOn(display, display, ratio);
+            const QRect band = display.Geometry().bands[grid].rect();
+            QPair<int, int> darkAndGrey{0, 0};
+            for (int y = int(band.top() * ratio); y < int((band.bottom() + 1) * ratio); ++y) {
+                for (int x = int(band.left() * ratio); x < int((band.right() + 1) * ratio); ++x) {
+                    const QRgb pixel = shot.pixel(x, y);
+                    if (dark(pixel))
+                        ++darkAndGrey.first;
+                    else if (!light(pixel))
+                        ++darkAndGrey.second;
+                }
+            }
+            return darkAndGrey;
+        };
+        const auto plain = tonesOn(1);
+        const auto dense = tonesOn(2);
+        const QString tones =
+            u"plain screen %1 dark, %2 grey; dense screen %3 dark, %4 grey"_s.arg(plain.first)
+                .arg(plain.second)
+                .arg(dense.first)
+                .arg(dense.second);
+        QVERIFY2(plain.first > 50, qPrintable(tones));
+        QVERIFY2(double(dense.second) / dense.first < 0.75 * plain.second / plain.first,
+                 qPrintable(tones));
+    }
+
     // A front page of one motive gives it a cell far larger than its thumbnail, on either
     // screen: the motive's picture is decoded for it.
     void frontPageMotive_data() { formats_data(); }
