@@ -525,7 +525,7 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         return;
     if (m_thumbStyle != tsNone) {
         const QRect frame = cell.adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
-        const bool raised = m_thumbStyle != tsLowered;
+        const bool raised = m_thumbStyle == tsRaised;
         if (m_thumbStyle == tsSingle)
             edges(painter, frame, Qt::black, Qt::black);
         else
