@@ -190,7 +190,7 @@ bool PrintFrontPage(TPageSink &sink, const TAlbum &album, const QStringList &pic
     front.Text = &album.IndexText;
     front.TextFont = album.IndexTextFont.get();
     const QSize paper = sink.paper();
-    front.Motive = [&](int k, bool) {
+    front.Motive = [&](int k, bool, QSize) {
         return TFrontPage::LoadMotivePicture(QDir::fromNativeSeparators(pictures.at(k)), paper,
                                              pages);
     };

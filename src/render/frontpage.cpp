@@ -122,11 +122,12 @@ TFrontPageSizes TFrontPage::Paint(const TPaintTarget &t)
                              r.Top + (row + 1) * chh};
                     const int cpad = RoundHalfEven(c.width() * 0.05);
                     c = TRectL{c.Left + cpad, c.Top + cpad, c.Right - cpad, c.Bottom - cpad};
-                    const QImage picture = Motive(k, t.screen);
-                    if (picture.width() <= 0 || picture.height() <= 0)
-                        continue;
                     const int aw = c.width();
                     const int ah = c.height();
+                    const double ratio = t.screen ? t.devicePixelRatio : 1;
+                    const QImage picture = Motive(k, t.screen, (QSizeF(aw, ah) * ratio).toSize());
+                    if (picture.width() <= 0 || picture.height() <= 0)
+                        continue;
                     int W = aw;
                     int H = Trunc(double(aw) / picture.width() * picture.height());
                     if (H > ah) {

@@ -28,8 +28,9 @@ public:
     TPageMargins Borders;
     int ImageCount = 0;  // calendar pages
     int MotiveCount = 0; // motives available
-    // The picture of motive k: the thumbnail on screen, the picture file on paper.
-    std::function<QImage(int k, bool screen)> Motive;
+    // The picture of motive k for a cell of `cell` device pixels: the thumbnail on screen,
+    // the picture file on paper.
+    std::function<QImage(int k, bool screen, QSize cell)> Motive;
     QString Title = QStringLiteral("Kelvo Pictarium");
     const TFont *TitleFont = nullptr;
     const QStringList *Text = nullptr;

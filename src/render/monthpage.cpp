@@ -287,22 +287,28 @@ int TMonthPage::DescriptionFontSize(QFont font, QPaintDevice *device, int width,
 }
 
 const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QSize shownSize,
-                                                     bool screenReduced, const QString &effect,
+                                                     QSize screenAtLeast, const QString &effect,
                                                      TPictureBytes bytes)
 {
     const auto giveBytesBack = qScopeGuard([&] {
         if (m_memory)
             m_memory->giveBack(std::move(bytes.data));
     });
-    if (fileName == m_cache.fileName && shownSize == m_cache.shownSize && effect == m_cache.effect)
+    const QSize decoded = m_cache.image.size();
+    const bool largeEnough =
+        !screenAtLeast.isValid() ||
+        (decoded.width() >= std::min(screenAtLeast.width(), m_cache.fullSize.width()) &&
+         decoded.height() >= std::min(screenAtLeast.height(), m_cache.fullSize.height()));
+    if (fileName == m_cache.fileName && shownSize == m_cache.shownSize &&
+        effect == m_cache.effect && largeEnough)
         return m_cache;
     if (m_memory)
         m_memory->giveBack(std::move(m_cache.image));
     m_cache = CachedPicture{fileName, shownSize, effect, {}, {}};
     TLoadOptions options;
     const bool jpeg = FormatForExtension(LowerExtension(fileName)) == TPictureFormat::Jpeg;
-    if (screenReduced && jpeg)
-        options.atLeast = QSize(kScreenPictureSide, kScreenPictureSide);
+    if (screenAtLeast.isValid() && jpeg)
+        options.atLeast = screenAtLeast.expandedTo(QSize(kScreenPictureSide, kScreenPictureSide));
     else
         options.covering = shownSize;
     options.format = QImage::Format_RGB32;
@@ -356,12 +362,14 @@ TPicturePlacement TMonthPage::placePicture(const TPaintTarget &t, const TPageGeo
     // smaller than the picture (the sheet cannot show more, and the decoder does less),
     // and its effect is applied once, where it is decoded, unless only a part of it shows;
     // the device scales it into place.
-    const bool reduced = t.screen && FastDisplay;
+    // On screen the reduced decoder keeps the device pixels the picture is shown at.
     const double k = placed.dest.width() / placed.source.width();
     const QSize shown(int(std::ceil(full.width() * k)), int(std::ceil(full.height() * k)));
     const bool shrink = !t.screen && shown.width() < full.width() && shown.height() < full.height();
     const bool whole = placed.source == QRectF(QPointF(0, 0), QSizeF(full));
-    m_pictureMissing = picture(fileName, shrink ? shown : QSize(), reduced,
+    const QSize screenAtLeast =
+        t.screen && FastDisplay ? (QSizeF(shown) * t.devicePixelRatio).toSize() : QSize();
+    m_pictureMissing = picture(fileName, shrink ? shown : QSize(), screenAtLeast,
                                t.screen || !whole ? QString() : FrameNameImages, std::move(bytes))
                            .image.isNull();
     return placed;
@@ -392,10 +400,12 @@ TMonthPage::GridBitmap TMonthPage::gridBitmap(const TPaintTarget &t, const TRect
         return GridBitmap{full / factor, std::max(1, t.lineWidth() / factor), double(factor)};
     }
     // The preview's grid is the paper's, made smaller by a whole factor that keeps it at
-    // least twice the size it is shown at and 300 pixels high: its texts take the sizes the
-    // paper's take (within a few per cent), not sizes fitted to a bitmap of a few pixels.
+    // least twice the size it is shown at in device pixels and 300 pixels high: its texts
+    // take the sizes the paper's take (within a few per cent), not sizes fitted to a bitmap
+    // of a few pixels.
+    const int shownWidth = int(std::ceil(band.width() * t.devicePixelRatio));
     const int factor = std::max(
-        1, std::min(paperBand.width() / std::max(1, 2 * band.width()), paperBand.height() / 300));
+        1, std::min(paperBand.width() / std::max(1, 2 * shownWidth), paperBand.height() / 300));
     const int paperLine = TPaintTarget{nullptr, false, QSize(), t.paper, t.dpi}.lineWidth();
     const QSize size((paperBand.width() - 16) / factor, paperBand.height() / factor);
     const double shown = double(band.width()) / std::max(1, paperBand.width()) * factor;
@@ -436,12 +446,10 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
                            .intersected(image.rect());
     const bool whole = part == image.rect();
     if (t.screen) {
-        QImage shown =
-            (whole ? image : image.copy(part))
-                .scaled(placed.dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!FrameNameImages.isEmpty())
-            m_effect->Apply(shown, FrameNameImages);
-        p.drawImage(placed.dest, shown);
+        const QSize device = (QSizeF(placed.dest.size()) * t.devicePixelRatio).toSize();
+        p.drawImage(QPointF(placed.dest.topLeft()),
+                    screenBitmap(m_screenPicture, image, part, device, t.devicePixelRatio,
+                                 FrameNameImages));
         return;
     }
     if (whole) {
@@ -460,6 +468,21 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     if (!FrameNameImages.isEmpty())
         m_effect->Apply(shown, FrameNameImages);
     DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
+}
+
+const QImage &TMonthPage::screenBitmap(ScreenBitmap &kept, const QImage &source, const QRect &part,
+                                       QSize deviceSize, double ratio, const QString &effect)
+{
+    if (kept.source == source.cacheKey() && kept.part == part && kept.size == deviceSize &&
+        kept.effect == effect && kept.image.devicePixelRatio() == ratio)
+        return kept.image;
+    QImage image = (part == source.rect() ? source : source.copy(part))
+                       .scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!effect.isEmpty())
+        m_effect->Apply(image, effect);
+    image.setDevicePixelRatio(ratio);
+    kept = ScreenBitmap{source.cacheKey(), part, deviceSize, effect, std::move(image)};
+    return kept.image;
 }
 
 void TMonthPage::drawGridBitmap(const GridBitmap &bitmap)
@@ -491,16 +514,23 @@ void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r,
         m_reducedGridDpi = t.dpi.width() / bitmap.shown;
     // On paper one grid pixel is one device pixel (or a whole number of them, for a grid
     // too large for a bitmap); the preview shows it smaller. The preview's smaller grid
-    // averages the paper's pixels, so that no line is lost.
+    // averages the paper's pixels, so that no line is lost, down to the screen's device
+    // pixels, placed on whole ones.
+    if (t.screen) {
+        const double ratio = t.devicePixelRatio;
+        const QSize device = (QSizeF(grid.size()) * bitmap.shown * ratio).toSize();
+        const QPointF centre((r.Left + r.width() / 2) * ratio, (r.Top + r.height() / 2) * ratio);
+        const QPointF topLeft(std::round(centre.x() - device.width() / 2) / ratio,
+                              std::round(centre.y() - device.height() / 2) / ratio);
+        p.drawImage(topLeft, screenBitmap(m_screenGrid, grid, grid.rect(), device, ratio, {}));
+        return;
+    }
     const QSize drawn = (QSizeF(grid.size()) * bitmap.shown).toSize();
-    const QImage shown = bitmap.shown >= 1
-                             ? grid
-                             : grid.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     DrawPicture(t, p,
                 QRectF(QPointF(r.Left + r.width() / 2 - drawn.width() / 2,
                                r.Top + r.height() / 2 - drawn.height() / 2),
                        QSizeF(drawn)),
-                shown, TPictureKind::Graphic);
+                grid, TPictureKind::Graphic);
 }
 
 void TMonthPage::drawNotice(QPainter &p, const TPageGeometry &g)

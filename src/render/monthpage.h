@@ -149,11 +149,27 @@ private:
         QImage image;
         QSize fullSize;
     };
-    // Decodes from `bytes` when it holds the file's bytes, read for its size.
-    const CachedPicture &picture(const QString &fileName, QSize shownSize, bool screenReduced,
+    // Decodes from `bytes` when it holds the file's bytes, read for its size. A valid
+    // `screenAtLeast` decodes a JPEG picture reduced, keeping both sides at least that
+    // large; a picture decoded before serves as long as it is that large.
+    const CachedPicture &picture(const QString &fileName, QSize shownSize, QSize screenAtLeast,
                                  const QString &effect, TPictureBytes bytes);
 
+    // A part of a bitmap scaled to the screen's device pixels (with its effect), kept for
+    // the repaints that show it at the same size.
+    struct ScreenBitmap {
+        qint64 source = 0; // the cache key of the bitmap it was made from
+        QRect part;
+        QSize size;
+        QString effect;
+        QImage image;
+    };
+    const QImage &screenBitmap(ScreenBitmap &kept, const QImage &source, const QRect &part,
+                               QSize deviceSize, double ratio, const QString &effect);
+
     CachedPicture m_cache;
+    ScreenBitmap m_screenPicture;
+    ScreenBitmap m_screenGrid;
     // The grid bitmap Prepare drew (one Paint uses it).
     GridBitmap m_preparedGrid;
     std::shared_ptr<TPictureMemory> m_memory;

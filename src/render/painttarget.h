@@ -25,6 +25,9 @@ struct TPaintTarget {
     QMargins bleed = QMargins();
     // Printed pages only: where pictures go instead of the painter, when set.
     TPictureOutput *pictures = nullptr;
+    // Screen: the device pixels of one of the painter's pixels. Pictures and bitmaps are
+    // made with that many more pixels, so that a denser screen shows them as sharp.
+    double devicePixelRatio = 1;
 
     // The width of a line in device pixels: one pixel of the 96-dpi preview is 1/96 inch
     // on paper, never thinner than a hairline that prints (0.1 mm).

@@ -42,7 +42,7 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
         // than decoding the picture, even at 1/8.
         metadata = ReadPictureMetadata(data, true);
         const QSize full = PictureSize(data, expected);
-        const QImage preview = UsableExifPreview(metadata, full, ThumbnailSide);
+        const QImage preview = UsableExifPreview(metadata, full, options.side);
         metadata.exifThumbnail.clear();
         if (!preview.isNull()) {
             result.width = full.width();
@@ -53,13 +53,13 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
                 result.error = u"the picture is smaller than asked for"_s;
                 return result;
             }
-            result.image = ResampleLanczos3(preview, FitIntoSquare(full, ThumbnailSide));
+            result.image = ResampleLanczos3(preview, FitIntoSquare(full, options.side));
             result.ok = !result.image.isNull();
             return result;
         }
     }
     TLoadOptions load;
-    load.reduceFor = QSize(ThumbnailSide, ThumbnailSide);
+    load.reduceFor = QSize(options.side, options.side);
     load.format = QImage::Format_RGB32; // what resampling takes, counted with the decode
     const TLoadedPicture picture = LoadPicture(data, expected, load);
     if (picture.image.isNull()) {
@@ -84,7 +84,7 @@ TThumbnailResult MakeThumbnailFromData(const QString &fileName, const QByteArray
         result.error = u"corrupt image; unable to create thumb"_s;
         return result;
     }
-    const QSize size = FitIntoSquare(picture.image.size(), ThumbnailSide);
+    const QSize size = FitIntoSquare(picture.image.size(), options.side);
     result.image = options.fastResample ? ResampleNearest(picture.image, size)
                                         : ResampleLanczos3(picture.image, size);
     result.ok = !result.image.isNull();

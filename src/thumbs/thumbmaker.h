@@ -15,6 +15,7 @@ struct TThumbnailOptions {
     bool fastResample = true; // no filter; false: Lanczos-3
     qint32 minWidth = 0;      // smaller pictures fail
     qint32 minHeight = 0;
+    int side = ThumbnailSide; // the long side; larger for a screen of more device pixels
 };
 
 // What making a thumbnail gave; independent of any list, so it can be made on any thread.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/frontpage.h"
+#include "thumbs/screenthumbnails.h"
 
 #include "widgets/paperpreview.h"
 
@@ -15,6 +16,8 @@ public:
     TFrontPage &Page() { return m_page; }
     // The motives' thumbnails, in motive order (not owned).
     void SetImageThumbs(TThumbList *thumbs);
+    // The picture file of a motive, for cells larger than its thumbnail (empty: none).
+    std::function<QString(int k)> PathOfMotive;
 
     // The motives' picture files in motive order: printed pages show them, not the
     // thumbnails.
@@ -26,6 +29,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The motive's thumbnail, or a sharper picture where the cell has more device pixels.
+    QImage motivePicture(int k, QSize cell);
+
     TFrontPage m_page;
     TThumbList *m_thumbs = nullptr;
+    TScreenThumbnails m_screenThumbnails;
 };

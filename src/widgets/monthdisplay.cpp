@@ -64,8 +64,12 @@ void TMonthDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_bandY >= 0) {
-        // A drag step repaints only the strips of the old and the new dotted line.
-        painter.drawPixmap(event->rect(), m_dragBackground, event->rect());
+        // A drag step repaints only the strips of the old and the new dotted line (the
+        // grabbed page is in device pixels).
+        const qreal ratio = m_dragBackground.devicePixelRatio();
+        painter.drawPixmap(
+            QRectF(event->rect()), m_dragBackground,
+            QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
         painter.setPen(QPen(Qt::white, 1));
         painter.drawLine(m_topLine->x(), m_bandY, m_topLine->x() + m_topLine->width(), m_bandY);
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
@@ -78,8 +82,9 @@ void TMonthDisplay::paintEvent(QPaintEvent *event)
         DrawSheetBackground(painter, view);
     painter.save();
     painter.translate(view.page.topLeft());
-    m_geometry = m_page.Paint(
-        TPaintTarget{&painter, true, view.page.size(), paper.size, paper.dpi, view.bleed});
+    TPaintTarget target{&painter, true, view.page.size(), paper.size, paper.dpi, view.bleed};
+    target.devicePixelRatio = devicePixelRatioF();
+    m_geometry = m_page.Paint(target);
     painter.restore();
     if (paper.sheet)
         DrawSheetGuides(painter, view);

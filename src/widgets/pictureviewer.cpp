@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
+
 namespace {
 
 // Large enough to stay sharp on a big screen at twice the pixel density, small enough
@@ -46,6 +48,7 @@ void TPictureViewer::finished()
     if (picture.image.isNull()) {
         // Never the picture shown before: it would pass for this one.
         m_image = QImage();
+        m_shown = QImage();
         m_fullSize = QSize();
         m_problem = QFileInfo::exists(m_path)
                         ? Translate(u"PictureUnreadable"_s, u"Bild nicht lesbar"_s)
@@ -57,6 +60,7 @@ void TPictureViewer::finished()
     }
     m_problem.clear();
     m_image = picture.image;
+    m_shown = QImage();
     m_fullSize = picture.fullSize.isValid() ? picture.fullSize : picture.image.size();
     update();
     emit progress(100);
@@ -98,5 +102,25 @@ void TPictureViewer::paintEvent(QPaintEvent *)
                         shown);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_image);
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (shown * ratio).toSize();
+    if (device.width() < m_image.width() && device.height() < m_image.height()) {
+        // On whole device pixels, which the painter then takes one for one.
+        const QPointF corner(std::round(target.left() * ratio) / ratio,
+                             std::round(target.top() * ratio) / ratio);
+        painter.drawImage(corner, shownAt(device));
+    } else {
+        painter.drawImage(target, m_image); // zoomed in further than the decode has pixels
+    }
+}
+
+// The painter would sample the decoded picture, thousands of pixels wide, anew at every
+// repaint, and sampling leaves out pixels; scaling once averages all of them.
+const QImage &TPictureViewer::shownAt(QSize devicePixels)
+{
+    if (m_shown.size() != devicePixels || m_shown.devicePixelRatio() != devicePixelRatioF()) {
+        m_shown = m_image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_shown.setDevicePixelRatio(devicePixelRatioF());
+    }
+    return m_shown;
 }

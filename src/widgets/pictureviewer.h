@@ -41,9 +41,12 @@ protected:
 
 private:
     void finished();
+    // The picture made smaller for the device pixels it is shown at, kept for repaints.
+    const QImage &shownAt(QSize devicePixels);
 
     QString m_path;
     QImage m_image;
+    QImage m_shown;
     QString m_problem;
     QSize m_fullSize;
     bool m_fit = true;

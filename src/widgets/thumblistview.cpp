@@ -29,6 +29,8 @@ TThumbListView::TThumbListView(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_dragScrollTimer.setInterval(500);
     connect(&m_dragScrollTimer, &QTimer::timeout, this, &TThumbListView::dragScrollStep);
+    connect(&m_screenThumbnails, &TScreenThumbnails::decoded, viewport(),
+            qOverload<>(&QWidget::update));
     UpdateLayout();
 }
 
@@ -494,6 +496,24 @@ QColor lightened(const QColor &color)
 
 } // namespace
 
+QRect TThumbListView::interior(const QRect &cell) const
+{
+    if (m_thumbStyle == tsNone)
+        return cell;
+    return cell.adjusted(Margin + 2, Margin + 2, -(Margin + 2), -(Margin + 2));
+}
+
+int TThumbListView::pictureBandWidth() const
+{
+    return m_colWidth - 2 * Margin - 6 - (Shows(doDescr) ? 160 : 0);
+}
+
+QRect TThumbListView::PictureRect(int index) const
+{
+    const QRect r = interior(CellRect(index));
+    return {r.left() + 1, r.top() + 2, pictureBandWidth(), ThumbnailSide};
+}
+
 QRect TThumbListView::checkboxRect(int index) const
 {
     const QRect cell =
@@ -507,19 +527,16 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
     TThumb *thumb = Thumbs(index);
     if (!thumb)
         return;
-    QRect r = cell;
     if (m_thumbStyle != tsNone) {
         const QRect frame = cell.adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
-        if (m_thumbStyle == tsSingle) {
+        const bool raised = m_thumbStyle == tsRaised;
+        if (m_thumbStyle == tsSingle)
             edges(painter, frame, Qt::black, Qt::black);
-            r = frame.adjusted(1, 1, -1, -1);
-        } else {
-            const bool raised = m_thumbStyle == tsRaised;
+        else
             edges(painter, frame, raised ? Qt::white : Qt::black, raised ? Qt::black : Qt::white);
-            // Inside the frame lines: filling must not cover the lower and right edges.
-            r = frame.adjusted(1, 1, -1, -1);
-        }
     }
+    // Inside the frame lines: filling must not cover the lower and right edges.
+    const QRect r = interior(cell);
     if (thumb->Image.isNull())
         thumb->LoadThumbnail();
 
@@ -533,16 +550,18 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
     }
     painter.fillRect(r, fill);
 
-    const int descr = Shows(doDescr) ? 160 : 0;
-    const int usable = m_colWidth - 2 * Margin - 6 - descr;
+    const int usable = pictureBandWidth();
     if (!thumb->Image.isNull()) {
-        // At most 80 pixels: scaled only by the screen's pixel ratio, and smoothly then.
-        const QSize size = thumb->Image.size().boundedTo(QSize(ThumbnailSide, ThumbnailSide));
-        const QRect target(r.left() + (usable - size.width()) / 2 + 1,
-                           r.top() + (ThumbnailSide - size.height()) / 2 + 2, size.width(),
+        const QImage picture = shownPicture(index, *thumb, viewport()->devicePixelRatioF());
+        // At most 80 pixels, centred in the band.
+        const QSize size =
+            picture.deviceIndependentSize().toSize().boundedTo(QSize(ThumbnailSide, ThumbnailSide));
+        const QRect band = PictureRect(index);
+        const QRect target(band.left() + (band.width() - size.width()) / 2,
+                           band.top() + (band.height() - size.height()) / 2, size.width(),
                            size.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, thumb->Image);
+        painter.drawImage(target, picture);
     } else if (thumb->Missing) {
         // The place of a motive whose picture is gone.
         const QRect box(r.left(), r.top() + 2, usable, ThumbnailSide);
@@ -633,6 +652,25 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
             ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
             .paint(&painter, QRect(r.left() + 3, r.top() + 3, side, side));
     }
+}
+
+// A denser screen gets the picture decoded anew for its pixels; until it is ready (and
+// where no file can be had) the library's thumbnail is shown pixel for pixel, smaller but
+// never blurred by enlarging. Icons keep their size.
+QImage TThumbListView::shownPicture(int index, const TThumb &thumb, qreal ratio)
+{
+    if (ratio <= 1 || thumb.NoPicture)
+        return thumb.Image;
+    QImage picture;
+    if (const QString path = FilePath(index); !path.isEmpty()) {
+        picture =
+            m_screenThumbnails.Picture(path, thumb, int(std::ceil(ThumbnailSide * ratio)), ratio);
+    }
+    if (picture.isNull()) {
+        picture = thumb.Image;
+        picture.setDevicePixelRatio(ratio);
+    }
+    return picture;
 }
 
 QString TThumbListView::noteOf(int index) const

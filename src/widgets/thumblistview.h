@@ -1,5 +1,6 @@
 #pragma once
 
+#include "thumbs/screenthumbnails.h"
 #include "thumbs/thumblist.h"
 
 #include <QAbstractScrollArea>
@@ -127,6 +128,8 @@ public:
     // entry; -1 elsewhere.
     int ItemAt(const QPoint &point) const;
     QRect CellRect(int index) const;
+    // The band of a cell its picture is centred in (ThumbnailSide high).
+    QRect PictureRect(int index) const;
     bool IsItemVisible(int index) const;
     void MakeVisible(int index);
     void InvalidateItem(int index);
@@ -177,6 +180,11 @@ private:
     void listChange(TThumbNotifyType type, int index);
     void releaseHiddenThumbnails();
     void paintCell(QPainter &painter, int index, const QRect &cell);
+    // The cell within its frame lines.
+    QRect interior(const QRect &cell) const;
+    int pictureBandWidth() const;
+    // What a cell shows of an entry on a screen of this device pixel ratio, with that ratio.
+    QImage shownPicture(int index, const TThumb &thumb, qreal ratio);
     QString warningOf(int index) const;
     QString noteOf(int index) const;
     void paintDropMarker(QPainter &painter);
@@ -214,4 +222,5 @@ private:
     bool m_dragStarted = false;
     QTimer m_dragScrollTimer;
     int m_dragScrollDirection = 0;
+    TScreenThumbnails m_screenThumbnails;
 };

@@ -9,6 +9,7 @@
 #include "widgets/named.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,9 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     setObjectName(u"TabData"_s);
     m_preview->setObjectName(u"IndexDisplay"_s);
     m_preview->SetPrinter(context.printer);
+    m_preview->PathOfMotive = [this](int k) {
+        return QDir::fromNativeSeparators(m_document->motivePath(k));
+    };
     m_endAfterMotives->setProperty("tag", 1); // its caption is set with the motive count
     m_endDecember->setChecked(true);
     m_mondayFirst->setChecked(true);
