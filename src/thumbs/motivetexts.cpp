@@ -49,7 +49,7 @@ TStoredTexts StoreMotiveTexts(const QString &picturePath, const QString &title,
         thumb->Description = description;
     library.UpdateThumb(*thumb);
     if (thumb->RecordNo > 0)
-        return {TStoredTexts::Where::Library};
+        return {TStoredTexts::Where::Library, 0, {}};
     // The folder's own library was open for writing and did not take them: locked by
     // another program, or its disk is full.
     if (library.Place() != TThumbList::StorePlace::Folder)
