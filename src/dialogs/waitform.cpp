@@ -24,7 +24,7 @@ TWaitForm::TWaitForm(QWidget *parent)
     m_headline->setProperty("tag", 1); // printing or writing a PDF, set by code
     m_pageLine->setObjectName(u"Label2"_s);
     m_pageLine->setProperty("tag", 1); // the page being printed, set by code
-    auto *abort = new QPushButton(u"Abbrechen"_s);
+    auto *abort = new QPushButton(u"&Abbrechen"_s);
     abort->setObjectName(u"BtnAbort"_s);
     connect(abort, &QPushButton::clicked, this, &TWaitForm::reject);
 

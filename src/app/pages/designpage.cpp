@@ -56,11 +56,11 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
       m_moveDown(toolButton(u"BtnMoveDown"_s, QString(), u"Nach unten"_s)),
       m_resetSizes(toolButton(u"BtnResetSizes"_s, u"Z"_s, u"Elementgrößen zurücksetzen..."_s)),
       m_font(toolButton(u"BtnFont"_s, u"F"_s, u"Schriftart..."_s)),
-      m_fitImage(named(new QCheckBox(u"Bildbereich optimal ausnutzen"_s), u"ChkFitImage"_s)),
-      m_fillImage(named(new QCheckBox(u"Bild füllt den Bereich randlos"_s), u"ChkFillImage"_s)),
+      m_fitImage(named(new QCheckBox(u"Bildbereich optimal &ausnutzen"_s), u"ChkFitImage"_s)),
+      m_fillImage(named(new QCheckBox(u"Bild &füllt den Bereich randlos"_s), u"ChkFillImage"_s)),
       m_calStyle(named(new QComboBox, u"CBCalStyle"_s)),
-      m_weekNumbers(named(new QCheckBox(u"Kalenderwochen anzeigen"_s), u"ChkWeekNumbers"_s)),
-      m_moonPhases(named(new QCheckBox(u"Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
+      m_weekNumbers(named(new QCheckBox(u"Kalender&wochen anzeigen"_s), u"ChkWeekNumbers"_s)),
+      m_moonPhases(named(new QCheckBox(u"&Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
       m_top(named(new QLineEdit, u"ETop"_s)), m_left(named(new QLineEdit, u"ELeft"_s)),
       m_right(named(new QLineEdit, u"ERight"_s)), m_bottom(named(new QLineEdit, u"EBottom"_s)),
       m_frameTypeImages(named(new QComboBox, u"CBFrameTypeImages"_s)),
@@ -92,18 +92,19 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
 
     m_calStyle->addItems({u"Klassisch"_s, u"Box"_s, u"Zeile"_s});
     auto *styleRow = new QHBoxLayout;
-    styleRow->addWidget(named(new QLabel(u"Kalenderstil:"_s), u"LCalStyle"_s));
+    styleRow->addWidget(buddyLabel(u"Kalenders&til:"_s, u"LCalStyle"_s, m_calStyle));
     styleRow->addWidget(m_calStyle, 1);
 
     auto *bordersBox = named(new QGroupBox(u"Abstand zum Seitenrand"_s), u"GBBorders"_s);
     auto *borders = new QGridLayout(bordersBox);
     const QString hints[4] = {u"Oben"_s, u"Links"_s, u"Rechts"_s, u"Unten"_s};
+    const QString labels[4] = {u"&Oben:"_s, u"&Links:"_s, u"&Rechts:"_s, u"&Unten:"_s};
     for (int i = 0; i < 4; ++i) {
         const auto [edit, side] = marginFields()[i];
         const QString &hint = hints[i];
         edit->setToolTip(hint);
         edit->setMaximumWidth(60);
-        borders->addWidget(named(new QLabel(hint + u':'), edit->objectName() + u"Label"_s), i / 2,
+        borders->addWidget(buddyLabel(labels[i], edit->objectName() + u"Label"_s, edit), i / 2,
                            (i % 2) * 3);
         borders->addWidget(edit, i / 2, (i % 2) * 3 + 1);
         borders->addWidget(new QLabel(u"%"_s), i / 2, (i % 2) * 3 + 2);
