@@ -3,6 +3,7 @@
 #include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -77,4 +78,12 @@ void TWaitForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     reject();
+}
+
+void TWaitForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    const QWidget *active = QApplication::activeWindow();
+    if (parentWidget() && (!active || active == this))
+        parentWidget()->window()->activateWindow();
 }

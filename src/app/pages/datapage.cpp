@@ -169,6 +169,12 @@ void TDataPage::ensureCalendar()
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
     connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
+    // The keys move the selection (the arrows by a day or a week, Page Up and Page Down by
+    // a month): the period starts where it is, as after a click.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_calendar->selectedDate() != m_document->album().StartDate.date())
+            m_document->setStartDate(m_calendar->selectedDate());
+    });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         // Paging to another month picks the same day there, as a month calendar does.
         const QDate selected = m_calendar->selectedDate();
