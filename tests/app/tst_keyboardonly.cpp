@@ -309,6 +309,37 @@ private slots:
         QVERIFY(PdfTools::text(jobs.first()).contains(u"January %1"_s.arg(m_target.year())));
     }
 
+    // The design page's << and >> step through the months by Tab and Space; where one of
+    // them reaches the end of the period, the focus stays beside it, on the other.
+    void monthButtonsOfTheDesignPage()
+    {
+        QTabWidget *pages = m_form->PageControl();
+        for (int i = 0;
+             i < pages->count() && pages->currentWidget()->objectName() != u"TabDesign"_s; ++i)
+            press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget()->objectName(), u"TabDesign"_s);
+        TCalendarDocument *document = m_form->Document();
+        QCOMPARE(document->currentMotive(), 0);
+        const auto tabTo = [](const QString &name) {
+            for (int i = 0; i < 60 && focusName() != name; ++i)
+                press(Qt::Key_Tab);
+            return focusName() == name;
+        };
+        QVERIFY(tabTo(u"BtnNextMonth"_s));
+        press(Qt::Key_Space);
+        QCOMPARE(document->currentMotive(), 1);
+        QVERIFY(tabTo(u"BtnPrevMonth"_s));
+        press(Qt::Key_Space);
+        QCOMPARE(document->currentMotive(), 0);
+        QCOMPARE(focusName(), u"BtnNextMonth"_s);
+        for (int month = 1; month < 12; ++month)
+            press(Qt::Key_Space);
+        QCOMPARE(document->currentMotive(), 11);
+        QCOMPARE(focusName(), u"BtnPrevMonth"_s);
+        press(Qt::Key_Space);
+        QCOMPARE(document->currentMotive(), 10);
+    }
+
     // On every page of the main window, Tab reaches each control that takes the focus.
     void tabReachesEveryControl_data()
     {

@@ -489,8 +489,13 @@ void TDesignPage::UpdatePreview()
 {
     if (!isVisible() || !m_document->isOpen())
         return;
+    // A month button that reaches the end of the period gives the focus to the other one:
+    // Qt would pass it on to the next control of the window, out of the page.
+    const bool stepping = m_prevMonth->hasFocus() || m_nextMonth->hasFocus();
     m_prevMonth->setEnabled(m_document->currentMotive() > 0);
     m_nextMonth->setEnabled(m_document->currentMotive() + 1 < pagedMotives());
+    if (stepping && !m_prevMonth->hasFocus() && !m_nextMonth->hasFocus())
+        (m_prevMonth->isEnabled() ? m_prevMonth : m_nextMonth)->setFocus(Qt::TabFocusReason);
     TMonthPage &page = m_preview->Page();
     if (m_document->motiveCount() == 0) {
         // The sample page: the picture drawn from memory and texts that say what goes where.
