@@ -40,17 +40,17 @@ QLabel *wrappedLabel(const QString &name, const QString &text)
 
 TAssistForm::TAssistForm(QWidget *parent)
     : QDialog(parent), m_pages(new QStackedWidget), m_tabMain(new QWidget), m_tabOpt1(new QWidget),
-      m_rb1(named(new QRadioButton(u"Ein neues Kalenderprojekt beginnen"_s), u"RB1"_s)),
-      m_rb2(named(new QRadioButton(u"Ein bereits vorhandenes Projekt öffnen"_s), u"RB2"_s)),
-      m_rb3(named(new QRadioButton(u"Direkt zum Programm wechseln"_s), u"RB3"_s)),
-      m_dontShow(named(new QCheckBox(u"Diesen Assistenten künftig nicht mehr anzeigen"_s),
+      m_rb1(named(new QRadioButton(u"Ein neues &Kalenderprojekt beginnen"_s), u"RB1"_s)),
+      m_rb2(named(new QRadioButton(u"Ein bereits vorhandenes &Projekt öffnen"_s), u"RB2"_s)),
+      m_rb3(named(new QRadioButton(u"&Direkt zum Programm wechseln"_s), u"RB3"_s)),
+      m_dontShow(named(new QCheckBox(u"Diesen Assistenten künftig &nicht mehr anzeigen"_s),
                        u"ChkDontShowNextTime"_s)),
       m_name(named(new QLineEdit, u"EName"_s)),
       m_firstMonth(named(new TStartMonthEdit, u"StartMonth"_s)),
-      m_back(named(new QPushButton(u"<< Zurück"_s), u"BtnBack"_s)),
-      m_next(named(new QPushButton(u"Weiter >>"_s), u"BtnNext"_s)),
-      m_finish(named(new QPushButton(u"Fertigstellen"_s), u"BtnFinish"_s)),
-      m_cancel(named(new QPushButton(u"Abbrechen"_s), u"BtnCancel"_s))
+      m_back(named(new QPushButton(u"<< &Zurück"_s), u"BtnBack"_s)),
+      m_next(named(new QPushButton(u"&Weiter >>"_s), u"BtnNext"_s)),
+      m_finish(named(new QPushButton(u"&Fertigstellen"_s), u"BtnFinish"_s)),
+      m_cancel(named(new QPushButton(u"&Abbrechen"_s), u"BtnCancel"_s))
 {
     setObjectName(u"AssistForm"_s);
     setWindowTitle(u"Assistent"_s);
@@ -82,8 +82,10 @@ TAssistForm::TAssistForm(QWidget *parent)
 
     auto *options = new QVBoxLayout(m_tabOpt1);
     options->addWidget(boldLabel(u"LBlNewProject"_s, u"Ein neues Kalenderprojekt beginnen"_s));
-    options->addWidget(
-        wrappedLabel(u"Label1"_s, u"Bitte geben Sie einen Namen für das Projekt an:"_s));
+    auto *nameLabel =
+        wrappedLabel(u"Label1"_s, u"Bitte geben Sie einen &Namen für das Projekt an:"_s);
+    nameLabel->setBuddy(m_name);
+    options->addWidget(nameLabel);
     options->addWidget(m_name);
     auto *monthLabel = wrappedLabel(u"LFirstMonth"_s, u"Erster &Monat des Kalenders:"_s);
     monthLabel->setBuddy(m_firstMonth->FirstField());

@@ -26,8 +26,8 @@ TDateEntryForm::TDateEntryForm(QWidget *parent)
     m_descr->setMinimumWidth(220);
 
     auto *layout = new QFormLayout(this);
-    auto *dateLabel = named(new QLabel(u"Datum:"_s), u"LDate"_s);
-    auto *descrLabel = named(new QLabel(u"Beschreibung:"_s), u"LDescr"_s);
+    auto *dateLabel = named(new QLabel(u"&Datum:"_s), u"LDate"_s);
+    auto *descrLabel = named(new QLabel(u"&Beschreibung:"_s), u"LDescr"_s);
     dateLabel->setBuddy(m_date);
     descrLabel->setBuddy(m_descr);
     layout->addRow(dateLabel, m_date);

@@ -35,9 +35,9 @@ QCheckBox *styleBox(const QString &name, const QString &text, void (QFont::*set)
 
 TFontDlg::TFontDlg(QWidget *parent)
     : QDialog(parent), m_fonts(named(new QListWidget, u"LBFonts"_s)), m_colorField(new TColorField),
-      m_bold(styleBox(u"ChkBold"_s, u"Fett"_s, &QFont::setBold)),
-      m_italic(styleBox(u"ChkItalic"_s, u"Kursiv"_s, &QFont::setItalic)),
-      m_underline(styleBox(u"ChkUnderline"_s, u"Unterstrichen"_s, &QFont::setUnderline)),
+      m_bold(styleBox(u"ChkBold"_s, u"F&ett"_s, &QFont::setBold)),
+      m_italic(styleBox(u"ChkItalic"_s, u"&Kursiv"_s, &QFont::setItalic)),
+      m_underline(styleBox(u"ChkUnderline"_s, u"&Unterstrichen"_s, &QFont::setUnderline)),
       m_sample(named(new QLabel(u"Beispieltext"_s), u"LSample"_s))
 {
     setObjectName(u"FontDlg"_s);

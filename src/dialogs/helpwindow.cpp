@@ -37,9 +37,9 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_brows
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         return b;
     };
-    QToolButton *contents = button(u"BtnContents"_s, u"Inhalt"_s);
-    QToolButton *back = button(u"BtnBack"_s, u"< Zurück"_s);
-    QToolButton *forward = button(u"BtnForward"_s, u"Vor >"_s);
+    QToolButton *contents = button(u"BtnContents"_s, u"&Inhalt"_s);
+    QToolButton *back = button(u"BtnBack"_s, u"< &Zurück"_s);
+    QToolButton *forward = button(u"BtnForward"_s, u"&Vor >"_s);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(contents, &QToolButton::clicked, this, [this] { ShowContext(0); });

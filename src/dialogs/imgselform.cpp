@@ -94,10 +94,10 @@ TImgSelForm::TImgSelForm(TUserDialogs &dialogs, QWidget *parent)
     splitter->setSizes({265, 450});
     splitter->setChildrenCollapsible(false);
 
-    auto *ok = named(new QPushButton(u"OK"_s), u"BtnOK"_s);
+    auto *ok = named(new QPushButton(u"&OK"_s), u"BtnOK"_s);
     ok->setDefault(true);
     ok->setMinimumWidth(80);
-    auto *cancel = named(new QPushButton(u"Abbrechen"_s), u"BtnCancel"_s);
+    auto *cancel = named(new QPushButton(u"&Abbrechen"_s), u"BtnCancel"_s);
     cancel->setMinimumWidth(80);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -54,7 +54,7 @@ TInfoForm::TInfoForm(QWidget *parent) : QDialog(parent)
     connect(maker, &QLabel::linkActivated, this,
             [this](const QString &url) { emit linkRequested(QUrl(url)); });
 
-    auto *ok = new QPushButton(u"OK"_s);
+    auto *ok = new QPushButton(u"&OK"_s);
     ok->setObjectName(u"BtnOK"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -51,7 +51,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
 
     auto *panel = named(new QWidget, u"PBottom"_s);
     panel->setMinimumHeight(120);
-    auto *title = named(new QLabel(u"Titel:"_s), u"LTitle"_s);
+    auto *title = named(new QLabel(u"&Titel:"_s), u"LTitle"_s);
     title->setBuddy(m_title);
     m_title->setMaxLength(255); // a title is a short string in the library
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -28,7 +28,7 @@ bool QueryNewCalendar(TUserDialogs &dialogs, QWidget *parent, TNewCalendar &valu
     auto *firstMonth = named(new TStartMonthEdit, u"StartMonth"_s);
     firstMonth->SetMonth(values.firstMonth);
 
-    auto *nameLabel = new QLabel(Translate(u"NewCalName"_s, u"Name des neuen Kalenders:"_s));
+    auto *nameLabel = new QLabel(Translate(u"NewCalName"_s, u"&Name des neuen Kalenders:"_s));
     nameLabel->setBuddy(name);
     auto *monthLabel = new QLabel(Translate(u"NewCalFirstMonth"_s, u"Erster &Monat:"_s));
     monthLabel->setBuddy(firstMonth->FirstField());
@@ -37,10 +37,10 @@ bool QueryNewCalendar(TUserDialogs &dialogs, QWidget *parent, TNewCalendar &valu
     fields->addRow(monthLabel, firstMonth);
 
     auto *buttons = new QDialogButtonBox;
-    auto *ok = buttons->addButton(Translate(u"BtnOK"_s, u"OK"_s), QDialogButtonBox::AcceptRole);
+    auto *ok = buttons->addButton(Translate(u"BtnOK"_s, u"&OK"_s), QDialogButtonBox::AcceptRole);
     ok->setObjectName(u"BtnOK"_s);
     ok->setDefault(true);
-    buttons->addButton(Translate(u"BtnCancel"_s, u"Abbrechen"_s), QDialogButtonBox::RejectRole)
+    buttons->addButton(Translate(u"BtnCancel"_s, u"&Abbrechen"_s), QDialogButtonBox::RejectRole)
         ->setObjectName(u"BtnCancel"_s);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -48,11 +48,11 @@ QPixmap orientationPicture(bool landscape, qreal ratio)
 TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_printer(printer),
       m_orientationPicture(named(new QLabel, u"ImgOrientation"_s)),
-      m_portrait(named(new QRadioButton(u"Hochformat"_s), u"RBPortrait"_s)),
-      m_landscape(named(new QRadioButton(u"Querformat"_s), u"RBLandscape"_s)),
-      m_all(named(new QRadioButton(u"Gesamten Kalender lt. Einstellungen"_s), u"RBAll"_s)),
-      m_month(named(new QRadioButton(u"Nur Monat %s"_s), u"RBMonth"_s)),
-      m_printIndex(named(new QCheckBox(u"Deckblatt drucken"_s), u"ChkPrintIndex"_s)),
+      m_portrait(named(new QRadioButton(u"&Hochformat"_s), u"RBPortrait"_s)),
+      m_landscape(named(new QRadioButton(u"&Querformat"_s), u"RBLandscape"_s)),
+      m_all(named(new QRadioButton(u"&Gesamten Kalender lt. Einstellungen"_s), u"RBAll"_s)),
+      m_month(named(new QRadioButton(u"Nur &Monat %s"_s), u"RBMonth"_s)),
+      m_printIndex(named(new QCheckBox(u"Deck&blatt drucken"_s), u"ChkPrintIndex"_s)),
       m_printerChoice(named(new QComboBox, u"CBPrinter"_s))
 {
     setObjectName(u"PrintForm"_s);
@@ -88,11 +88,11 @@ TPrintForm::TPrintForm(TUserDialogs &dialogs, TProgramPrinter *printer, QWidget 
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *setup =
-        named(buttons->addButton(u"Einrichten..."_s, QDialogButtonBox::ActionRole), u"BtnSetup"_s);
+        named(buttons->addButton(u"&Einrichten..."_s, QDialogButtonBox::ActionRole), u"BtnSetup"_s);
     QPushButton *print =
-        named(buttons->addButton(u"Drucken"_s, QDialogButtonBox::AcceptRole), u"BtnPrint"_s);
+        named(buttons->addButton(u"&Drucken"_s, QDialogButtonBox::AcceptRole), u"BtnPrint"_s);
     m_go = print;
-    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"Button3"_s);
+    named(buttons->addButton(u"&Abbrechen"_s, QDialogButtonBox::RejectRole), u"Button3"_s);
     print->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -119,17 +119,17 @@ void TPrintForm::Prepare(const QString &monthName, Output output)
     m_printerBox->setVisible(!pdf);
     setWindowTitle(pdf ? Translate(u"PdfFormTitle"_s, u"Als PDF speichern"_s)
                        : Translate(u"PrintFormTitle"_s, u"Drucken..."_s));
-    m_go->setText(pdf ? Translate(u"BtnSavePdf"_s, u"Speichern"_s)
-                      : Translate(u"BtnPrintPages"_s, u"Drucken"_s));
-    m_printIndex->setText(pdf ? Translate(u"PdfFrontPage"_s, u"Deckblatt als erste Seite"_s)
-                              : Translate(u"PrintFrontPage"_s, u"Deckblatt drucken"_s));
+    m_go->setText(pdf ? Translate(u"BtnSavePdf"_s, u"&Speichern"_s)
+                      : Translate(u"BtnPrintPages"_s, u"&Drucken"_s));
+    m_printIndex->setText(pdf ? Translate(u"PdfFrontPage"_s, u"&Deckblatt als erste Seite"_s)
+                              : Translate(u"PrintFrontPage"_s, u"Deck&blatt drucken"_s));
     showPrinters();
     const bool landscape =
         m_printer->Printer()->pageLayout().orientation() == QPageLayout::Landscape;
     (landscape ? m_landscape : m_portrait)->setChecked(true);
     showOrientation();
     m_month->setText(
-        Translate(u"SelMonthOnly"_s, u"Nur markierten Monat (%s)"_s).replace(u"%s"_s, monthName));
+        Translate(u"SelMonthOnly"_s, u"Nur &markierten Monat (%s)"_s).replace(u"%s"_s, monthName));
 }
 
 void TPrintForm::showPrinters()

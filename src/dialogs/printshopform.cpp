@@ -47,18 +47,18 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_dialogs(dialogs), m_paper(named(new QComboBox, u"CBPaper"_s)),
       m_width(millimetreBox(u"SEPaperWidth"_s, MinPaperSide, MaxPaperSide)),
       m_height(millimetreBox(u"SEPaperHeight"_s, MinPaperSide, MaxPaperSide)),
-      m_portrait(named(new QRadioButton(u"Hochformat"_s), u"RBPortrait"_s)),
-      m_landscape(named(new QRadioButton(u"Querformat"_s), u"RBLandscape"_s)),
+      m_portrait(named(new QRadioButton(u"&Hochformat"_s), u"RBPortrait"_s)),
+      m_landscape(named(new QRadioButton(u"&Querformat"_s), u"RBLandscape"_s)),
       m_bleed(millimetreBox(u"SEBleed"_s, 0, MaxBleed)),
-      m_cropMarks(named(new QCheckBox(u"Schnittmarken"_s), u"ChkCropMarks"_s)),
-      m_pdfx(named(new QCheckBox(u"PDF/X-3 in CMYK (Druckvorstufe)"_s), u"ChkPdfX"_s)),
+      m_cropMarks(named(new QCheckBox(u"Sch&nittmarken"_s), u"ChkCropMarks"_s)),
+      m_pdfx(named(new QCheckBox(u"&PDF/X-3 in CMYK (Druckvorstufe)"_s), u"ChkPdfX"_s)),
       m_profile(named(new QLineEdit, u"EProfile"_s)),
       m_binding(millimetreBox(u"SEBinding"_s, 0, MaxPaperSide - MinPaperSide)),
-      m_all(named(new QRadioButton(u"Gesamten Kalender lt. Einstellungen"_s), u"RBAll"_s)),
-      m_month(named(new QRadioButton(u"Nur Monat %s"_s), u"RBMonth"_s)),
-      m_frontPage(named(new QCheckBox(u"Deckblatt als erste Seite"_s), u"ChkShopFrontPage"_s)),
+      m_all(named(new QRadioButton(u"&Gesamten Kalender lt. Einstellungen"_s), u"RBAll"_s)),
+      m_month(named(new QRadioButton(u"Nur &Monat %s"_s), u"RBMonth"_s)),
+      m_frontPage(named(new QCheckBox(u"&Deckblatt als erste Seite"_s), u"ChkShopFrontPage"_s)),
       m_showSheet(
-          named(new QCheckBox(u"Vorschau zeigt Beschnitt und Bindung"_s), u"ChkShowSheet"_s)),
+          named(new QCheckBox(u"&Vorschau zeigt Beschnitt und Bindung"_s), u"ChkShowSheet"_s)),
       m_minimumDpi(named(new QSpinBox, u"SEMinimumDpi"_s))
 {
     setObjectName(u"PrintShopForm"_s);
@@ -74,23 +74,24 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
 
     auto *paper = named(new QGroupBox(u"Papier"_s), u"GBPaper"_s);
     auto *paperForm = new QFormLayout(paper);
-    paperForm->addRow(named(new QLabel(u"Format:"_s), u"LPaper"_s), m_paper);
+    paperForm->addRow(buddyLabel(u"&Format:"_s, u"LPaper"_s, m_paper), m_paper);
     auto *size = new QHBoxLayout;
     size->addWidget(m_width);
     size->addWidget(new QLabel(u"×"_s));
     size->addWidget(m_height);
     size->addStretch();
-    paperForm->addRow(named(new QLabel(u"Breite × Höhe:"_s), u"LPaperSize"_s), size);
+    paperForm->addRow(buddyLabel(u"B&reite × Höhe:"_s, u"LPaperSize"_s, m_width), size);
     auto *orientation = new QHBoxLayout;
     orientation->addWidget(m_portrait);
     orientation->addWidget(m_landscape);
     orientation->addStretch();
     paperForm->addRow(named(new QLabel(u"Ausrichtung:"_s), u"LOrientation"_s), orientation);
-    paperForm->addRow(named(new QLabel(u"Rand für Bindung oben:"_s), u"LBinding"_s), m_binding);
+    paperForm->addRow(buddyLabel(u"Rand für &Bindung oben:"_s, u"LBinding"_s, m_binding),
+                      m_binding);
 
     auto *shop = named(new QGroupBox(u"Druckerei"_s), u"GBPrintShop"_s);
     auto *shopForm = new QFormLayout(shop);
-    shopForm->addRow(named(new QLabel(u"Beschnittzugabe:"_s), u"LBleed"_s), m_bleed);
+    shopForm->addRow(buddyLabel(u"Beschnitt&zugabe:"_s, u"LBleed"_s, m_bleed), m_bleed);
     shopForm->addRow(QString(), m_cropMarks);
     shopForm->addRow(QString(), m_pdfx);
     auto *profile = new QHBoxLayout;
@@ -99,8 +100,8 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
     browse->setText(u"..."_s);
     connect(browse, &QToolButton::clicked, this, &TPrintShopForm::chooseProfile);
     profile->addWidget(browse);
-    shopForm->addRow(named(new QLabel(u"Farbprofil (ICC):"_s), u"LProfile"_s), profile);
-    shopForm->addRow(named(new QLabel(u"Warnen bei Bildern unter:"_s), u"LMinimumDpi"_s),
+    shopForm->addRow(buddyLabel(u"Farbprofil (&ICC):"_s, u"LProfile"_s, m_profile), profile);
+    shopForm->addRow(buddyLabel(u"&Warnen bei Bildern unter:"_s, u"LMinimumDpi"_s, m_minimumDpi),
                      m_minimumDpi);
 
     auto *section = named(new QGroupBox(u"Bereich"_s), u"GBSection"_s);
@@ -110,9 +111,9 @@ TPrintShopForm::TPrintShopForm(TUserDialogs &dialogs, QWidget *parent)
     sectionLayout->addWidget(m_frontPage);
 
     auto *buttons = new QDialogButtonBox;
-    QPushButton *save = named(buttons->addButton(u"Speichern..."_s, QDialogButtonBox::AcceptRole),
+    QPushButton *save = named(buttons->addButton(u"&Speichern..."_s, QDialogButtonBox::AcceptRole),
                               u"BtnSaveShop"_s);
-    named(buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole), u"Button3"_s);
+    named(buttons->addButton(u"&Abbrechen"_s, QDialogButtonBox::RejectRole), u"Button3"_s);
     save->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -158,7 +159,7 @@ void TPrintShopForm::Prepare(const TPrintShopSettings &s, const QString &monthNa
     m_showSheet->setChecked(s.showSheet);
     m_minimumDpi->setValue(s.minimumDpi);
     m_month->setText(
-        Translate(u"SelMonthOnly"_s, u"Nur markierten Monat (%s)"_s).replace(u"%s"_s, monthName));
+        Translate(u"SelMonthOnly"_s, u"Nur &markierten Monat (%s)"_s).replace(u"%s"_s, monthName));
     paperChosen();
     showEnabled();
 }

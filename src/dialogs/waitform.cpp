@@ -3,6 +3,7 @@
 #include "widgets/artwork.h"
 #include "widgets/formtranslator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ TWaitForm::TWaitForm(QWidget *parent)
     m_headline->setProperty("tag", 1); // printing or writing a PDF, set by code
     m_pageLine->setObjectName(u"Label2"_s);
     m_pageLine->setProperty("tag", 1); // the page being printed, set by code
-    auto *abort = new QPushButton(u"Abbrechen"_s);
+    auto *abort = new QPushButton(u"&Abbrechen"_s);
     abort->setObjectName(u"BtnAbort"_s);
     connect(abort, &QPushButton::clicked, this, &TWaitForm::reject);
 
@@ -77,4 +78,12 @@ void TWaitForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     reject();
+}
+
+void TWaitForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    const QWidget *active = QApplication::activeWindow();
+    if (parentWidget() && (!active || active == this))
+        parentWidget()->window()->activateWindow();
 }

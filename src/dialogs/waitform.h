@@ -23,6 +23,9 @@ signals:
     void aborted();
 
 protected:
+    // Gives the activation back to the main window: nothing else does without a window
+    // manager, and the keys would go nowhere after printing.
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 

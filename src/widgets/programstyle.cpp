@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -40,4 +41,12 @@ QIcon TProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *optio
             icon == SP_ToolBarHorizontalExtensionButton,
             (widget ? widget->palette() : standardPalette()).color(QPalette::ButtonText));
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void TProgramStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    // A dialog that moves its default itself (the assistant) sets auto default again.
+    if (auto *button = qobject_cast<QPushButton *>(widget); button && !button->isDefault())
+        button->setAutoDefault(false);
 }

@@ -71,6 +71,8 @@ TRegionChooser::TRegionChooser(QWidget *parent)
         layout->addWidget(box);
     }
     layout->addStretch(1);
+    // The label's access key leads to the first list.
+    setFocusProxy(m_country);
     connect(m_country, &QComboBox::activated, this, [this] {
         fillStates(m_country->currentData().toString());
         chosen();

@@ -21,10 +21,19 @@ namespace {
 // the message until a click.
 class TActivationKeeper {
 public:
-    TActivationKeeper() : m_window(QApplication::activeWindow()) {}
+    // `owner`: the window the message belongs to, active again after it also when another
+    // dialog had just closed and none was active yet (one dialog leading to the next).
+    explicit TActivationKeeper(QWidget *owner)
+        : m_window(QApplication::activeWindow() ? QApplication::activeWindow()
+                   : owner                      ? owner->window()
+                                                : nullptr)
+    {
+    }
     ~TActivationKeeper()
     {
-        if (m_window && m_window->isVisible() && !QApplication::activeWindow())
+        // The closed dialog itself may still count as active until the server says so.
+        const QWidget *active = QApplication::activeWindow();
+        if (m_window && m_window->isVisible() && (!active || !active->isVisible()))
             m_window->activateWindow();
     }
     TActivationKeeper(const TActivationKeeper &) = delete;
@@ -46,7 +55,7 @@ QMessageBox::StandardButton TDesktopDialogs::Ask(QWidget *parent, QMessageBox::I
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setDefaultButton(defaultButton);
-    const TActivationKeeper keeper;
+    const TActivationKeeper keeper(parent);
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
 }
@@ -57,7 +66,7 @@ void TDesktopDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QStrin
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const TActivationKeeper keeper;
+    const TActivationKeeper keeper(parent);
     box.exec();
 }
 
@@ -95,7 +104,7 @@ int TDesktopDialogs::Run(QDialog *dialog)
 {
     // Modal to its own window only, so that the help window stays usable beside it.
     dialog->setWindowModality(Qt::WindowModal);
-    const TActivationKeeper keeper;
+    const TActivationKeeper keeper(dialog->parentWidget());
     return dialog->exec();
 }
 

@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(m_form->Document()->pageCount(), pages);
         QCOMPARE(m_form->DataPage()->IndexDisplay()->Page().ImageCount, pages);
         QCOMPARE(child<QRadioButton>(m_form.get(), u"RBEndN"_s)->text(),
-                 u"Nach %1 Seiten (Anzahl der Motive)"_s.arg(motives));
+                 u"&Nach %1 Seiten (Anzahl der Motive)"_s.arg(motives));
     }
 
     // Sunday first reaches the project and the preview's month grid.

@@ -355,7 +355,7 @@ private slots:
                       << m_form->WaitForm()->PageLine();
         });
         m_form->PrintController()->saveCalendarAsPdf();
-        QCOMPARE(shown, QStringList({u"Als PDF speichern"_s, u"Speichern"_s, u"no printers"_s}));
+        QCOMPARE(shown, QStringList({u"Als PDF speichern"_s, u"&Speichern"_s, u"no printers"_s}));
         QVERIFY(waitLines.size() >= 2);
         QCOMPARE(waitLines.at(0), u"Das PDF wird geschrieben."_s);
         QCOMPARE(waitLines.at(1), u"Schreibe Seite 1"_s);

@@ -2,6 +2,7 @@
 #include "app/pages/designpage.h"
 #include "app/pages/motivespage.h"
 #include "common/textcodec.h"
+#include "dialogs/fontdlg.h"
 #include "dialogs/helpwindow.h"
 #include "document/calendardocument.h"
 #include "i18n/babylon.h"
@@ -11,6 +12,7 @@
 #include "startup/qtlanguage.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
+#include "support/accesskeys.h"
 #include "support/languagescope.h"
 #include "support/scripteddialogs.h"
 #include "support/windowtexts.h"
@@ -386,6 +388,67 @@ private slots:
         QDir(languages).removeRecursively();
         QDir(frames).removeRecursively();
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+    }
+
+    // Every window of the program and each page of the main window, in both languages: a
+    // button with words and a label before a field have an access key, none twice among
+    // what shows at once (on a page, the menu bar's titles count too).
+    void accessKeysOfEveryWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("english");
+        const QStringList windows{
+            u"AssistForm"_s,    u"NewCalendarForm"_s, u"ImgSelForm"_s,    u"MotiveForm"_s,
+            u"FormAdText"_s,    u"FontDlg"_s,         u"DateEntryForm"_s, u"PrintForm"_s,
+            u"PrintShopForm"_s, u"WaitForm"_s,        u"InfoForm"_s,      u"HelpWindow"_s,
+            u"TabMotives"_s,    u"TabDesign"_s,       u"TabData"_s,       u"TabHolidays"_s};
+        for (const QString &window : windows) {
+            QTest::addRow("%s German", qPrintable(window)) << window << false;
+            QTest::addRow("%s English", qPrintable(window)) << window << true;
+        }
+    }
+    void accessKeysOfEveryWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, english);
+        const QString beside = m_programDir.filePath(u"english.lng"_s);
+        if (english)
+            QVERIFY(QFile::copy(QStringLiteral(KVP_SOURCE_DATA_DIR "/english.lng"), beside));
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        QStringList problems;
+        {
+            TScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            QCOMPARE(EnglishActive, english);
+            QString menuKeys;
+            for (const QAction *entry : form.menuBar()->actions())
+                menuKeys += AccessKeys::KeyOf(entry->text());
+            QWidget *scope = nullptr;
+            if (window == u"NewCalendarForm"_s) {
+                // Made for each new calendar and run at once.
+                dialogs.run = [&](QDialog *dialog) {
+                    if (dialog->objectName() == window)
+                        problems = AccessKeys::Problems(dialog);
+                    return int(QDialog::Rejected);
+                };
+                form.findChild<QAction *>(u"AcCalNew"_s)->trigger();
+                QCOMPARE(dialogs.ranDialogs, QStringList{window});
+            } else if (window == u"FontDlg"_s) {
+                scope = form.FontDlg();
+            } else if (window == u"HelpWindow"_s) {
+                scope = form.HelpWindow();
+            } else {
+                scope = form.findChild<QWidget *>(window);
+                QVERIFY(scope);
+            }
+            if (scope)
+                problems = AccessKeys::Problems(scope, scope->isWindow() ? QString() : menuKeys);
+        }
+        QFile::remove(beside);
+        InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        for (const QString &problem : std::as_const(problems))
+            qWarning("%s", qPrintable(problem));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // Every message key the code asks the engine for.

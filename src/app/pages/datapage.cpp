@@ -26,12 +26,12 @@ using namespace Qt::StringLiterals;
 
 TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_document(context.document),
-      m_endDecember(named(new QRadioButton(u"Im Dezember des gewählten Jahres"_s), u"RBEndDec"_s)),
-      m_endAfterMotives(named(new QRadioButton(u"Nach %d Seiten"_s), u"RBEndN"_s)),
-      m_endOneYear(named(new QRadioButton(u"Nach 1 Jahr ab Starttag (benötigt evtl. 13 Motive)"_s),
+      m_endDecember(named(new QRadioButton(u"Im De&zember des gewählten Jahres"_s), u"RBEndDec"_s)),
+      m_endAfterMotives(named(new QRadioButton(u"&Nach %d Seiten"_s), u"RBEndN"_s)),
+      m_endOneYear(named(new QRadioButton(u"Nach 1 &Jahr ab Starttag (benötigt evtl. 13 Motive)"_s),
                          u"RBEndExact"_s)),
-      m_mondayFirst(named(new QRadioButton(u"Montag"_s), u"RBMondayFirst"_s)),
-      m_sundayFirst(named(new QRadioButton(u"Sonntag"_s), u"RBSundayFirst"_s)),
+      m_mondayFirst(named(new QRadioButton(u"&Montag"_s), u"RBMondayFirst"_s)),
+      m_sundayFirst(named(new QRadioButton(u"S&onntag"_s), u"RBSundayFirst"_s)),
       m_indexTitle(named(new QLineEdit, u"EIndexTitle"_s)),
       m_indexText(named(new QPlainTextEdit, u"MIndexText"_s)), m_preview(new TIndexDisplay),
       m_summary(named(new QLabel, u"LPeriodSummary"_s))
@@ -46,7 +46,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     m_endDecember->setChecked(true);
     m_mondayFirst->setChecked(true);
 
-    m_startBox = named(new QGroupBox(u"Startmonat"_s), u"GBStartMonth"_s);
+    m_startBox = named(new QGroupBox(u"St&artmonat"_s), u"GBStartMonth"_s);
     new QHBoxLayout(m_startBox);
 
     auto *endBox = named(new QGroupBox(u"Ende"_s), u"GBEnd"_s);
@@ -71,7 +71,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
 
     auto *frontBox = named(new QGroupBox(u"Deckblatt"_s), u"GBFrontPage"_s);
     auto *fields = new QGridLayout;
-    fields->addWidget(named(new QLabel(u"Titel:"_s), u"LIndexTitle"_s), 0, 0);
+    fields->addWidget(buddyLabel(u"&Titel:"_s, u"LIndexTitle"_s, m_indexTitle), 0, 0);
     fields->addWidget(m_indexTitle, 0, 1);
     auto *titleFont = named(new QToolButton, u"BtnIndexTitleFont"_s);
     connect(titleFont, &QToolButton::clicked, this, &TDataPage::BtnIndexTitleFontClick);
@@ -97,7 +97,7 @@ TDataPage::TDataPage(const TPageContext &context, QWidget *parent)
     fields->addWidget(hint, 2, 0, 1, 3);
     fields->addWidget(hintText, 3, 0, 1, 3);
     auto *printFrontPage =
-        named(new QPushButton(u"Deckblatt drucken..."_s), u"BtnPrintFrontpage"_s);
+        named(new QPushButton(u"Deckblatt dr&ucken..."_s), u"BtnPrintFrontpage"_s);
     connect(printFrontPage, &QPushButton::clicked, this, &TDataPage::printFrontPageRequested);
     fields->addWidget(printFrontPage, 4, 0, 1, 3, Qt::AlignLeft);
     auto *frontLayout = new QHBoxLayout(frontBox);
@@ -173,6 +173,12 @@ void TDataPage::ensureCalendar()
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TDataPage::MonthCalendarClick);
     connect(m_calendar, &QCalendarWidget::activated, this, &TDataPage::MonthCalendarClick);
+    // The keys move the selection (the arrows by a day or a week, Page Up and Page Down by
+    // a month): the period starts where it is, as after a click.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_calendar->selectedDate() != m_document->album().StartDate.date())
+            m_document->setStartDate(m_calendar->selectedDate());
+    });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
         // Paging to another month picks the same day there, as a month calendar does.
         const QDate selected = m_calendar->selectedDate();
@@ -317,7 +323,7 @@ void TDataPage::showValues()
                                        QSignalBlocker(m_mondayFirst),
                                        QSignalBlocker(m_sundayFirst)};
     showCalendarValues();
-    m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"Nach %d Seiten (Anzahl der Motive)"_s)
+    m_endAfterMotives->setText(Translate(u"CalEndAfter"_s, u"&Nach %d Seiten (Anzahl der Motive)"_s)
                                    .replace(u"%d"_s, QString::number(m_document->motiveCount())));
     showSummary();
     if (!m_document->isOpen()) {

@@ -56,11 +56,11 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
       m_moveDown(toolButton(u"BtnMoveDown"_s, QString(), u"Nach unten"_s)),
       m_resetSizes(toolButton(u"BtnResetSizes"_s, u"Z"_s, u"Elementgrößen zurücksetzen..."_s)),
       m_font(toolButton(u"BtnFont"_s, u"F"_s, u"Schriftart..."_s)),
-      m_fitImage(named(new QCheckBox(u"Bildbereich optimal ausnutzen"_s), u"ChkFitImage"_s)),
-      m_fillImage(named(new QCheckBox(u"Bild füllt den Bereich randlos"_s), u"ChkFillImage"_s)),
+      m_fitImage(named(new QCheckBox(u"Bildbereich optimal &ausnutzen"_s), u"ChkFitImage"_s)),
+      m_fillImage(named(new QCheckBox(u"Bild &füllt den Bereich randlos"_s), u"ChkFillImage"_s)),
       m_calStyle(named(new QComboBox, u"CBCalStyle"_s)),
-      m_weekNumbers(named(new QCheckBox(u"Kalenderwochen anzeigen"_s), u"ChkWeekNumbers"_s)),
-      m_moonPhases(named(new QCheckBox(u"Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
+      m_weekNumbers(named(new QCheckBox(u"Kalender&wochen anzeigen"_s), u"ChkWeekNumbers"_s)),
+      m_moonPhases(named(new QCheckBox(u"&Mondphasen anzeigen"_s), u"ChkMoonPhases"_s)),
       m_top(named(new QLineEdit, u"ETop"_s)), m_left(named(new QLineEdit, u"ELeft"_s)),
       m_right(named(new QLineEdit, u"ERight"_s)), m_bottom(named(new QLineEdit, u"EBottom"_s)),
       m_frameTypeImages(named(new QComboBox, u"CBFrameTypeImages"_s)),
@@ -92,18 +92,19 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
 
     m_calStyle->addItems({u"Klassisch"_s, u"Box"_s, u"Zeile"_s});
     auto *styleRow = new QHBoxLayout;
-    styleRow->addWidget(named(new QLabel(u"Kalenderstil:"_s), u"LCalStyle"_s));
+    styleRow->addWidget(buddyLabel(u"Kalenders&til:"_s, u"LCalStyle"_s, m_calStyle));
     styleRow->addWidget(m_calStyle, 1);
 
     auto *bordersBox = named(new QGroupBox(u"Abstand zum Seitenrand"_s), u"GBBorders"_s);
     auto *borders = new QGridLayout(bordersBox);
     const QString hints[4] = {u"Oben"_s, u"Links"_s, u"Rechts"_s, u"Unten"_s};
+    const QString labels[4] = {u"&Oben:"_s, u"&Links:"_s, u"&Rechts:"_s, u"&Unten:"_s};
     for (int i = 0; i < 4; ++i) {
         const auto [edit, side] = marginFields()[i];
         const QString &hint = hints[i];
         edit->setToolTip(hint);
         edit->setMaximumWidth(60);
-        borders->addWidget(named(new QLabel(hint + u':'), edit->objectName() + u"Label"_s), i / 2,
+        borders->addWidget(buddyLabel(labels[i], edit->objectName() + u"Label"_s, edit), i / 2,
                            (i % 2) * 3);
         borders->addWidget(edit, i / 2, (i % 2) * 3 + 1);
         borders->addWidget(new QLabel(u"%"_s), i / 2, (i % 2) * 3 + 2);
@@ -488,8 +489,13 @@ void TDesignPage::UpdatePreview()
 {
     if (!isVisible() || !m_document->isOpen())
         return;
+    // A month button that reaches the end of the period gives the focus to the other one:
+    // Qt would pass it on to the next control of the window, out of the page.
+    const bool stepping = m_prevMonth->hasFocus() || m_nextMonth->hasFocus();
     m_prevMonth->setEnabled(m_document->currentMotive() > 0);
     m_nextMonth->setEnabled(m_document->currentMotive() + 1 < pagedMotives());
+    if (stepping && !m_prevMonth->hasFocus() && !m_nextMonth->hasFocus())
+        (m_prevMonth->isEnabled() ? m_prevMonth : m_nextMonth)->setFocus(Qt::TabFocusReason);
     TMonthPage &page = m_preview->Page();
     if (m_document->motiveCount() == 0) {
         // The sample page: the picture drawn from memory and texts that say what goes where.

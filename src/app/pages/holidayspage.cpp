@@ -87,7 +87,7 @@ private:
 THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
                              const QLocale &regional, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs), m_regional(regional), m_document(&document),
-      m_useHolidays(named(new QCheckBox(u"Feiertage verwenden"_s), u"ChkUseHolidays"_s)),
+      m_useHolidays(named(new QCheckBox(u"Feiertage &verwenden"_s), u"ChkUseHolidays"_s)),
       m_region(named(new TRegionChooser, u"RegionChooser"_s)),
       m_computed(named(new QTreeWidget, u"LBComputed"_s)),
       m_calendarFiles(named(new QTreeWidget, u"LBCalendarFiles"_s)),
@@ -129,9 +129,9 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
 
     auto *buttons = new QVBoxLayout;
     const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 3> commands = {
-        {{u"BtnAdd"_s, u"Termin hinzufügen..."_s, &THolidaysPage::BtnAddClick},
-         {u"BtnEdit"_s, u"Bearbeiten"_s, &THolidaysPage::BtnEditClick},
-         {u"BtnDelete"_s, u"Löschen"_s, &THolidaysPage::BtnDeleteClick}}};
+        {{u"BtnAdd"_s, u"&Termin hinzufügen..."_s, &THolidaysPage::BtnAddClick},
+         {u"BtnEdit"_s, u"Bearbe&iten"_s, &THolidaysPage::BtnEditClick},
+         {u"BtnDelete"_s, u"&Löschen"_s, &THolidaysPage::BtnDeleteClick}}};
     for (const auto &[name, text, handler] : commands) {
         auto *button = named(new QPushButton(text), name);
         connect(button, &QPushButton::clicked, this, handler);
@@ -148,13 +148,13 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_useHolidays);
     auto *regionRow = new QHBoxLayout;
-    regionRow->addWidget(named(new QLabel(u"Region:"_s), u"LblRegion"_s));
+    regionRow->addWidget(buddyLabel(u"Re&gion:"_s, u"LblRegion"_s, m_region));
     regionRow->addWidget(m_region, 1);
     groupLayout->addLayout(regionRow);
     groupLayout->addWidget(
-        named(new QLabel(u"Feiertage der Region und Termine der Kalenderdateien im Zeitraum "
-                         u"des Kalenders:"_s),
-              u"LblComputed"_s));
+        buddyLabel(u"Feiertage der Region und Termine der Kalenderdateien im &Zeitraum "
+                   u"des Kalenders:"_s,
+                   u"LblComputed"_s, m_computed));
     // The period's days are the long list; the own dates are few, most often none.
     groupLayout->addWidget(m_computed, 2);
     m_legend->setProperty("tag", 1); // made of texts of its own, with their colours
@@ -164,9 +164,10 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     filesRow->addWidget(m_calendarFiles, 1);
     auto *fileButtons = new QVBoxLayout;
     const std::array<std::tuple<QString, QString, void (THolidaysPage::*)()>, 2> fileCommands = {
-        {{u"BtnAddCalendarFile"_s, u"Kalenderdatei hinzufügen..."_s,
+        {{u"BtnAddCalendarFile"_s, u"&Kalenderdatei hinzufügen..."_s,
           &THolidaysPage::BtnAddCalendarFileClick},
-         {u"BtnRemoveCalendarFile"_s, u"Entfernen"_s, &THolidaysPage::BtnRemoveCalendarFileClick}}};
+         {u"BtnRemoveCalendarFile"_s, u"Entfe&rnen"_s,
+          &THolidaysPage::BtnRemoveCalendarFileClick}}};
     for (const auto &[name, text, handler] : fileCommands) {
         auto *button = named(new QPushButton(text), name);
         connect(button, &QPushButton::clicked, this, handler);
@@ -175,7 +176,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     fileButtons->addStretch(1);
     filesRow->addLayout(fileButtons);
     groupLayout->addLayout(filesRow);
-    groupLayout->addWidget(named(new QLabel(u"Eigene Termine:"_s), u"LblOwnDates"_s));
+    groupLayout->addWidget(buddyLabel(u"&Eigene Termine:"_s, u"LblOwnDates"_s, m_dates));
     groupLayout->addLayout(list, 1);
     (new QVBoxLayout(this))->addWidget(group);
     connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);

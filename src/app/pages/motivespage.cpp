@@ -215,6 +215,8 @@ void TMotivesPage::addPictures()
     }
     m_document.insertMotives(-1, paths, std::move(entries));
     m_albView->MakeVisible(m_albView->Count() - 1);
+    // The keys go on where the new pictures are.
+    m_albView->setFocus();
     LastImageDir = m_pictureSelection->SelectedFolder();
     dialogView->CloseFolder();
     emit progress(0, 0);
