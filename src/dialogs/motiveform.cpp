@@ -66,6 +66,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     panelLayout->setContentsMargins(6, 4, 6, 4);
     panelLayout->addWidget(title);
     panelLayout->addWidget(m_title);
+    panelLayout->addWidget(buddyLabel(u"&Beschreibung:"_s, u"LDescription"_s, m_memo));
     panelLayout->addWidget(m_memo, 1);
     m_memo->setMinimumHeight(40);
     panelLayout->addWidget(info);
