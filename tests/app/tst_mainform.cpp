@@ -16,6 +16,7 @@
 #include "support/picturefactory.h"
 #include "support/scripteddialogs.h"
 #include "testsupport.h"
+#include "widgets/programstyle.h"
 #include "widgets/startmonthedit.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QtConcurrent>
 #include <QTemporaryDir>
@@ -89,6 +91,9 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_programDir.isValid());
         InitProgramFolders(TStartup{m_programDir.path(), {}, {}});
+        // The program's style, as the window command sets it: it decides, among others,
+        // which buttons take Enter.
+        QApplication::setStyle(new TProgramStyle);
         // The help pages, as the build places them beside the program.
         for (const QString &language : {u"de"_s, u"en"_s}) {
             const QDir source(QStringLiteral(KVP_SOURCE_DATA_DIR "/help/") + language);
@@ -818,6 +823,75 @@ private slots:
         QApplication::sendEvent(target, &f1);
         QCOMPARE(form.HelpWindow()->CurrentPage(), page);
         QVERIFY(form.HelpWindow()->isVisible());
+    }
+
+    // Every dialog: Esc closes it; Enter presses its default button also when the focus
+    // sits on another button (Space presses that one). `defaultButton` is empty for a
+    // dialog that has none (Enter then does nothing).
+    void escAndEnterInEveryDialog_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("defaultButton");
+        const std::pair<const char16_t *, const char16_t *> rows[] = {
+            {u"AssistForm", u"BtnNext"},
+            {u"FormAdText", u"BtnOK"},
+            {u"InfoForm", u"BtnOK"},
+            {u"MotiveForm", u""},
+            {u"ImgSelForm", u"BtnOK"},
+            {u"PrintForm", u"BtnPrint"},
+            {u"PrintShopForm", u"BtnSaveShop"},
+            {u"FontDlg", u"BtnOK"},
+            {u"DateEntryForm", u"BtnOK"},
+            {u"HelpWindow", u""}};
+        for (const auto &[window, button] : rows)
+            QTest::newRow(QString::fromUtf16(window).toLatin1())
+                << QString::fromUtf16(window) << QString::fromUtf16(button);
+    }
+    void escAndEnterInEveryDialog()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, defaultButton);
+        TMainForm form(m_dialogs);
+        QWidget *target = window == u"HelpWindow"_s ? form.HelpWindow()
+                          : window == u"FontDlg"_s  ? form.FontDlg()
+                                                    : form.findChild<QWidget *>(window);
+        QVERIFY(target);
+        target->show();
+        QVERIFY(QTest::qWaitForWindowExposed(target));
+
+        QList<QPushButton *> defaults;
+        QList<QPushButton *> others;
+        for (QPushButton *button : target->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->isEnabled())
+                (button->isDefault() ? defaults : others) << button;
+        }
+        if (defaultButton.isEmpty()) {
+            QVERIFY(defaults.isEmpty());
+        } else {
+            QCOMPARE(defaults.size(), 1);
+            QCOMPARE(defaults.first()->objectName(), defaultButton);
+            // Enter on each other button goes to the default one; Space presses the button.
+            for (QPushButton *other : std::as_const(others)) {
+                QPushButton *pressed = nullptr;
+                const auto spy = [&pressed](QPushButton *button) {
+                    return QObject::connect(button, &QPushButton::pressed,
+                                            [&pressed, button] { pressed = button; });
+                };
+                const QMetaObject::Connection a = spy(other);
+                const QMetaObject::Connection b = spy(defaults.first());
+                // Shown, not run: the default button only closes the dialog, which is
+                // shown again for the next button.
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(other, &enter);
+                QVERIFY2(pressed == defaults.first(), qPrintable(other->objectName()));
+                QObject::disconnect(a);
+                QObject::disconnect(b);
+                if (!target->isVisible())
+                    target->show();
+            }
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!target->isVisible());
     }
 
     // F1 in one of Qt's dialogs (picking a file or a colour) opens the help of the window
