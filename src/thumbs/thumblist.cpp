@@ -14,13 +14,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -413,8 +416,13 @@ void mergeTexts(TThumb &entry, const TThumbTexts &theirs)
 // entry always holds what both wrote.
 bool TThumbList::storeRecord(TThumb &thumb)
 {
-    constexpr int kAttempts = 8;
+    constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts && m_store; ++attempt) {
+        // Two lists that keep appending can stay in step, each one's append landing just
+        // after the other looked: a pause of a random length puts them out of step.
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                QRandomGenerator::global()->bounded(250 << std::min(attempt, 7))));
         takeInForeignRecords(&thumb);
         // A new entry of a file another process stored meanwhile replaces that record.
         if (thumb.RecordNo <= 0) {

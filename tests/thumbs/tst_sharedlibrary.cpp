@@ -195,7 +195,7 @@ private slots:
             }
             for (QProcess *scan : {&first, &second}) {
                 QVERIFY(scan->waitForFinished(60000));
-                QCOMPARE(scan->exitCode(), 0);
+                QVERIFY2(scan->exitCode() == 0, scan->readAllStandardError().constData());
             }
             TFileSystem store(folder + u"/Thumbs.Lib"_s, TFileSystem::Access::ReadOnly);
             QHash<QString, int> records;
