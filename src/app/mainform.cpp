@@ -856,7 +856,7 @@ void TMainForm::FirstActivation()
 // the rules are read then, so that the holidays page opens without reading them.
 void TMainForm::tellHolidayRuleProblems()
 {
-    const QList<THolidayRuleProblem> &problems = THolidayRegistry::Shared().problems();
+    const QList<THolidayRuleProblem> &problems = m_pageEnvironment.sources->rules().problems();
     if (problems.isEmpty())
         return;
     constexpr qsizetype shown = 10;
