@@ -20,20 +20,22 @@ namespace {
 
 // Milliseconds to prepare the twelve pages of 2027, each on a page of its own (as printing
 // does), for the region.
-double prepareMilliseconds(const QString &region)
+double prepareMilliseconds(const std::shared_ptr<const THolidayRegistry> &rules,
+                           const QString &region)
 {
     TAlbum album;
     album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
     album.UseHolidays = true;
     album.HolidayRegion = region;
-    const TPageEnvironment environment{QString(), QString(), QLocale(QLocale::German)};
+    const TPageEnvironment environment{QString(), QString(), QLocale(QLocale::German),
+                                       std::make_shared<TMarkSources>(rules)};
     return Bench::medianSeconds(21,
                                 [&] {
                                     for (int month = 0; month < 12; ++month) {
                                         TMonthPage page;
                                         PreparePage(page, album, TMotive(), month,
                                                     QDate(2027, month + 1, 1), environment);
-                                        page.HolidayTable();
+                                        page.Marks.holidays.size();
                                     }
                                 }) *
            1000 / 12;
@@ -51,9 +53,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     const double readMs =
-        Bench::medianSeconds(11, [&] { THolidayRegistry registry(folder); }) * 1000;
-    THolidayRegistry::SetSharedFolder(folder);
-    const THolidayRegistry &rules = THolidayRegistry::Shared();
+        Bench::medianSeconds(11,
+                             [&] {
+                                 const THolidayRegistry registry(folder);
+                                 registry.countries(); // the rules are read when first asked for
+                             }) *
+        1000;
+    const auto shared = std::make_shared<const THolidayRegistry>(folder);
+    const THolidayRegistry &rules = *shared;
     QStringList regions;
     for (const TCountryRules &country : rules.countries()) {
         regions.append(country.code);
@@ -65,8 +72,8 @@ int main(int argc, char *argv[])
         for (const QString &region : std::as_const(regions))
             days += int(rules.holidays(region, 2027).size());
     });
-    const double withRegion = prepareMilliseconds(u"DE-BY"_s);
-    const double without = prepareMilliseconds(QString());
+    const double withRegion = prepareMilliseconds(shared, u"DE-BY"_s);
+    const double without = prepareMilliseconds(shared, QString());
 
     out << "Holiday rules of " << rules.countries().size() << " countries, " << regions.size()
         << " regions (" << folder << ")" << Qt::endl;

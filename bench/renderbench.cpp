@@ -27,9 +27,9 @@ namespace {
 double previewMilliseconds(TAlbum &album, const QList<TMotive> &motives, const QString &effect)
 {
     TMonthPage page;
-    page.SetFramesDir(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/"));
     SetupMonthDisplay(page, album, motives, 0, album.StartDate.date(), TPeriodEnd::December);
     page.FrameNameImages = effect;
+    page.Marks.effect = LoadPictureEffect(QStringLiteral(KVP_SOURCE_DATA_DIR "/Frames/"), effect);
     QImage surface(800, 600, QImage::Format_RGB32);
     const auto paint = [&] {
         surface.fill(QColor(0xF0, 0xF0, 0xF0));

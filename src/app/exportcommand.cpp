@@ -143,12 +143,13 @@ void reportUnreachablePictures(const QList<TMotive> &motives, QTextStream &err)
 }
 
 // A calendar file that cannot be read is named once; its pages show the rest as ever.
-void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages, QTextStream &err)
+void reportCalendarFiles(const TAlbum &album, const QDate &start, int pages,
+                         TCalendarFileCache &calendarFiles, QTextStream &err)
 {
     const QDate first(start.year(), start.month(), 1);
     const QDate last = first.addMonths(std::max(1, pages)).addDays(-1);
     for (const TCalendarFile &file : album.CalendarFiles) {
-        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
+        const TCalendarFileResult read = calendarFiles.dates(
             file.path, first, last, QTimeZone::systemTimeZone(), {file.showYears});
         if (const QString problem = CalendarFileProblem(file.path, read); !problem.isEmpty())
             err << problem << Qt::endl;
@@ -277,7 +278,12 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
     }
     album.WeekNumbers = album.WeekNumbers || request.weekNumbers;
     album.MoonPhases = album.MoonPhases || request.moonPhases;
-    if (!album.HolidayRegion.isEmpty() && !CheckHolidayRegion(album.HolidayRegion, err)) {
+    // The export reads the rules and calendar files for itself: its pages, on threads of
+    // their own, share them.
+    const auto sources =
+        std::make_shared<TMarkSources>(std::make_shared<const THolidayRegistry>(HolidayRulesDir));
+    if (!album.HolidayRegion.isEmpty() &&
+        !CheckHolidayRegion(album.HolidayRegion, sources->rules(), err)) {
         if (request.region)
             return 2;
         // A region of the project that these rules do not know marks nothing.
@@ -323,7 +329,7 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
                                        u"werden so gelesen, wie sie waren."_s),
                              {QDir::toNativeSeparators(busy.folder), LockHolderNote(busy.holder)})
             << Qt::endl;
-    reportCalendarFiles(album, start, pages, err);
+    reportCalendarFiles(album, start, pages, sources->calendarFiles(), err);
 
     const QPageLayout layout(request.paper,
                              request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -332,8 +338,9 @@ int RunExportCommand(const TExportRequest &request, QTextStream &err)
         printShop ? sheetLayout.page.size() : PaperMillimetres(request.paper, request.landscape);
     reportLowResolution(album, motives, first, last, pageMm, request, err);
     const QString title = PrintJobTitle(album.Name);
-    const TCalendarJob job = MakeCalendarJob(std::move(album), std::move(motives), first, last,
-                                             TPageEnvironment{FramesDir, holidaysFile, regional});
+    const TCalendarJob job =
+        MakeCalendarJob(std::move(album), std::move(motives), first, last,
+                        TPageEnvironment{FramesDir, holidaysFile, regional, sources});
 
     if (request.format == TExportRequest::Format::Pdf) {
         const TJobReport report =

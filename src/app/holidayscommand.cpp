@@ -6,9 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-bool CheckHolidayRegion(const QString &region, QTextStream &err)
+bool CheckHolidayRegion(const QString &region, const THolidayRegistry &rules, QTextStream &err)
 {
-    const THolidayRegistry &rules = THolidayRegistry::Shared();
     for (const THolidayRuleProblem &problem : rules.problems())
         err << problem.text() << Qt::endl;
     if (rules.knows(region))
@@ -26,10 +25,11 @@ bool CheckHolidayRegion(const QString &region, QTextStream &err)
 
 int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextStream &err)
 {
-    if (!CheckHolidayRegion(request.region, err))
+    const THolidayRegistry rules(HolidayRulesDir);
+    if (!CheckHolidayRegion(request.region, rules, err))
         return 2;
     // Before the rules' first year nothing is printed, and the reason is said.
-    const TCountryRules *country = THolidayRegistry::Shared().countryOf(request.region);
+    const TCountryRules *country = rules.countryOf(request.region);
     if (country && request.firstYear < country->firstYear)
         err << FormatMessage(Translate(u"CliRulesFrom"_s,
                                        u"Die Regeln für %s reichen bis %d zurück; die Jahre davor "
@@ -37,8 +37,7 @@ int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextS
                              {country->code, QString::number(country->firstYear)})
             << Qt::endl;
     for (int year = request.firstYear; year <= request.lastYear; ++year) {
-        for (const TComputedHoliday &day :
-             THolidayRegistry::Shared().holidays(request.region, year)) {
+        for (const TComputedHoliday &day : rules.holidays(request.region, year)) {
             if (request.all || day.isPublic)
                 // Data for the holidays file, not a message: the date keeps the file's
                 // format in every language. A ";" would end the name in the file.

@@ -17,5 +17,7 @@ struct THolidaysRequest {
 // nearest to it. The program's folders and language are set up (InitProgramFolders).
 int RunHolidaysCommand(const THolidaysRequest &request, QTextStream &out, QTextStream &err);
 
-// Whether the holiday rules know the region; else tells so on `err` with the nearest codes.
-bool CheckHolidayRegion(const QString &region, QTextStream &err);
+class THolidayRegistry;
+
+// Whether the rules know the region; else tells so on `err` with the nearest codes.
+bool CheckHolidayRegion(const QString &region, const THolidayRegistry &rules, QTextStream &err);

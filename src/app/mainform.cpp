@@ -72,19 +72,25 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-// What preparing a page needs of the program: its effect masks, holidays and regional names.
+// What preparing a page needs of the program: its effect masks, holidays and regional
+// names, and the sources of its marks, which the window's pages, print jobs and holidays
+// list share: the program's holiday rules and one cache of the calendar files.
 TPageEnvironment programPageEnvironment()
 {
-    return TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()};
+    // The rules live as long as the program; they are read when first asked for.
+    const std::shared_ptr<const THolidayRegistry> rules(std::shared_ptr<void>(),
+                                                        &THolidayRegistry::Shared());
+    return TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale(),
+                            std::make_shared<TMarkSources>(rules)};
 }
 
 // What the pages are given: the document, the previews' printer, the dialogs and the
 // environment of their pages.
 TPageContext pageContext(TCalendarDocument *document, TProgramPrinter *printer,
-                         TUserDialogs *dialogs, std::function<TFontDlg *()> fontDialog)
+                         TUserDialogs *dialogs, std::function<TFontDlg *()> fontDialog,
+                         const TPageEnvironment &environment)
 {
-    return TPageContext{document, printer, dialogs, std::move(fontDialog),
-                        programPageEnvironment()};
+    return TPageContext{document, printer, dialogs, std::move(fontDialog), environment};
 }
 
 // The status bar's first panel names the page that is shown.
@@ -116,13 +122,15 @@ QWidget *focusedEdit()
 
 TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_document(std::make_unique<TCalendarDocument>()),
-      m_printer(new TProgramPrinter(this)), m_pageControl(new QTabWidget),
-      m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
-      m_dataPage(new TDataPage(
-          pageContext(m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); }))),
-      m_designPage(new TDesignPage(
-          pageContext(m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); }))),
-      m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, RegionalFormat::startupLocale())),
+      m_pageEnvironment(programPageEnvironment()), m_printer(new TProgramPrinter(this)),
+      m_pageControl(new QTabWidget), m_motivesPage(new TMotivesPage(*m_document, m_dialogs)),
+      m_dataPage(new TDataPage(pageContext(
+          m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); },
+          m_pageEnvironment))),
+      m_designPage(new TDesignPage(pageContext(
+          m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); },
+          m_pageEnvironment))),
+      m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, m_pageEnvironment)),
       m_projectCommands(new TProjectCommands(*m_document, m_dialogs, this, this))
 {
     // The window's thread does not wait for a library another program keeps locked: what
@@ -647,10 +655,9 @@ void TMainForm::createDialogs()
     m_motivesPage->SetDialogs(m_imgSelForm, m_motiveForm);
     m_projectCommands->SetAdTextForm(m_adTextForm);
 
-    m_printController =
-        new TPrintController({m_document.get(), &m_dialogs, m_printer, m_printForm, m_printShopForm,
-                              m_waitForm, this, programPageEnvironment()},
-                             this);
+    m_printController = new TPrintController({m_document.get(), &m_dialogs, m_printer, m_printForm,
+                                              m_printShopForm, m_waitForm, this, m_pageEnvironment},
+                                             this);
     m_motivesPage->SetPrinter(m_printer);
     connect(action(u"AcCalPrint"), &QAction::triggered, m_printController,
             &TPrintController::printCalendar);
@@ -849,7 +856,7 @@ void TMainForm::FirstActivation()
 // the rules are read then, so that the holidays page opens without reading them.
 void TMainForm::tellHolidayRuleProblems()
 {
-    const QList<THolidayRuleProblem> &problems = THolidayRegistry::Shared().problems();
+    const QList<THolidayRuleProblem> &problems = m_pageEnvironment.sources->rules().problems();
     if (problems.isEmpty())
         return;
     constexpr qsizetype shown = 10;

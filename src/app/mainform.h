@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/calendarsetup.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -62,6 +64,8 @@ public:
     void SwitchLanguage(const QString &file);
 
     TCalendarDocument *Document() const { return m_document.get(); }
+    // What the window's pages are prepared with: also what its print jobs get.
+    const TPageEnvironment &PageEnvironment() const { return m_pageEnvironment; }
     TProjectCommands *ProjectCommands() const { return m_projectCommands; }
     TPrintController *PrintController() const { return m_printController; }
     TAssistForm *AssistForm() const { return m_assistForm; }
@@ -126,6 +130,8 @@ private:
 
     TUserDialogs &m_dialogs;
     std::unique_ptr<TCalendarDocument> m_document;
+    // What the window's pages and print jobs are prepared with.
+    TPageEnvironment m_pageEnvironment;
     TProgramPrinter *m_printer;
     TNavBar *m_navBar = nullptr;
     TNavBarGroup *m_groupFunctions = nullptr;

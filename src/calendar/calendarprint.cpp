@@ -115,7 +115,6 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     TJobReport report;
     if (job.first > job.last)
         return report;
-    const auto effect = std::make_shared<TPictureEffect>(job.environment.framesDir);
     const auto memory = std::make_shared<TPictureMemory>();
     const QSize paper = sink.paper();
     const QSizeF dpi = sink.dpi();
@@ -123,7 +122,6 @@ TJobReport PrintCalendarPages(TPageSink &sink, const TCalendarJob &job,
     const QDate start = job.album.StartDate.date();
     const auto preparePage = [&](int index) {
         auto page = std::make_shared<TMonthPage>();
-        page->ShareEffect(effect);
         page->ShareMemory(memory);
         PreparePage(*page, job.album, job.motives.at(index), index, start.addMonths(index),
                     job.environment);

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 int PageCount(int motives, const QDate &start, TPeriodEnd end)
@@ -144,19 +146,69 @@ void SetupMonthDisplay(TMonthPage &page, const TAlbum &album, const TMotive &mot
         album.Style >= csClassic && album.Style <= csLine ? TCalendarStyle(album.Style) : csClassic;
     page.MonthImage.ShowWeekNumbers = album.WeekNumbers;
     page.MonthImage.ShowMoonPhases = album.MoonPhases;
-    page.SetUseHolidays(album.UseHolidays);
 }
 
 void PreparePage(TMonthPage &page, const TAlbum &album, const TMotive &motive, int index,
                  const QDate &month, const TPageEnvironment &environment)
 {
-    page.SetFramesDir(environment.framesDir);
     // Months, weekdays and the computed holidays are named in the program's language; the
     // dates of the holidays file are written in the regional settings' format.
     page.MonthImage.Locale = LanguageLocale();
     page.Notice = album.AdText;
-    page.SetFilenameHolidays(environment.holidaysFile, environment.regional);
-    page.SetHolidayRegion(album.HolidayRegion, EnglishActive);
-    page.SetCalendarFiles(album.CalendarFiles);
     SetupMonthDisplay(page, album, motive, index, month, album.PeriodEnd);
+    page.Marks = GatherPageMarks(album, month, page.MonthImage.Zone, environment);
+}
+
+TPageMarks GatherPageMarks(const TAlbum &album, const QDate &month, const QTimeZone &zone,
+                           const TPageEnvironment &environment)
+{
+    TMarkSources &sources = *environment.sources;
+    TPageMarks marks;
+    marks.showHolidays = album.UseHolidays;
+    marks.effect = sources.effect(environment.framesDir, album.FrameNameImages);
+
+    const THolyArray fileHolidays =
+        sources.holidaysFile(environment.holidaysFile, environment.regional);
+    // The files' own dates are asked of the cache each time: it reads a file again only
+    // when it changed, so an edit shows at the next preparation.
+    const QDate first(month.year(), month.month(), 1);
+    QList<TOwnDate> ownDates;
+    for (const TCalendarFile &file : album.CalendarFiles) {
+        const TCalendarFileResult read = sources.calendarFiles().dates(
+            file.path, first, first.addMonths(1).addDays(-1), zone,
+            TCalendarFileOptions{file.showYears}, environment.calendarFileWait);
+        if (!read.ok())
+            marks.calendarFileErrors << file.path;
+        marks.calendarFilesLeftOut.tooMany += read.leftOut.tooMany;
+        marks.calendarFilesLeftOut.tooFine += read.leftOut.tooFine;
+        marks.calendarFilesLeftOut.unreadable += read.leftOut.unreadable;
+        ownDates.append(read.dates);
+    }
+    if (album.HolidayRegion.isEmpty() && ownDates.isEmpty()) {
+        marks.holidays = fileHolidays;
+        return marks;
+    }
+    const QList<TComputedHoliday> computed =
+        sources.rules().holidays(album.HolidayRegion, month.year());
+    for (const TComputedHoliday &day : computed)
+        marks.holidays.append(THoliday{day.date, day.name(EnglishActive), day.isPublic});
+    // Events of calendar files have a mark of their own.
+    for (const TOwnDate &own : std::as_const(ownDates))
+        marks.holidays.append(THoliday{own.date, own.name, false, true});
+    // A file that still lists the public holidays (as the program once shipped it) would
+    // name them twice.
+    for (const THoliday &entry : fileHolidays) {
+        const bool computedAlike =
+            std::any_of(computed.cbegin(), computed.cend(), [&](const TComputedHoliday &day) {
+                return day.date == entry.Date &&
+                       (day.nameDe == entry.Name || day.nameEn == entry.Name);
+            });
+        if (!computedAlike)
+            marks.holidays.append(entry);
+    }
+    // The grid walks the table along the month: in date order, a day's computed holidays
+    // before the file's entries.
+    std::stable_sort(marks.holidays.begin(), marks.holidays.end(),
+                     [](const THoliday &a, const THoliday &b) { return a.Date < b.Date; });
+    return marks;
 }

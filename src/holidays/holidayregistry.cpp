@@ -37,9 +37,17 @@ int editDistance(const QString &a, const QString &b)
 
 } // namespace
 
-THolidayRegistry::THolidayRegistry(const QString &folder)
+void THolidayRegistry::read() const
 {
-    const QDir dir(folder);
+    std::call_once(m_read, [this] {
+        if (!m_folder.isEmpty())
+            readFolder();
+    });
+}
+
+void THolidayRegistry::readFolder() const
+{
+    const QDir dir(m_folder);
     const QStringList files = dir.entryList({u"*.rules"_s}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         const QString path = dir.filePath(name);
@@ -54,7 +62,7 @@ THolidayRegistry::THolidayRegistry(const QString &folder)
         m_problems.append(country.problems);
         if (!country.isValid())
             continue;
-        if (countryOf(country.code)) {
+        if (readCountryOf(country.code)) {
             m_problems.append(
                 {path, 0,
                  FormatMessage(Translate(u"RuleSecondFile"_s, u"eine zweite Datei für %s"_s),
@@ -80,7 +88,25 @@ void THolidayRegistry::SetSharedFolder(const QString &folder)
     sharedFolder() = folder;
 }
 
+const QList<TCountryRules> &THolidayRegistry::countries() const
+{
+    read();
+    return m_countries;
+}
+
+const QList<THolidayRuleProblem> &THolidayRegistry::problems() const
+{
+    read();
+    return m_problems;
+}
+
 const TCountryRules *THolidayRegistry::countryOf(const QString &region) const
+{
+    read();
+    return readCountryOf(region);
+}
+
+const TCountryRules *THolidayRegistry::readCountryOf(const QString &region) const
 {
     const QString code = region.left(2);
     for (const TCountryRules &country : m_countries) {
@@ -100,7 +126,7 @@ QStringList THolidayRegistry::closestCodes(const QString &unknown, int count) co
 {
     const QString wanted = unknown.toUpper();
     QList<QPair<int, QString>> ranked;
-    for (const TCountryRules &country : m_countries) {
+    for (const TCountryRules &country : countries()) {
         ranked.append({editDistance(wanted, country.code), country.code});
         for (const THolidayRegion &region : country.regions)
             ranked.append({editDistance(wanted, region.code), region.code});

@@ -193,9 +193,3 @@ void TCalendarFileCache::clear()
     const QMutexLocker lock(&m_mutex);
     m_entries.clear();
 }
-
-TCalendarFileCache &TCalendarFileCache::Shared()
-{
-    static TCalendarFileCache cache;
-    return cache;
-}

@@ -120,8 +120,6 @@ public:
     void clear();
     TCalendarFileNotifier *notifier() { return &m_notifier; }
 
-    static TCalendarFileCache &Shared();
-
 private:
     struct TRequest {
         QDate first;

@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 QString ProgramDir;
 QString DataDir;
 QString FramesDir;
+QString HolidayRulesDir;
 QString ImagesDir;
 QString HolidaysFile;
 bool EnglishActive = false;

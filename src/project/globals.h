@@ -9,6 +9,7 @@
 extern QString ProgramDir;      // folder of the program file
 extern QString DataDir;         // the shipped read-only data (help/, Languages/, ...)
 extern QString FramesDir;       // effect masks
+extern QString HolidayRulesDir; // the holiday rules of the countries
 extern QString ImagesDir;       // copies of pictures taken from CD-ROM drives
 extern QString HolidaysFile;    // holidays and own dates
 extern bool EnglishActive;      // "english.lng" lies beside the program

@@ -1,11 +1,9 @@
 #include "render/monthpage.h"
 
 #include "common/textsafety.h"
-#include "holidays/holidayregistry.h"
 #include "imaging/picturefile.h"
 #include "imaging/pictureformat.h"
 #include "imaging/pictureloader.h"
-#include "owndates/owndates.h"
 #include "render/pagetext.h"
 #include "render/pictureoutput.h"
 
@@ -97,97 +95,6 @@ void TMonthPage::ShareMemory(std::shared_ptr<TPictureMemory> memory)
     MonthImage.ShareMemory(std::move(memory));
 }
 
-void TMonthPage::SetFilenameHolidays(const QString &fileName, const QLocale &regional)
-{
-    // A page prepared again and again (the preview) reads the file only when it changed.
-    const QFileInfo info(fileName);
-    const QString stamp = info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + u'/' +
-                                              QString::number(info.size()) + u'/' + regional.name()
-                                        : QString();
-    if (stamp.isEmpty() || fileName != m_holidaysFile || stamp != m_holidaysStamp) {
-        if (LoadHolidays(fileName, regional, m_fileHolidays)) {
-            m_holidaysFile = fileName;
-            m_holidaysStamp = stamp;
-        }
-    }
-    refreshHolidays();
-}
-
-void TMonthPage::SetUseHolidays(bool use)
-{
-    m_useHolidays = use;
-    refreshHolidays();
-}
-
-void TMonthPage::SetHolidayRegion(const QString &region, bool english)
-{
-    m_holidayRegion = region;
-    m_englishHolidayNames = english;
-    refreshHolidays();
-}
-
-void TMonthPage::SetCalendarFiles(const QList<TCalendarFile> &files)
-{
-    m_calendarFiles = files;
-    refreshHolidays();
-}
-
-void TMonthPage::refreshHolidays()
-{
-    MonthImage.Holidays = m_useHolidays ? &m_holidays : nullptr;
-    // The files' own dates are asked of the cache each time: it reads a file again only
-    // when it changed, so an edit shows at the next preparation.
-    const QDate month = MonthImage.StartDate.date();
-    const QDate first(month.year(), month.month(), 1);
-    QList<TOwnDate> ownDates;
-    m_calendarFileErrors.clear();
-    for (const TCalendarFile &file : std::as_const(m_calendarFiles)) {
-        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
-            file.path, first, first.addMonths(1).addDays(-1), MonthImage.Zone,
-            TCalendarFileOptions{file.showYears}, m_calendarFileWait);
-        if (!read.ok())
-            m_calendarFileErrors << file.path;
-        ownDates.append(read.dates);
-    }
-    QString ownKey;
-    for (const TOwnDate &own : std::as_const(ownDates))
-        ownKey += own.date.toString(Qt::ISODate) + own.name;
-    const int year = MonthImage.StartDate.date().year();
-    const QString madeFrom = m_holidaysFile + u'|' + m_holidaysStamp + u'|' + m_holidayRegion +
-                             u'|' + QString::number(m_englishHolidayNames) + u'|' +
-                             QString::number(year) + u'|' + ownKey;
-    if (madeFrom == m_holidaysMadeFrom)
-        return;
-    m_holidaysMadeFrom = madeFrom;
-    m_holidays.clear();
-    if (m_holidayRegion.isEmpty() && ownDates.isEmpty()) {
-        m_holidays = m_fileHolidays;
-        return;
-    }
-    const QList<TComputedHoliday> computed =
-        THolidayRegistry::Shared().holidays(m_holidayRegion, year);
-    for (const TComputedHoliday &day : computed)
-        m_holidays.append(THoliday{day.date, day.name(m_englishHolidayNames), day.isPublic});
-    // A file that still lists the public holidays (as the program once shipped it) would
-    // name them twice.
-    // Events of calendar files have a mark of their own.
-    for (const TOwnDate &own : std::as_const(ownDates))
-        m_holidays.append(THoliday{own.date, own.name, false, true});
-    for (const THoliday &entry : std::as_const(m_fileHolidays)) {
-        const bool computedAlike =
-            std::any_of(computed.cbegin(), computed.cend(), [&](const TComputedHoliday &day) {
-                return day.date == entry.Date &&
-                       (day.nameDe == entry.Name || day.nameEn == entry.Name);
-            });
-        if (!computedAlike)
-            m_holidays.append(entry);
-    }
-    // The grid walks the table along the month: in date order, a day's computed holidays
-    // before the file's entries.
-    std::stable_sort(m_holidays.begin(), m_holidays.end(),
-                     [](const THoliday &a, const THoliday &b) { return a.Date < b.Date; });
-}
-
 QString TMonthPage::MonthTitle() const
 {
     const QDate date = MonthImage.StartDate.date();
@@ -199,7 +106,6 @@ TPageGeometry TMonthPage::Paint(const TPaintTarget &t)
 {
     m_gridMissing = false;
     m_reducedGridDpi = 0;
-    refreshHolidays();
     QPainter &p = *t.painter;
     const TPageGeometry g =
         LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
@@ -319,7 +225,7 @@ const TMonthPage::CachedPicture &TMonthPage::picture(const QString &fileName, QS
     m_cache.image = std::move(loaded.image);
     m_cache.fullSize = loaded.fullSize;
     if (!effect.isEmpty())
-        m_effect->Apply(m_cache.image, effect);
+        applyEffect(m_cache.image);
     return m_cache;
 }
 
@@ -414,7 +320,6 @@ TMonthPage::GridBitmap TMonthPage::gridBitmap(const TPaintTarget &t, const TRect
 
 void TMonthPage::Prepare(const TPaintTarget &t)
 {
-    refreshHolidays();
     const TPageGeometry g =
         LayoutPage(Elements, Borders, FrameType, t.paper, t.screen, t.client, t.lineWidth());
     if (!g.valid)
@@ -455,7 +360,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     if (whole) {
         if (!FrameNameImages.isEmpty() && m_cache.effect != FrameNameImages) {
             QImage shown = image;
-            m_effect->Apply(shown, FrameNameImages);
+            applyEffect(shown);
             DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
         } else {
             DrawPicture(t, p, placed.dest, image, TPictureKind::Photo);
@@ -466,7 +371,7 @@ void TMonthPage::drawPicture(QPainter &p, const TPaintTarget &t, const TPageGeom
     // belongs to that part's edges.
     QImage shown = image.copy(part);
     if (!FrameNameImages.isEmpty())
-        m_effect->Apply(shown, FrameNameImages);
+        applyEffect(shown);
     DrawPicture(t, p, placed.dest, shown, TPictureKind::Photo);
 }
 
@@ -479,7 +384,7 @@ const QImage &TMonthPage::screenBitmap(ScreenBitmap &kept, const QImage &source,
     QImage image = (part == source.rect() ? source : source.copy(part))
                        .scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!effect.isEmpty())
-        m_effect->Apply(image, effect);
+        applyEffect(image);
     image.setDevicePixelRatio(ratio);
     kept = ScreenBitmap{source.cacheKey(), part, deviceSize, effect, std::move(image)};
     return kept.image;
@@ -494,7 +399,14 @@ void TMonthPage::drawGridBitmap(const GridBitmap &bitmap)
     MonthImage.EndDay = EndDay;
     MonthImage.Style = Style;
     MonthImage.LineWidth = bitmap.lineWidth;
+    MonthImage.Holidays = Marks.showHolidays ? &Marks.holidays : nullptr;
     MonthImage.DrawMonth();
+}
+
+void TMonthPage::applyEffect(QImage &picture) const
+{
+    if (Marks.effect)
+        Marks.effect->Apply(picture);
 }
 
 void TMonthPage::drawGrid(QPainter &p, const TPaintTarget &t, const TRectL &r,

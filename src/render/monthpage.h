@@ -2,15 +2,13 @@
 
 #include "imaging/picturefile.h"
 #include "imaging/picturememory.h"
-#include "owndates/owndates.h"
 #include "project/album.h"
 #include "project/elements.h"
-#include "render/holidays.h"
 #include "render/monthimage.h"
 #include "render/pagegeometry.h"
+#include "render/pagemarks.h"
 #include "render/pagetext.h"
 #include "render/painttarget.h"
-#include "render/pictureeffect.h"
 
 #include <QColor>
 #include <QImage>
@@ -35,7 +33,7 @@ public:
     QColor Color = Qt::white; // the paper on screen
     TPageMargins Borders;
     int FrameType = 0;       // 0 none, 1 single line, 2 double line
-    QString FrameNameImages; // picture effect
+    QString FrameNameImages; // picture effect (its mask: Marks.effect)
     bool FitImage = false;
     // The picture fills its band edge to edge, cut to the band's proportions.
     bool FillImage = false;
@@ -51,32 +49,12 @@ public:
     // motives shows a picture held in memory.
     QImage SamplePicture;
 
-    void SetFramesDir(const QString &framesDir) { m_effect->setFramesDir(framesDir); }
-    // Pages printed one after the other share one effect, so the mask is scaled once.
-    void ShareEffect(std::shared_ptr<TPictureEffect> effect) { m_effect = std::move(effect); }
     // Pages printed one after the other share their memory: a page decodes its picture and
     // draws its month grid into memory an earlier page gave back when it went.
     void ShareMemory(std::shared_ptr<TPictureMemory> memory);
-    // Loads the holidays file; a missing file keeps the table as it is.
-    void SetFilenameHolidays(const QString &fileName, const QLocale &regional);
-    QString FilenameHolidays() const { return m_holidaysFile; }
-    void SetUseHolidays(bool use);
-    bool UseHolidays() const { return m_useHolidays; }
-    // The region whose computed holidays join the file's entries (a code of the holiday
-    // rules; empty: none), named in English or German.
-    void SetHolidayRegion(const QString &region, bool english);
-    QString HolidayRegion() const { return m_holidayRegion; }
-    // Calendar files whose events join the table as own dates, marked as the holidays
-    // file's own dates are.
-    void SetCalendarFiles(const QList<TCalendarFile> &files);
-    // The files that gave no dates for the month shown (missing, unreadable, too large).
-    QStringList CalendarFileErrors() const { return m_calendarFileErrors; }
-    // A window's page does not wait for calendar files: it shows them once they are read
-    // (TCalendarFileCache::notifier() says when to prepare it again).
-    void SetCalendarFileWait(TCalendarFileWait wait) { m_calendarFileWait = wait; }
-    // What the month grid marks: the file's entries and the region's days of the month's
-    // year, in date order.
-    const THolyArray &HolidayTable() const { return m_holidays; }
+    // The holidays, calendar-file events and picture effect the page shows, gathered when
+    // it is prepared: painting reads them, and no file.
+    TPageMarks Marks;
 
     // Paints the page; returns the geometry used (invalid when nothing could be drawn).
     TPageGeometry Paint(const TPaintTarget &target);
@@ -164,6 +142,8 @@ private:
         QString effect;
         QImage image;
     };
+    // The page's picture effect applied, if it has one.
+    void applyEffect(QImage &picture) const;
     const QImage &screenBitmap(ScreenBitmap &kept, const QImage &source, const QRect &part,
                                QSize deviceSize, double ratio, const QString &effect);
 
@@ -176,18 +156,4 @@ private:
     bool m_pictureMissing = false;
     bool m_gridMissing = false;
     double m_reducedGridDpi = 0;
-    std::shared_ptr<TPictureEffect> m_effect = std::make_shared<TPictureEffect>();
-    QString m_holidaysFile;
-    QString m_holidaysStamp; // when and how large the file was when it was read
-    bool m_useHolidays = false;
-    THolyArray m_fileHolidays;
-    QString m_holidayRegion;
-    QList<TCalendarFile> m_calendarFiles;
-    QStringList m_calendarFileErrors;
-    TCalendarFileWait m_calendarFileWait = TCalendarFileWait::Yes;
-    bool m_englishHolidayNames = false;
-    // What m_holidays was made from: file, region, language and year.
-    QString m_holidaysMadeFrom;
-    THolyArray m_holidays;
-    void refreshHolidays();
 };

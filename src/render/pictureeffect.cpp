@@ -36,62 +36,62 @@ void fadeTowardsWhite(uchar *__restrict bytes, const uchar *__restrict mask, int
 
 } // namespace
 
-void TPictureEffect::setFramesDir(const QString &framesDir)
+TPictureEffect::TPictureEffect(const QImage &mask)
 {
-    std::lock_guard lock(m_mutex);
-    if (framesDir == m_framesDir)
+    if (mask.isNull())
         return;
-    m_framesDir = framesDir;
-    m_maskName.clear();
-    m_alphaSize = QSize();
+    const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
+    // Only the mask's grey counts: it is scaled as one channel.
+    m_mask = QImage(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = m_mask.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = uchar(qGray(in[x]));
+    }
 }
 
-QString TPictureEffect::MaskFile(const QString &name) const
+QString EffectMaskFile(const QString &framesDir, const QString &name)
 {
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
         return {};
     for (const QString &extension : {u".JPG"_s, u".jpg"_s}) {
-        const QString path = m_framesDir + name + extension;
+        const QString path = framesDir + name + extension;
         if (QFileInfo::exists(path))
             return path;
     }
     return {};
 }
 
-QImage TPictureEffect::alphaFor(const QString &name, QSize size)
+std::shared_ptr<TPictureEffect> LoadPictureEffect(const QString &framesDir, const QString &name)
+{
+    const QString file = EffectMaskFile(framesDir, name);
+    if (file.isEmpty())
+        return nullptr;
+    TLoadOptions options;
+    options.format = QImage::Format_RGB32;
+    auto effect = std::make_shared<TPictureEffect>(LoadPictureFile(file, options).image);
+    return effect->isNull() ? nullptr : effect;
+}
+
+QImage TPictureEffect::alphaFor(QSize size)
 {
     std::lock_guard lock(m_mutex);
-    if (name != m_maskName) {
-        m_maskName = name;
-        const QString file = MaskFile(name);
-        TLoadOptions options;
-        options.format = QImage::Format_RGB32;
-        const QImage mask = file.isEmpty() ? QImage() : LoadPictureFile(file, options).image;
-        // Only the mask's grey counts: it is scaled as one channel.
-        m_mask = QImage(mask.size(), QImage::Format_Grayscale8);
-        for (int y = 0; y < mask.height(); ++y) {
-            const auto *in = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-            uchar *out = m_mask.scanLine(y);
-            for (int x = 0; x < mask.width(); ++x)
-                out[x] = uchar(qGray(in[x]));
-        }
-        m_alphaSize = QSize();
-    }
-    if (size != m_alphaSize && !m_mask.isNull()) {
+    if (size != m_alphaSize) {
         // The mask is scaled to a third of the width, each mask column covering three
         // picture columns, which keeps the filter's work small on printer-sized pictures.
         const int thirdWidth = std::max(1, int(std::nearbyint((size.width() + 1) / 3.0)));
         m_alpha = ResampleLanczos3(m_mask, QSize(thirdWidth, size.height()));
         m_alphaSize = size;
     }
-    return m_mask.isNull() ? QImage() : m_alpha;
+    return m_alpha;
 }
 
-void TPictureEffect::Apply(QImage &picture, const QString &name)
+void TPictureEffect::Apply(QImage &picture)
 {
-    if (picture.isNull() || MaskFile(name).isEmpty())
+    if (picture.isNull() || m_mask.isNull())
         return;
-    const QImage alpha = alphaFor(name, picture.size());
+    const QImage alpha = alphaFor(picture.size());
     if (alpha.isNull())
         return;
     if (picture.format() != QImage::Format_RGB32)
@@ -119,6 +119,6 @@ void TPictureEffect::Apply(QImage &picture, const QString &name)
 
 void ApplyPictureEffect(QImage &picture, const QString &name, const QString &framesDir)
 {
-    TPictureEffect effect(framesDir);
-    effect.Apply(picture, name);
+    if (const std::shared_ptr<TPictureEffect> effect = LoadPictureEffect(framesDir, name))
+        effect->Apply(picture);
 }

@@ -55,7 +55,8 @@ TProgramFolders InitProgramFolders(const TStartup &startup)
     ProgramDir = IncludeBackslash(QDir::cleanPath(startup.programDir));
     DataDir = folders.dataDir;
     FramesDir = folders.framesDir();
-    THolidayRegistry::SetSharedFolder(folders.holidayRulesDir());
+    HolidayRulesDir = folders.holidayRulesDir();
+    THolidayRegistry::SetSharedFolder(HolidayRulesDir);
     placeWritableFiles(folders);
 
     // A language file beside the program decides, as it always did; else the user's

@@ -523,9 +523,8 @@ private slots:
             preview().Paint(TPaintTarget{&painter, false, {}, paper, QSizeF(72, 72)});
         }
         TImageSink printed(paper);
-        const TCalendarJob job = MakeCalendarJob(
-            *m_form->Document(), 1, 1,
-            TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale()});
+        const TCalendarJob job =
+            MakeCalendarJob(*m_form->Document(), 1, 1, m_form->PageEnvironment());
         QCOMPARE(PrintCalendarPages(printed, job).pages, 1);
         QCOMPARE(shown, printed.image);
         // The effect shows: without its mask the same page looks different.
@@ -680,11 +679,11 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 3);
 
         showPage(kDesign);
-        const THolyArray &table = preview().HolidayTable();
+        const THolyArray &table = preview().Marks.holidays;
         QVERIFY(std::any_of(table.begin(), table.end(), [](const THoliday &h) {
             return h.Date == QDate(2027, 1, 5) && h.Name == u"Geburtstag Anna"_s;
         }));
-        QCOMPARE(preview().MonthImage.Holidays, &table);
+        QVERIFY(preview().Marks.showHolidays);
 
         // The unreadable entry can be edited into a real one, then deleted.
         showPage(kHolidays);
@@ -757,7 +756,7 @@ private slots:
         events += "BEGIN:VEVENT\r\nDTSTART:soon\r\nSUMMARY:Kaputt\r\nEND:VEVENT\r\n";
         const QString ics = m_pictures.filePath(u"tausend-jahre.ics"_s);
         QVERIFY(writeAll(ics, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n"));
-        TCalendarFileCache::Shared().clear();
+        m_form->PageEnvironment().sources->calendarFiles().clear();
         m_form->Document()->setCalendarFiles({TCalendarFile{ics, false}});
         QTreeWidget *list = m_form->HolidaysPage()->ComputedDates();
         const auto texts = [list] {
@@ -919,8 +918,7 @@ private slots:
         QVERIFY(!m_form->Document()->album().UseHolidays);
         QVERIFY(m_form->Document()->isModified());
         showPage(kDesign);
-        QVERIFY(!preview().UseHolidays());
-        QCOMPARE(preview().MonthImage.Holidays, nullptr);
+        QVERIFY(!preview().Marks.showHolidays);
     }
 };
 

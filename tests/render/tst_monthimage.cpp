@@ -1,6 +1,7 @@
 #include "calendar/calendarsetup.h"
 #include "holidays/holidayregistry.h"
 #include "project/album.h"
+#include "project/globals.h"
 #include "render/frontpage.h"
 #include "render/holidays.h"
 #include "render/monthimage.h"
@@ -14,6 +15,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -588,20 +590,32 @@ private slots:
     // Sundays are not marked here); without a region only the file's entries are marked.
     void regionHolidaysJoinTheFile()
     {
-        THolidayRegistry::SetSharedFolder(QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays/"));
         QTemporaryDir dir;
         const QString file = dir.filePath(u"holidays.txt"_s);
         // The file still lists All Saints' Day, as the program once shipped its holidays.
         QVERIFY(writeAll(file, "08/20/2027;Zahnarzt\r\n11/01/2027;Allerheiligen\r\n"));
-        TMonthPage page;
-        page.MonthImage.StartDate = QDateTime(QDate(2027, 8, 1), QTime(0, 0));
-        page.SetUseHolidays(true);
-        page.SetFilenameHolidays(file, german());
+        const TPageEnvironment environment{
+            QString(), file, german(),
+            std::make_shared<TMarkSources>(std::make_shared<const THolidayRegistry>(
+                QStringLiteral(KVP_SOURCE_DATA_DIR "/holidays/")))};
+        TAlbum album;
+        album.UseHolidays = true;
+        const bool english = EnglishActive;
+        const auto restoreLanguage = qScopeGuard([english] { EnglishActive = english; });
+        THolyArray table;
+        const auto gather = [&](const QString &region, bool englishNames) {
+            album.HolidayRegion = region;
+            EnglishActive = englishNames;
+            const TPageMarks marks =
+                GatherPageMarks(album, QDate(2027, 8, 1), QTimeZone::systemTimeZone(), environment);
+            QVERIFY(marks.showHolidays);
+            table = marks.holidays;
+        };
 
         const auto paintedGrid = [&] {
             TMonthImage image = grid(csBlock, QDate(2027, 8, 1));
             image.SundayRed = false;
-            image.Holidays = &page.HolidayTable();
+            image.Holidays = &table;
             image.DrawMonth();
             return image;
         };
@@ -611,9 +625,7 @@ private slots:
             return g.cell(column, g.firstRow + row * (g.p() - 1));
         };
 
-        page.SetHolidayRegion(u"DE-BY"_s, false);
-        const THolyArray &table = page.HolidayTable();
-        QCOMPARE(page.MonthImage.Holidays, &table);
+        gather(u"DE-BY"_s, false);
         const auto assumption = std::find_if(table.begin(), table.end(), [](const THoliday &h) {
             return h.Date == QDate(2027, 8, 15);
         });
@@ -632,11 +644,11 @@ private slots:
         QVERIFY(count(bavarian.Image(), fifteenth.adjusted(1, bavarian.Layout().ch / 2, -1, -1),
                       isDark) > 0);
 
-        page.SetHolidayRegion(u"DE-BY"_s, true);
+        gather(u"DE-BY"_s, true);
         QVERIFY(std::any_of(table.begin(), table.end(),
                             [](const THoliday &h) { return h.Name == u"Assumption Day"_s; }));
 
-        page.SetHolidayRegion(QString(), false);
+        gather(QString(), false);
         QCOMPARE(table.size(), 2);
         QCOMPARE(table.first().Name, u"Zahnarzt"_s);
         TMonthImage none = paintedGrid();
@@ -930,23 +942,28 @@ private slots:
         mask(u"Rand"_s, border);
 
         const QImage picture = PictureFactory::gradient(300, 200, QColor(20, 40, 60));
-        TPictureEffect effect(frames.path() + u'/');
+        const QString folder = frames.path() + u'/';
+        const std::shared_ptr<TPictureEffect> blackEffect = LoadPictureEffect(folder, u"Schwarz"_s);
+        QVERIFY(blackEffect);
         QImage unchanged = picture;
-        effect.Apply(unchanged, u"Schwarz"_s);
+        blackEffect->Apply(unchanged);
         QCOMPARE(unchanged, picture);
+        QVERIFY(!LoadPictureEffect(folder, u"Gibt es nicht"_s));
         QImage missing = picture;
-        effect.Apply(missing, u"Gibt es nicht"_s);
+        ApplyPictureEffect(missing, u"Gibt es nicht"_s, folder);
         QCOMPARE(missing, picture);
         QImage whitened = picture;
-        ApplyPictureEffect(whitened, u"Weiss"_s, frames.path() + u'/');
+        ApplyPictureEffect(whitened, u"Weiss"_s, folder);
         QCOMPARE(whitened.pixel(150, 100), qRgb(255, 255, 255));
         QCOMPARE(whitened.pixel(3, 3), qRgb(255, 255, 255));
+        const std::shared_ptr<TPictureEffect> borderEffect = LoadPictureEffect(folder, u"Rand"_s);
+        QVERIFY(borderEffect);
         QImage framed = picture;
-        effect.Apply(framed, u"Rand"_s);
+        borderEffect->Apply(framed);
         QCOMPARE(framed.pixel(2, 100), qRgb(255, 255, 255));
         QCOMPARE(framed.pixel(150, 100), picture.pixel(150, 100));
         // A name reaching out of the frames folder finds no mask.
-        QVERIFY(effect.MaskFile(u"../Rand"_s).isEmpty());
+        QVERIFY(EffectMaskFile(folder, u"../Rand"_s).isEmpty());
     }
 };
 

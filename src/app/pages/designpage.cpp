@@ -174,9 +174,9 @@ TDesignPage::TDesignPage(const TPageContext &context, QWidget *parent)
             &TDesignPage::UpdatePreview);
     connect(m_document, &TCalendarDocument::pendingEditsRequested, this, &TDesignPage::commitEdits);
     // Calendar files are read in the background: their events show once they are ready.
-    m_preview->Page().SetCalendarFileWait(TCalendarFileWait::No);
-    connect(TCalendarFileCache::Shared().notifier(), &TCalendarFileNotifier::datesReady, this,
-            &TDesignPage::UpdatePreview);
+    m_context.environment.calendarFileWait = TCalendarFileWait::No;
+    connect(m_context.environment.sources->calendarFiles().notifier(),
+            &TCalendarFileNotifier::datesReady, this, &TDesignPage::UpdatePreview);
     showValues();
 }
 

@@ -85,8 +85,9 @@ private:
 } // namespace
 
 THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
-                             const QLocale &regional, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_regional(regional), m_document(&document),
+                             const TPageEnvironment &environment, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_regional(environment.regional),
+      m_sources(environment.sources), m_document(&document),
       m_useHolidays(named(new QCheckBox(u"Feiertage &verwenden"_s), u"ChkUseHolidays"_s)),
       m_region(named(new TRegionChooser, u"RegionChooser"_s)),
       m_computed(named(new QTreeWidget, u"LBComputed"_s)),
@@ -181,7 +182,7 @@ THolidaysPage::THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
     (new QVBoxLayout(this))->addWidget(group);
     connect(m_document, &TCalendarDocument::changed, this, &THolidaysPage::showValues);
     // Calendar files are read in the background; the list shows their events when ready.
-    connect(TCalendarFileCache::Shared().notifier(), &TCalendarFileNotifier::datesReady, this,
+    connect(m_sources->calendarFiles().notifier(), &TCalendarFileNotifier::datesReady, this,
             [this] {
                 if (isVisible())
                     showComputedHolidays();
@@ -251,11 +252,10 @@ void THolidaysPage::showComputedHolidays()
         items.append(item);
     };
     if (!album.HolidayRegion.isEmpty()) {
-        const QString region =
-            THolidayRegistry::Shared().regionName(album.HolidayRegion, EnglishActive);
+        const QString region = m_sources->rules().regionName(album.HolidayRegion, EnglishActive);
         for (int year = first.year(); year <= end.year(); ++year) {
             for (const TComputedHoliday &day :
-                 THolidayRegistry::Shared().holidays(album.HolidayRegion, year)) {
+                 m_sources->rules().holidays(album.HolidayRegion, year)) {
                 if (day.date >= first && day.date < end)
                     add(day.date, day.name(EnglishActive), region,
                         day.isPublic ? TMonthImage::HolidayColour() : QColor());
@@ -264,7 +264,7 @@ void THolidaysPage::showComputedHolidays()
     }
     // The calendar files' events; a file that cannot be read says why in the list.
     for (const TCalendarFile &file : album.CalendarFiles) {
-        const TCalendarFileResult read = TCalendarFileCache::Shared().dates(
+        const TCalendarFileResult read = m_sources->calendarFiles().dates(
             file.path, first, end.addDays(-1), QTimeZone::systemTimeZone(), {file.showYears},
             TCalendarFileWait::No);
         const QString source = QFileInfo(file.path).fileName();

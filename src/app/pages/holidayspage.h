@@ -3,24 +3,30 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCalendarDocument;
 class TDateEntryForm;
+class TMarkSources;
 class TRegionChooser;
 class TUserDialogs;
+struct TPageEnvironment;
 
 // The holidays page: whether the project's month grids show holidays, the region whose
 // holidays the rules compute for the project (listed for the calendar's period), and the
 // list of holidays and own dates that all projects share. Every change of the list is
-// saved to the holidays file at once.
+// saved to the holidays file at once. The region's days and the calendar files' events
+// come from the sources the window's pages are prepared with; dates are written in the
+// environment's regional format.
 class THolidaysPage : public QWidget {
     Q_OBJECT
 public:
-    THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs, const QLocale &regional,
-                  QWidget *parent = nullptr);
+    THolidaysPage(TCalendarDocument &document, TUserDialogs &dialogs,
+                  const TPageEnvironment &environment, QWidget *parent = nullptr);
 
     // Fills the list from the file (empty when there is none) and saves to it from now on.
     void LoadHolidayList(const QString &fileName);
@@ -62,6 +68,7 @@ private:
 
     TUserDialogs &m_dialogs;
     QLocale m_regional;
+    std::shared_ptr<TMarkSources> m_sources;
     bool m_monthFirst = false;
     QString m_fileName;
     TCalendarDocument *m_document;
