@@ -77,11 +77,10 @@ bool isBlank(const QString &text)
 // list share: the program's holiday rules and one cache of the calendar files.
 TPageEnvironment programPageEnvironment()
 {
-    // The rules live as long as the program; they are read when first asked for.
-    const std::shared_ptr<const THolidayRegistry> rules(std::shared_ptr<void>(),
-                                                        &THolidayRegistry::Shared());
-    return TPageEnvironment{FramesDir, HolidaysFile, RegionalFormat::startupLocale(),
-                            std::make_shared<TMarkSources>(rules)};
+    // The rules are read when first asked for, not while the window comes up.
+    return TPageEnvironment{
+        FramesDir, HolidaysFile, RegionalFormat::startupLocale(),
+        std::make_shared<TMarkSources>(std::make_shared<const THolidayRegistry>(HolidayRulesDir))};
 }
 
 // What the pages are given: the document, the previews' printer, the dialogs and the
@@ -131,7 +130,8 @@ TMainForm::TMainForm(TUserDialogs &dialogs, QWidget *parent)
           m_document.get(), m_printer, &m_dialogs, [this] { return FontDlg(); },
           m_pageEnvironment))),
       m_holidaysPage(new THolidaysPage(*m_document, m_dialogs, m_pageEnvironment)),
-      m_projectCommands(new TProjectCommands(*m_document, m_dialogs, this, this))
+      m_projectCommands(new TProjectCommands(*m_document, m_dialogs,
+                                             m_pageEnvironment.sources->rules(), this, this))
 {
     // The window's thread does not wait for a library another program keeps locked: what
     // it wanted to write is written later (motive texts) or at the next scan (thumbnails).

@@ -32,8 +32,8 @@ QString withFile(QString text, const QString &fileName)
 } // namespace
 
 TProjectCommands::TProjectCommands(TCalendarDocument &document, TUserDialogs &dialogs,
-                                   QWidget *window, QObject *parent)
-    : QObject(parent), m_document(document), m_dialogs(dialogs), m_window(window)
+                                   const THolidayRegistry &rules, QWidget *window, QObject *parent)
+    : QObject(parent), m_document(document), m_dialogs(dialogs), m_rules(rules), m_window(window)
 {
     // A large project's motives load while the window is in use: the status bar shows how far.
     connect(&m_document, &TCalendarDocument::motivesLoading, this, [this](int done, int count) {
@@ -80,7 +80,7 @@ bool TProjectCommands::newProject(const QString &name, const QDate &firstMonth)
 {
     if (name.trimmed().isEmpty())
         return false;
-    m_document.newProject(name, NewProjectHolidayRegion(RegionalFormat::startupLocale()),
+    m_document.newProject(name, NewProjectHolidayRegion(m_rules, RegionalFormat::startupLocale()),
                           firstMonth.isValid() ? firstMonth : proposedFirstMonth());
     return true;
 }

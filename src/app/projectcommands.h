@@ -8,6 +8,7 @@
 class QWidget;
 class TCalendarDocument;
 class TFormAdText;
+class THolidayRegistry;
 class TUserDialogs;
 
 // New, Open, Save, Save as and Delete of calendar projects, the question whether to save
@@ -16,8 +17,9 @@ class TUserDialogs;
 class TProjectCommands : public QObject {
     Q_OBJECT
 public:
-    TProjectCommands(TCalendarDocument &document, TUserDialogs &dialogs, QWidget *window,
-                     QObject *parent = nullptr);
+    // `rules` tell which holiday region a new project can take.
+    TProjectCommands(TCalendarDocument &document, TUserDialogs &dialogs,
+                     const THolidayRegistry &rules, QWidget *window, QObject *parent = nullptr);
 
     void SetAdTextForm(TFormAdText *form) { m_adTextForm = form; }
 
@@ -52,6 +54,7 @@ private:
 
     TCalendarDocument &m_document;
     TUserDialogs &m_dialogs;
+    const THolidayRegistry &m_rules;
     QWidget *m_window;
     TFormAdText *m_adTextForm = nullptr;
 };

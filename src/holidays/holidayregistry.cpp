@@ -11,12 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString &sharedFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 int editDistance(const QString &a, const QString &b)
 {
     QList<int> row(b.size() + 1);
@@ -75,17 +69,6 @@ void THolidayRegistry::readFolder() const
               [](const TCountryRules &a, const TCountryRules &b) {
                   return a.nameDe.localeAwareCompare(b.nameDe) < 0;
               });
-}
-
-const THolidayRegistry &THolidayRegistry::Shared()
-{
-    static const THolidayRegistry registry(sharedFolder());
-    return registry;
-}
-
-void THolidayRegistry::SetSharedFolder(const QString &folder)
-{
-    sharedFolder() = folder;
 }
 
 const QList<TCountryRules> &THolidayRegistry::countries() const

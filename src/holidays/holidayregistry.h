@@ -18,10 +18,6 @@ public:
     THolidayRegistry(const THolidayRegistry &) = delete;
     THolidayRegistry &operator=(const THolidayRegistry &) = delete;
 
-    // The window's rules: the folder set at start (SetSharedFolder).
-    static const THolidayRegistry &Shared();
-    static void SetSharedFolder(const QString &folder);
-
     // Countries in the order of their German names.
     const QList<TCountryRules> &countries() const;
     // The country a region code belongs to (DE-BY: Germany); null when none.

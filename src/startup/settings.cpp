@@ -35,10 +35,9 @@ void LoadSettings()
     VersionFileAddress = store.value(u"VersionFileAddress"_s, DefaultVersionFileAddress).toString();
 }
 
-QString NewProjectHolidayRegion(const QLocale &regional)
+QString NewProjectHolidayRegion(const THolidayRegistry &rules, const QLocale &regional)
 {
     const QSettings store(SettingsOrganization, SettingsApplication);
-    const THolidayRegistry &rules = THolidayRegistry::Shared();
     if (store.contains(u"Global/HolidayRegion"_s)) {
         const QString region = store.value(u"Global/HolidayRegion"_s).toString();
         return rules.knows(region) ? region : QString();

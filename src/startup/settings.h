@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+class THolidayRegistry;
+
 // The per-user settings store: QSettings("Nordwerk", "Kelvo Pictarium") with the groups
 // "Global" (folders, the assistant switch) and "Positions" (window bounds).
 inline const QString SettingsOrganization = QStringLiteral("Nordwerk");
@@ -17,8 +19,9 @@ void LoadSettings();
 TWriteResult SaveSettings();
 
 // The holiday region a new project takes: the one the user chose last (empty: none); before
-// any choice, the country of the regional settings when the holiday rules know it.
-QString NewProjectHolidayRegion(const QLocale &regional);
+// any choice, the country of the regional settings when the holiday rules know it. A
+// region the rules do not know counts as none.
+QString NewProjectHolidayRegion(const THolidayRegistry &rules, const QLocale &regional);
 TWriteResult SaveHolidayRegion(const QString &region);
 
 // The printer the user chose last (empty: the system's default), and remembering it.

@@ -1,7 +1,6 @@
 #include "startup/startup.h"
 
 #include "common/folderpath.h"
-#include "holidays/holidayregistry.h"
 #include "i18n/babylon.h"
 #include "platform/filetypes.h"
 #include "project/globals.h"
@@ -56,7 +55,6 @@ TProgramFolders InitProgramFolders(const TStartup &startup)
     DataDir = folders.dataDir;
     FramesDir = folders.framesDir();
     HolidayRulesDir = folders.holidayRulesDir();
-    THolidayRegistry::SetSharedFolder(HolidayRulesDir);
     placeWritableFiles(folders);
 
     // A language file beside the program decides, as it always did; else the user's

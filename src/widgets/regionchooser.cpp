@@ -37,10 +37,10 @@ template<typename T> void sortByName(QList<T> &list)
 
 // The regions one level below `code` (DE-BY below DE, DE-BY-AUGSBURG below DE-BY), in the
 // order of their names.
-QList<THolidayRegion> regionsBelow(const QString &code)
+QList<THolidayRegion> regionsBelow(const THolidayRegistry &rules, const QString &code)
 {
     QList<THolidayRegion> below;
-    if (const TCountryRules *country = THolidayRegistry::Shared().countryOf(code)) {
+    if (const TCountryRules *country = rules.countryOf(code)) {
         for (const THolidayRegion &region : country->regions) {
             if (region.code.section(u'-', 0, -2) == code)
                 below.append(region);
@@ -58,8 +58,8 @@ void selectData(QComboBox *box, const QString &code)
 
 } // namespace
 
-TRegionChooser::TRegionChooser(QWidget *parent)
-    : QWidget(parent), m_country(named(new QComboBox, u"CBRegionCountry"_s)),
+TRegionChooser::TRegionChooser(const THolidayRegistry &rules, QWidget *parent)
+    : QWidget(parent), m_rules(rules), m_country(named(new QComboBox, u"CBRegionCountry"_s)),
       m_state(named(new QComboBox, u"CBRegionState"_s)),
       m_part(named(new QComboBox, u"CBRegionPart"_s))
 {
@@ -88,7 +88,7 @@ void TRegionChooser::fillCountries()
 {
     m_country->clear();
     m_country->addItem(Translate(u"RegionNone"_s, u"Keine"_s), QString());
-    QList<TCountryRules> countries = THolidayRegistry::Shared().countries();
+    QList<TCountryRules> countries = m_rules.countries();
     sortByName(countries);
     for (const TCountryRules &country : std::as_const(countries))
         m_country->addItem(nameOf(country), country.code);
@@ -98,7 +98,7 @@ void TRegionChooser::fillStates(const QString &country)
 {
     m_state->clear();
     const QList<THolidayRegion> states =
-        country.isEmpty() ? QList<THolidayRegion>() : regionsBelow(country);
+        country.isEmpty() ? QList<THolidayRegion>() : regionsBelow(m_rules, country);
     m_state->addItem(Translate(u"RegionWholeCountry"_s, u"Ganzes Land"_s), country);
     for (const THolidayRegion &state : states)
         m_state->addItem(nameOf(state), state.code);
@@ -110,7 +110,8 @@ void TRegionChooser::fillParts(const QString &state)
 {
     m_part->clear();
     const bool isState = state.count(u'-') == 1;
-    const QList<THolidayRegion> parts = isState ? regionsBelow(state) : QList<THolidayRegion>();
+    const QList<THolidayRegion> parts =
+        isState ? regionsBelow(m_rules, state) : QList<THolidayRegion>();
     m_part->addItem(Translate(u"RegionWholeState"_s, u"Ganze Region"_s), state);
     for (const THolidayRegion &part : parts)
         m_part->addItem(nameOf(part), part.code);
@@ -139,7 +140,7 @@ void TRegionChooser::showRegion(const QString &code)
     const QSignalBlocker countryBlocker(m_country);
     const QSignalBlocker stateBlocker(m_state);
     const QSignalBlocker partBlocker(m_part);
-    const QString country = THolidayRegistry::Shared().knows(code) ? code.left(2) : QString();
+    const QString country = m_rules.knows(code) ? code.left(2) : QString();
     selectData(m_country, country);
     fillStates(country);
     if (country.isEmpty())

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class THolidayRegistry;
 
 // Chooses the region whose holidays the calendar shows, from the holiday rules: the
 // country ("Keine" for none), then its state or canton, then the part of that where the
@@ -10,7 +11,7 @@ class QComboBox;
 class TRegionChooser : public QWidget {
     Q_OBJECT
 public:
-    explicit TRegionChooser(QWidget *parent = nullptr);
+    explicit TRegionChooser(const THolidayRegistry &rules, QWidget *parent = nullptr);
 
     // Shows the region (empty: none) without telling of a choice.
     void setRegion(const QString &code);
@@ -34,7 +35,8 @@ private:
     void showRegion(const QString &code);
 
     bool m_filled = false;
-    QString m_region; // what setRegion asked for before the lists were filled
+    QString m_region;                // what setRegion asked for before the lists were filled
+    const THolidayRegistry &m_rules; // the countries and regions offered
     QComboBox *m_country;
     QComboBox *m_state;
     QComboBox *m_part;
