@@ -45,7 +45,6 @@ public:
     QString Notice;    // rights notice, else camera make and model
     qint32 Order = -1; // custom order number, 0-based
     bool Selected = false;
-    bool Checked = false;
     qint32 RecordNo = -1; // record in the store; -1 none
     QString Comment;
     QString Category; // comma-separated category names

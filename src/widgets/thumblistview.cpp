@@ -12,7 +12,6 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -64,33 +63,6 @@ void TThumbListView::SetThumbStyle(TThumbStyle style)
     viewport()->update();
 }
 
-void TThumbListView::SetThumbBackgroundColor(const QColor &color)
-{
-    m_thumbBackground = color;
-    UpdateLayout();
-}
-
-void TThumbListView::SetShowCheckboxes(bool show)
-{
-    m_showCheckboxes = show;
-    viewport()->update();
-}
-
-QString TThumbListView::Category() const
-{
-    return m_list ? m_list->Category : QString();
-}
-
-void TThumbListView::SetCategory(const QString &category)
-{
-    if (!m_list || category == m_list->Category)
-        return;
-    m_list->Category = category;
-    const QString folder = m_folder;
-    m_list->Clear(); // opening the same folder again must read it anew
-    OpenFolder(folder);
-}
-
 // --- the list --------------------------------------------------------------------------
 
 void TThumbListView::makeList()
@@ -137,11 +109,8 @@ void TThumbListView::ShowList(TThumbList *list)
 void TThumbListView::EntriesChanged()
 {
     m_selCount = 0;
-    m_checkedCount = 0;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count(); ++i)
         m_selCount += Thumbs(i)->Selected ? 1 : 0;
-        m_checkedCount += Thumbs(i)->Checked ? 1 : 0;
-    }
     if (m_itemIndex >= Count())
         m_itemIndex = Count() - 1;
     UpdateLayout();
@@ -152,7 +121,6 @@ void TThumbListView::resetState()
 {
     m_itemIndex = -1;
     m_firstVisible = 0;
-    m_checkedCount = 0;
     m_selCount = 0;
     m_anchor = 0;
     m_dropIndex = -1;
@@ -165,18 +133,6 @@ void TThumbListView::OpenFolder(const QString &folder)
     m_list->SetSortOrder(m_sortOrder);
     m_list->OpenFolder(folder, ShowAllFiles);
     m_folder = m_list->Folder();
-    UpdateLayout();
-    verticalScrollBar()->setValue(0);
-    viewport()->update();
-}
-
-void TThumbListView::OpenEntries()
-{
-    makeList();
-    resetState();
-    m_list->UniqueNames = false;
-    m_list->SetSortOrder(m_sortOrder);
-    m_folder.clear();
     UpdateLayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -206,7 +162,7 @@ int TThumbListView::AddFile(const QString &path, const QString &origin, const QS
     int index = m_list->AddFile(path, origin, comment, minWidth, minHeight);
     if (index >= 0 && !ShowAllFiles) {
         TThumb *thumb = m_list->Thumbs(index);
-        MarkAdded(index);
+        markAdded(index);
         index = -1;
         for (int i = 0; i < Count(); ++i) {
             if (Thumbs(i) == thumb)
@@ -222,42 +178,18 @@ int TThumbListView::AddThumb(std::unique_ptr<TThumb> &thumb)
     if (!m_list)
         return -1;
     const int index = m_list->AddThumb(thumb);
-    MarkAdded(index);
+    markAdded(index);
     UpdateLayout();
     viewport()->update();
     return index;
 }
 
-void TThumbListView::DeleteItem(int index)
-{
-    TThumb *thumb = Thumbs(index);
-    if (!thumb)
-        return;
-    if (thumb->Selected && m_selCount > 0)
-        --m_selCount;
-    if (thumb->Checked && m_checkedCount > 0)
-        --m_checkedCount;
-    m_list->Delete(m_list->IndexOfEntry(thumb));
-    if (m_itemIndex >= Count())
-        m_itemIndex = Count() - 1;
-    UpdateLayout();
-    viewport()->update();
-}
-
-void TThumbListView::MarkAdded(int listIndex)
+void TThumbListView::markAdded(int listIndex)
 {
     if (TThumb *thumb = m_list ? m_list->Thumbs(listIndex) : nullptr) {
         thumb->Added = true;
         m_list->CountAdded();
     }
-}
-
-void TThumbListView::Resort()
-{
-    if (!m_list)
-        return;
-    m_list->Sort();
-    viewport()->update();
 }
 
 int TThumbListView::Count() const
@@ -514,14 +446,6 @@ QRect TThumbListView::PictureRect(int index) const
     return {r.left() + 1, r.top() + 2, pictureBandWidth(), ThumbnailSide};
 }
 
-QRect TThumbListView::checkboxRect(int index) const
-{
-    const QRect cell =
-        CellRect(index).adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
-    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    return {cell.right() - side - 6, cell.top() + 12, side, side};
-}
-
 void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
 {
     TThumb *thumb = Thumbs(index);
@@ -608,7 +532,7 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
 
     if (Shows(doDescr)) {
         const int left = r.left() + 90;
-        const int right = r.right() - 4 - (m_showCheckboxes ? checkboxRect(index).width() + 10 : 0);
+        const int right = r.right() - 4;
         QFont bold = font();
         bold.setBold(true);
         const bool blank = thumb->Title.trimmed().isEmpty();
@@ -635,14 +559,6 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         }
     }
 
-    if (m_showCheckboxes) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.rect = checkboxRect(index);
-        option.state =
-            QStyle::State_Enabled | (thumb->Checked ? QStyle::State_On : QStyle::State_Off);
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
-    }
     if (Shows(doOrder))
         painter.drawText(QPoint(r.left() + 20, r.top() + 5 + metrics.ascent()),
                          QString::number(thumb->Order + 1));
