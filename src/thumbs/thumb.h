@@ -65,5 +65,4 @@ public:
     std::unique_ptr<TThumb> Clone(TThumbList *newOwner) const;
     // Asks the owner to decode the stored thumbnail when none is in memory.
     void LoadThumbnail();
-    int IndexInOwner() const;
 };

@@ -210,11 +210,6 @@ int TThumbList::IndexOfEntry(const TThumb *thumb) const
     return -1;
 }
 
-void TThumbList::SetExtensions(const QStringList &kindEntries)
-{
-    m_extensions = TExtensionLists::FromKindEntries(kindEntries);
-}
-
 // --- store -----------------------------------------------------------------------------
 
 // The folder's own library when the folder lets it be written; else this user's library

@@ -132,7 +132,6 @@ public:
     void SetSelected(int index, bool selected);
 
     TFileKind FileKind(const QString &fileName) const { return m_extensions.FileKind(fileName); }
-    void SetExtensions(const QStringList &kindEntries);
 
     TSortOrder SortOrder() const { return m_sortOrder; }
     void SetSortOrder(TSortOrder order);

@@ -1079,8 +1079,6 @@ private slots:
         QCOMPARE(copy->RecordNo, -1);
         QVERIFY(!copy->Selected);
         QVERIFY(!copy->Added);
-        QCOMPARE(copy->IndexInOwner(), -1);
-        QCOMPARE(original.IndexInOwner(), index);
 
         list.Delete(index);
         QCOMPARE(list.AddedCount(), 0);
