@@ -115,10 +115,14 @@ void checkConsistent(const QString &library, bool repaired)
     }
     QCOMPARE(store.RecordCount(), slotCount);
     QCOMPARE(store.DeletedCount(), deleted);
-    TThumb thumb;
-    for (qint32 n = store.First([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }); n != -1;
-         n = store.Next([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }))
-        names << thumb.FileName;
+    const bool whole = store.ReadEach(
+        [&](qint32, TRecordReader &r) {
+            TThumb thumb;
+            ReadThumbRecordInfo(r, thumb);
+            names << thumb.FileName;
+        },
+        [](qint32 n) { QFAIL(qPrintable(u"record %1 cannot be read"_s.arg(n))); });
+    QVERIFY(whole);
     const qsizetype live = names.size();
     QCOMPARE(qint32(live), slotCount - deleted);
     names.removeDuplicates();
