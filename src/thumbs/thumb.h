@@ -50,7 +50,6 @@ public:
     QString Category; // comma-separated category names
     TThumbList *Owner = nullptr;
     bool NoPicture = false; // the image is an icon, not a picture thumbnail
-    bool Added = false;     // added explicitly, not found by a scan
     bool Missing = false;   // a motive whose picture file is gone (never stored)
 
     // The texts as the library last held them (read or written by the owner). A text that

@@ -153,22 +153,6 @@ TThumb *TThumbList::Thumbs(int index) const
     return index >= 0 && index < Count() ? m_entries[index].get() : nullptr;
 }
 
-TThumb *TThumbList::AddedThumbs(int n) const
-{
-    for (const auto &thumb : m_entries) {
-        if (thumb->Added && n-- == 0)
-            return thumb.get();
-    }
-    return nullptr;
-}
-
-int TThumbList::CountAdded()
-{
-    m_addedCount = int(std::count_if(m_entries.cbegin(), m_entries.cend(),
-                                     [](const auto &t) { return t->Added; }));
-    return m_addedCount;
-}
-
 bool TThumbList::Selected(int index) const
 {
     const TThumb *thumb = Thumbs(index);
@@ -295,13 +279,6 @@ void TThumbList::closeStore()
     if (m_place == StorePlace::Temporary)
         QFile::remove(name);
     m_place = StorePlace::Folder;
-}
-
-void TThumbList::ReopenStore()
-{
-    if (!m_store || m_place == StorePlace::Temporary || m_folder.isEmpty())
-        return;
-    openStore(m_store->FileName());
 }
 
 // Calls `take` with each record of a library that is only read, with its picture, in
@@ -648,7 +625,6 @@ void TThumbList::Clear()
     m_entries.clear();
     m_byName.clear();
     m_byFoldedName.reset();
-    m_addedCount = 0;
     m_unstoredCount = 0;
     m_foreignRecords.clear();
     if (m_store && m_place != StorePlace::Temporary && m_compactOnClose &&
@@ -742,8 +718,6 @@ void TThumbList::Delete(int index)
     TThumb *thumb = Thumbs(index);
     if (!thumb)
         return;
-    if (thumb->Added && m_addedCount > 0)
-        --m_addedCount;
     deleteRecord(*thumb);
     eraseEntry(index);
     NormalizeOrder();
@@ -756,8 +730,6 @@ std::unique_ptr<TThumb> TThumbList::Take(int index)
     unindexName(m_entries[index].get());
     std::unique_ptr<TThumb> thumb = std::move(m_entries[index]);
     m_entries.erase(m_entries.begin() + index);
-    if (thumb->Added && m_addedCount > 0)
-        --m_addedCount;
     return thumb;
 }
 
@@ -766,8 +738,6 @@ void TThumbList::Insert(int index, std::unique_ptr<TThumb> thumb)
     if (!thumb)
         return;
     thumb->Owner = this;
-    if (thumb->Added)
-        ++m_addedCount;
     insertEntry(std::clamp(index, 0, Count()), std::move(thumb));
 }
 
@@ -778,7 +748,6 @@ std::unique_ptr<TThumb> TThumbList::Replace(int index, std::unique_ptr<TThumb> t
     thumb->Owner = this;
     std::unique_ptr<TThumb> &place = m_entries[index];
     unindexName(place.get());
-    m_addedCount += int(thumb->Added) - int(place->Added);
     std::swap(place, thumb);
     indexName(place.get());
     notify(tnUpdateFile, index);

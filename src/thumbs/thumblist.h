@@ -125,9 +125,6 @@ public:
     int IndexOfEntry(const TThumb *thumb) const;
     int Count() const { return int(m_entries.size()); }
     TThumb *Thumbs(int index) const;
-    TThumb *AddedThumbs(int n) const;
-    int AddedCount() const { return m_addedCount; }
-    int CountAdded();
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
 
@@ -146,7 +143,6 @@ public:
     // Makes the entry's thumbnail anew from its file: the list's folder and the entry's
     // name, or `path` for a list of pictures from many folders. Its texts stay.
     void RefreshThumb(TThumb &thumb, bool readMetadata, const QString &path = QString());
-    void ReopenStore();
 
     // Where the open folder's entries are stored.
     enum class StorePlace {
@@ -192,7 +188,7 @@ private:
 
     // Adding files (thumblistfiles.cpp).
     int addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
-                     const QString &comment, qint32 minWidth, qint32 minHeight, bool fromScan,
+                     const QString &comment, qint32 minWidth, qint32 minHeight,
                      const TThumbnailResult *prepared);
     int refreshIfChanged(int index, const QString &folder, const TDirEntry &entry,
                          const TThumbnailResult *prepared);
@@ -219,7 +215,6 @@ private:
     std::unique_ptr<TFileSystem> m_store;
     StorePlace m_place = StorePlace::Folder;
     std::unique_ptr<QTemporaryDir> m_privateFolder; // holds a temporary library
-    int m_addedCount = 0;
     int m_unstoredCount = 0;
     qint32 m_knownRecords = 0; // the store's records this list has seen
     // Records another process wrote of files this list has no entry for yet (two scans of

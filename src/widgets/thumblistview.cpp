@@ -131,7 +131,7 @@ void TThumbListView::OpenFolder(const QString &folder)
     makeList();
     resetState();
     m_list->SetSortOrder(m_sortOrder);
-    m_list->OpenFolder(folder, ShowAllFiles);
+    m_list->OpenFolder(folder, true); // compacted when it closes
     m_folder = m_list->Folder();
     UpdateLayout();
     verticalScrollBar()->setValue(0);
@@ -147,63 +147,18 @@ void TThumbListView::CloseFolder()
     viewport()->update();
 }
 
-int TThumbListView::AddFile(const QString &path, const QString &origin, qint32 minWidth,
-                            qint32 minHeight)
-{
-    return AddFile(path, origin, QString(), minWidth, minHeight);
-}
-
-int TThumbListView::AddFile(const QString &path, const QString &origin, const QString &comment,
-                            qint32 minWidth, qint32 minHeight)
-{
-    if (!m_list)
-        return -1;
-    m_list->ReopenStore();
-    int index = m_list->AddFile(path, origin, comment, minWidth, minHeight);
-    if (index >= 0 && !ShowAllFiles) {
-        TThumb *thumb = m_list->Thumbs(index);
-        markAdded(index);
-        index = -1;
-        for (int i = 0; i < Count(); ++i) {
-            if (Thumbs(i) == thumb)
-                index = i;
-        }
-    }
-    UpdateLayout();
-    return index;
-}
-
-int TThumbListView::AddThumb(std::unique_ptr<TThumb> &thumb)
-{
-    if (!m_list)
-        return -1;
-    const int index = m_list->AddThumb(thumb);
-    markAdded(index);
-    UpdateLayout();
-    viewport()->update();
-    return index;
-}
-
-void TThumbListView::markAdded(int listIndex)
-{
-    if (TThumb *thumb = m_list ? m_list->Thumbs(listIndex) : nullptr) {
-        thumb->Added = true;
-        m_list->CountAdded();
-    }
-}
-
 int TThumbListView::Count() const
 {
     if (!m_list)
         return 0;
-    return ShowAllFiles ? m_list->Count() : m_list->AddedCount();
+    return m_list->Count();
 }
 
 TThumb *TThumbListView::Thumbs(int index) const
 {
     if (!m_list || index < 0)
         return nullptr;
-    return ShowAllFiles ? m_list->Thumbs(index) : m_list->AddedThumbs(index);
+    return m_list->Thumbs(index);
 }
 
 int TThumbListView::IndexOfName(const QString &name) const
@@ -230,7 +185,7 @@ void TThumbListView::listChange(TThumbNotifyType type, int index)
     // The view stays where the user looks while a scan fills it.
     if (type == tnNewFile) {
         // An entry put in before the focused one: the focus stays with its entry.
-        if (ShowAllFiles && index >= 0) {
+        if (index >= 0) {
             if (m_itemIndex >= index)
                 ++m_itemIndex;
             if (m_anchor >= index)

@@ -25,8 +25,7 @@ enum TThumbStyle { tsNone, tsSingle, tsLowered, tsRaised };
 // and drags its entries within the grid (its owner reorders them) or out of the program
 // as files.
 //
-// All indexes count shown entries: every entry of the list, or with ShowAllFiles off only
-// those added one by one. Sizes are in device-independent pixels.
+// Indexes are those of the shown list. Sizes are in device-independent pixels.
 class TThumbListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -49,8 +48,7 @@ public:
     TThumbStyle ThumbStyle() const { return m_thumbStyle; }
     void SetThumbStyle(TThumbStyle style);
 
-    bool ShowAllFiles = true; // false: only entries added one by one
-    bool VirtualAdd = false;  // the list keeps images; nothing is released on scrolling
+    bool VirtualAdd = false; // the list keeps images; nothing is released on scrolling
     // Own entries dropped within the grid are handed to entriesDropped (the owner reorders
     // what the grid shows); without it a drag within the grid is refused.
     bool ForwardOwnDrops = false;
@@ -78,12 +76,6 @@ public:
     // The owner changed the shown list outside the grid: counts and layout anew.
     void EntriesChanged();
     bool Scanning() const { return m_list && m_list->Scanning(); }
-
-    int AddFile(const QString &path, const QString &origin, qint32 minWidth = 0,
-                qint32 minHeight = 0);
-    int AddFile(const QString &path, const QString &origin, const QString &comment, qint32 minWidth,
-                qint32 minHeight);
-    int AddThumb(std::unique_ptr<TThumb> &thumb);
 
     int Count() const;
     TThumb *Thumbs(int index) const;
@@ -164,7 +156,6 @@ private:
     void attachList(TThumbList *list);
     void releaseList();
     void resetState();
-    void markAdded(int listIndex);
     void listChange(TThumbNotifyType type, int index);
     void releaseHiddenThumbnails();
     void paintCell(QPainter &painter, int index, const QRect &cell);

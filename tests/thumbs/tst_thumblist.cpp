@@ -404,8 +404,6 @@ private slots:
         list.Regional = german();
         QCOMPARE(list.AddFile(path, u"origin"_s, u"comment"_s), 0);
         TThumb &thumb = *list.Thumbs(0);
-        QVERIFY(thumb.Added);
-        QCOMPARE(list.AddedCount(), 1);
         QCOMPARE(thumb.Title, u"Leuchtturm"_s);
         QCOMPARE(thumb.Description, QStringList({u"Am Abend"_s, u"bei Flut"_s}));
         QCOMPARE(thumb.Country, u"Deutschland"_s);
@@ -1043,7 +1041,7 @@ private slots:
         QCOMPARE(store.DeletedCount(), 0);
     }
 
-    void addedEntriesSelectionAndClones()
+    void addingKnownFileSelectionAndClones()
     {
         touch(m_dir->filePath(u"scanned.wav"_s));
         QTemporaryDir elsewhere;
@@ -1051,21 +1049,14 @@ private slots:
         TThumbList list;
         list.OpenFolder(m_dir->path(), false);
         scanToEnd(list);
-        QCOMPARE(list.AddedCount(), 0);
-        // A scanned file added explicitly is only marked as added.
+        // A scanned file added again is the entry the scan made, with its texts.
         QCOMPARE(list.AddFile(m_dir->filePath(u"scanned.wav"_s), u"CD"_s, u"ignored"_s), 0);
-        QVERIFY(list.Thumbs(0)->Added);
+        QCOMPARE(list.Count(), 1);
         QVERIFY(list.Thumbs(0)->Comment.isEmpty());
-        QCOMPARE(list.AddedCount(), 1);
-        list.Thumbs(0)->Added = false;
-        QCOMPARE(list.CountAdded(), 0);
 
         const int index = list.AddFile(elsewhere.filePath(u"added.mp3"_s), u"CD"_s, u"Kommentar"_s);
         QVERIFY(index >= 0);
-        QCOMPARE(list.AddedCount(), 1);
-        QCOMPARE(list.AddedThumbs(0), list.Thumbs(index));
-        QCOMPARE(list.AddedThumbs(1), nullptr);
-        QCOMPARE(list.CountAdded(), 1);
+        QCOMPARE(list.Count(), 2);
 
         list.SetSelected(index, true);
         list.SetSelected(99, true);
@@ -1082,10 +1073,9 @@ private slots:
         QCOMPARE(copy->Order, -1);
         QCOMPARE(copy->RecordNo, -1);
         QVERIFY(!copy->Selected);
-        QVERIFY(!copy->Added);
 
         list.Delete(index);
-        QCOMPARE(list.AddedCount(), 0);
+        QCOMPARE(list.Count(), 1);
     }
 
     void updateBeforeAddIsAnError()
