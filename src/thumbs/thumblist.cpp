@@ -307,11 +307,8 @@ void TThumbList::takeInFolderLibrary()
         return;
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QSet<QString> present(names.cbegin(), names.cend());
-    const QString filter = u',' + Category.toLower() + u',';
     readEachRecord(m_libraryPath, [&](TThumb &record) {
         if (!present.contains(record.FileName) || IndexOf(record.FileName) >= 0)
-            return;
-        if (!Category.isEmpty() && !(u',' + record.Category.toLower() + u',').contains(filter))
             return;
         auto thumb = std::make_unique<TThumb>(this);
         thumb->Assign(record);
@@ -325,10 +322,7 @@ void TThumbList::takeInFolderLibrary()
 void TThumbList::giveBackUserLibrary()
 {
     const QString userPath = TUserLibraries::PathFor(m_folder);
-    // With a category filter the list does not show every entry the library holds; the
-    // next opening without one gives the texts back.
-    if (userPath.isEmpty() || !Category.isEmpty() || !QFile::exists(userPath) ||
-        TFileSystem::OpenCount(userPath) > 0)
+    if (userPath.isEmpty() || !QFile::exists(userPath) || TFileSystem::OpenCount(userPath) > 0)
         return;
     bool stored = true;
     readEachRecord(userPath, [&](TThumb &record) {
@@ -498,7 +492,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
     m_libraryPath = LibraryPathIn(m_folder);
 
     openLibrary();
-    if (scan && Category.isEmpty())
+    if (scan)
         StartScan(m_folder);
 }
 
@@ -516,13 +510,11 @@ void TThumbList::loadLibrary()
         }
         return presentFolded->contains(name.toCaseFolded());
     };
-    const QString filter = u',' + Category.toLower() + u',';
     bool unordered = false;
 
     auto thumb = std::make_unique<TThumb>(this);
     bool complete = true;
     bool salvaging = false;
-    std::vector<std::unique_ptr<TThumb>> filteredOut; // kept in a replaced library only
     const auto load = [&](TRecordReader &r) { complete = ReadThumbRecordInfo(r, *thumb); };
     // Takes the record just read. A record that ended early keeps what was read of it; the
     // scan makes its thumbnail again and rewrites it.
@@ -538,8 +530,6 @@ void TThumbList::loadLibrary()
             if (!complete)
                 thumb->FileSize = -1;
             unordered = unordered || thumb->Order < 0;
-            const bool shown =
-                Category.isEmpty() || (u',' + thumb->Category.toLower() + u',').contains(filter);
             // Two live records of one file (a kill between writing a record anew and
             // deleting the old one): the later record is the newer.
             const TThumb *same = m_byName.value(thumb->FileName);
@@ -549,10 +539,7 @@ void TThumbList::loadLibrary()
                     m_store->Delete(m_entries[older]->RecordNo);
                 eraseEntry(older);
             }
-            if (shown)
-                insertEntry(older >= 0 ? older : Count(), std::move(thumb));
-            else if (salvaging)
-                filteredOut.push_back(std::move(thumb));
+            insertEntry(older >= 0 ? older : Count(), std::move(thumb));
         }
         thumb = std::make_unique<TThumb>(this);
         complete = true;
@@ -576,7 +563,7 @@ void TThumbList::loadLibrary()
             load(r);
             take(-1);
         });
-        replaceDamagedLibrary(filteredOut);
+        replaceDamagedLibrary();
         return;
     }
     if (unordered) {
@@ -592,9 +579,9 @@ void TThumbList::loadLibrary()
 }
 
 // A library whose index cannot be read right is replaced by a new one. The entries keep
-// their texts in the new library, as do those the category filter hides; their size is
-// forgotten, so that the scan makes their thumbnails again.
-void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden)
+// their texts in the new library; their size is forgotten, so that the scan makes their
+// thumbnails again.
+void TThumbList::replaceDamagedLibrary()
 {
     const QString damaged = m_store->FileName();
     const StorePlace place = m_place;
@@ -606,17 +593,14 @@ void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>
     else
         m_place = place;
     Sort();
-    const auto store = [this](TThumb &thumb, int order) {
+    for (int i = 0; i < Count(); ++i) {
+        TThumb &thumb = *m_entries[i];
         thumb.Image = QImage();
         thumb.FileSize = -1;
         if (m_sortOrder == soNone)
-            thumb.Order = order;
+            thumb.Order = i;
         storeRecord(thumb);
-    };
-    for (int i = 0; i < Count(); ++i)
-        store(*m_entries[i], i);
-    for (const auto &thumb : hidden)
-        store(*thumb, thumb->Order);
+    }
 }
 
 void TThumbList::Clear()
@@ -768,10 +752,7 @@ void TThumbList::LoadThumbnail(TThumb &thumb)
     if (!thumb.Image.isNull())
         return;
     if (thumb.NoPicture) {
-        const int icon = int(thumb.Kind) - 1;
-        if (icon >= 0 && icon < MediaThumbs.size())
-            thumb.Image = MediaThumbs[icon];
-        else if (IsPlainFileName(thumb.FileName))
+        if (IsPlainFileName(thumb.FileName))
             thumb.Image = fileTypeIcon(m_folder + thumb.FileName);
         return;
     }

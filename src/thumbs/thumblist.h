@@ -60,9 +60,7 @@ public:
     bool FastResample = true; // false: Lanczos-3
     bool ReadIPTC = true;
     bool ReadEXIF = true;
-    QList<QImage> MediaThumbs; // icons for sound, video and other entries (kind - 1)
-    QString Category;          // filter, taking effect at the next OpenFolder
-    int ScanWorkers = 2;       // pictures decoded at once during a scan
+    int ScanWorkers = 2; // pictures decoded at once during a scan
     // A folder's list holds each file once. A list of pictures from many folders (the
     // motives of a project) may hold one name several times.
     bool UniqueNames = true;
@@ -79,8 +77,8 @@ public:
     bool CompactOnClose() const { return m_compactOnClose; }
 
     // Closes what is open and opens the folder's library, then scans the folder unless
-    // a category filter is set or `scan` is off (the library's entries are all that is
-    // wanted). extensions: see TExtensionLists::FromKindEntries.
+    // `scan` is off (the library's entries are all that is wanted). extensions: see
+    // TExtensionLists::FromKindEntries.
     void OpenFolder(const QString &folder, bool compactOnClose,
                     const QStringList *extensions = nullptr, bool scan = true);
     // Stops the scan, frees the entries and closes the store (compacting it first when
@@ -173,7 +171,7 @@ private:
     void loadLibrary();
     void takeInFolderLibrary();
     void giveBackUserLibrary();
-    void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
+    void replaceDamagedLibrary();
     bool storeRecord(TThumb &thumb);
     void takeInForeignRecords(const TThumb *writing);
     void deleteRecord(const TThumb &thumb);

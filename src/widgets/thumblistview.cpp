@@ -73,7 +73,6 @@ void TThumbListView::makeList()
     }
     releaseList();
     m_ownList = std::make_unique<TThumbList>(VirtualAdd);
-    m_ownList->MediaThumbs = MediaThumbs;
     m_ownList->FastResample = false;
     attachList(m_ownList.get());
 }

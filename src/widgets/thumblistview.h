@@ -54,7 +54,6 @@ public:
     bool ForwardOwnDrops = false;
     bool OLEDragDrop = false;     // a drag carries the selected files to other programs
     bool AcceptFileDrops = false; // files dropped from other programs go to filesDropped
-    QList<QImage> MediaThumbs;    // handed to the list when it is made
     // For a shown list of entries from many folders: the file of the entry at an index.
     std::function<QString(int index)> PathOfEntry;
     // A warning about the entry at an index (a picture that will print blurred), shown as

@@ -344,27 +344,6 @@ private slots:
                                      u"img_10a.jpg"_s}));
     }
 
-    void categoryFilter()
-    {
-        touch(m_dir->filePath(u"family.mp3"_s));
-        touch(m_dir->filePath(u"plural.mp3"_s));
-        {
-            TThumbList list;
-            list.OpenFolder(m_dir->path(), false);
-            scanToEnd(list);
-            list.Thumbs(list.IndexOf(u"family.mp3"_s))->Category = u"Family,Holiday"_s;
-            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"family.mp3"_s)));
-            list.Thumbs(list.IndexOf(u"plural.mp3"_s))->Category = u"holidays"_s;
-            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"plural.mp3"_s)));
-        }
-        TThumbList list;
-        list.Category = u"holiday"_s;
-        list.OpenFolder(m_dir->path(), false);
-        QVERIFY(!list.Scanning());
-        QCOMPARE(list.Count(), 1);
-        QCOMPARE(list.Thumbs(0)->FileName, u"family.mp3"_s);
-    }
-
     void cameraNote_data()
     {
         QTest::addColumn<QString>("make");
