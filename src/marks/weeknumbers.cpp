@@ -22,15 +22,3 @@ int WeekNumber(const QDate &day, bool weekStartsMonday)
     const QDate firstSunday = sundayOf(QDate(sunday.addDays(6).year(), 1, 1));
     return int(firstSunday.daysTo(sunday) / 7) + 1;
 }
-
-int WeekYear(const QDate &day, bool weekStartsMonday)
-{
-    if (!day.isValid())
-        return 0;
-    if (weekStartsMonday) {
-        int year = 0;
-        day.weekNumber(&year);
-        return year;
-    }
-    return sundayOf(day).addDays(6).year();
-}

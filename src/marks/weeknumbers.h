@@ -16,7 +16,3 @@
 //
 // An invalid date gives 0.
 int WeekNumber(const QDate &day, bool weekStartsMonday);
-
-// The year the week of `day` belongs to under the same rules: the year before for
-// 1 January in ISO week 53, the next year for 31 December in week 1.
-int WeekYear(const QDate &day, bool weekStartsMonday);

@@ -336,7 +336,6 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
                                                        : values.cutValues.join(u", "_s)));
     }
 
-    Modified = false;
     return result;
 }
 
@@ -402,11 +401,9 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     return ini.toBytes();
 }
 
-TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
+TProjectFileResult TAlbum::SaveToFile(const QLocale &regional)
 {
     TProjectFileResult result;
-    if (!Modified && !force)
-        return result;
     const QByteArray bytes = ToBytes(regional);
 
     // The whole file is replaced at once: a failed write leaves the old file intact.
@@ -416,7 +413,6 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
         result.error = written.error;
         return result;
     }
-    Modified = false;
     UnreadValues.clear(); // the file now holds what the project holds
     return result;
 }

@@ -548,26 +548,6 @@ void TFileSystem::Delete(qint32 recordNo)
     writeHeader(); // a kill before this is repaired at the next opening
 }
 
-qint32 TFileSystem::First(const LoadRecordProc &load)
-{
-    Cursor = 0;
-    return Next(load);
-}
-
-qint32 TFileSystem::Next(const LoadRecordProc &load)
-{
-    ++Cursor;
-    while (Cursor <= m_recordCount) {
-        const qint32 *entry = locate(Cursor);
-        if (entry && entry[0] != -1)
-            break;
-        ++Cursor;
-    }
-    if (Cursor <= m_recordCount && Read(Cursor, load))
-        return Cursor;
-    return -1;
-}
-
 // Every record was appended after the ones before it, so no two records, and no record
 // and an index block, share a byte. A slot that points into bytes already taken (a damaged
 // or crafted library, where thousands of slots may point at one huge record) is not read:

@@ -107,9 +107,6 @@ public:
     // its index block cannot be read.
     bool Read(qint32 recordNo, const LoadRecordProc &load);
     void Delete(qint32 recordNo);
-    // Iterate over the live records in number order: the record number, or -1 at the end.
-    qint32 First(const LoadRecordProc &load);
-    qint32 Next(const LoadRecordProc &load);
     // Removes deleted records by writing a new file beside this one and renaming it over.
     // Only a store that no other store (of any process) has open compacts.
     void Compact();

@@ -31,11 +31,6 @@ void TThumb::LoadThumbnail()
         Owner->LoadThumbnail(*this);
 }
 
-int TThumb::IndexInOwner() const
-{
-    return Owner ? Owner->IndexOfEntry(this) : -1;
-}
-
 TThumbTexts TThumb::Texts() const
 {
     return {Title, Description, DateText, Country, Notice, Comment, Category, Order};

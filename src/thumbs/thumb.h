@@ -45,13 +45,11 @@ public:
     QString Notice;    // rights notice, else camera make and model
     qint32 Order = -1; // custom order number, 0-based
     bool Selected = false;
-    bool Checked = false;
     qint32 RecordNo = -1; // record in the store; -1 none
     QString Comment;
     QString Category; // comma-separated category names
     TThumbList *Owner = nullptr;
     bool NoPicture = false; // the image is an icon, not a picture thumbnail
-    bool Added = false;     // added explicitly, not found by a scan
     bool Missing = false;   // a motive whose picture file is gone (never stored)
 
     // The texts as the library last held them (read or written by the owner). A text that
@@ -66,5 +64,4 @@ public:
     std::unique_ptr<TThumb> Clone(TThumbList *newOwner) const;
     // Asks the owner to decode the stored thumbnail when none is in memory.
     void LoadThumbnail();
-    int IndexInOwner() const;
 };

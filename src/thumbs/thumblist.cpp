@@ -156,22 +156,6 @@ TThumb *TThumbList::Thumbs(int index) const
     return index >= 0 && index < Count() ? m_entries[index].get() : nullptr;
 }
 
-TThumb *TThumbList::AddedThumbs(int n) const
-{
-    for (const auto &thumb : m_entries) {
-        if (thumb->Added && n-- == 0)
-            return thumb.get();
-    }
-    return nullptr;
-}
-
-int TThumbList::CountAdded()
-{
-    m_addedCount = int(std::count_if(m_entries.cbegin(), m_entries.cend(),
-                                     [](const auto &t) { return t->Added; }));
-    return m_addedCount;
-}
-
 bool TThumbList::Selected(int index) const
 {
     const TThumb *thumb = Thumbs(index);
@@ -211,11 +195,6 @@ int TThumbList::IndexOfEntry(const TThumb *thumb) const
             return i;
     }
     return -1;
-}
-
-void TThumbList::SetExtensions(const QStringList &kindEntries)
-{
-    m_extensions = TExtensionLists::FromKindEntries(kindEntries);
 }
 
 // --- store -----------------------------------------------------------------------------
@@ -305,13 +284,6 @@ void TThumbList::closeStore()
     m_place = StorePlace::Folder;
 }
 
-void TThumbList::ReopenStore()
-{
-    if (!m_store || m_place == StorePlace::Temporary || m_folder.isEmpty())
-        return;
-    openStore(m_store->FileName());
-}
-
 // Calls `take` with each record of a library that is only read, with its picture, in
 // record order, however damaged the library is.
 static void readEachRecord(const QString &path, const std::function<void(TThumb &)> &take)
@@ -338,11 +310,8 @@ void TThumbList::takeInFolderLibrary()
         return;
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QSet<QString> present(names.cbegin(), names.cend());
-    const QString filter = u',' + Category.toLower() + u',';
     readEachRecord(m_libraryPath, [&](TThumb &record) {
         if (!present.contains(record.FileName) || IndexOf(record.FileName) >= 0)
-            return;
-        if (!Category.isEmpty() && !(u',' + record.Category.toLower() + u',').contains(filter))
             return;
         auto thumb = std::make_unique<TThumb>(this);
         thumb->Assign(record);
@@ -356,10 +325,7 @@ void TThumbList::takeInFolderLibrary()
 void TThumbList::giveBackUserLibrary()
 {
     const QString userPath = TUserLibraries::PathFor(m_folder);
-    // With a category filter the list does not show every entry the library holds; the
-    // next opening without one gives the texts back.
-    if (userPath.isEmpty() || !Category.isEmpty() || !QFile::exists(userPath) ||
-        TFileSystem::OpenCount(userPath) > 0)
+    if (userPath.isEmpty() || !QFile::exists(userPath) || TFileSystem::OpenCount(userPath) > 0)
         return;
     bool stored = true;
     readEachRecord(userPath, [&](TThumb &record) {
@@ -534,7 +500,7 @@ void TThumbList::OpenFolder(const QString &folder, bool compactOnClose,
     m_libraryPath = LibraryPathIn(m_folder);
 
     openLibrary();
-    if (scan && Category.isEmpty())
+    if (scan)
         StartScan(m_folder);
 }
 
@@ -552,13 +518,11 @@ void TThumbList::loadLibrary()
         }
         return presentFolded->contains(name.toCaseFolded());
     };
-    const QString filter = u',' + Category.toLower() + u',';
     bool unordered = false;
 
     auto thumb = std::make_unique<TThumb>(this);
     bool complete = true;
     bool salvaging = false;
-    std::vector<std::unique_ptr<TThumb>> filteredOut; // kept in a replaced library only
     const auto load = [&](TRecordReader &r) { complete = ReadThumbRecordInfo(r, *thumb); };
     // Takes the record just read. A record that ended early keeps what was read of it; the
     // scan makes its thumbnail again and rewrites it.
@@ -574,8 +538,6 @@ void TThumbList::loadLibrary()
             if (!complete)
                 thumb->FileSize = -1;
             unordered = unordered || thumb->Order < 0;
-            const bool shown =
-                Category.isEmpty() || (u',' + thumb->Category.toLower() + u',').contains(filter);
             // Two live records of one file (a kill between writing a record anew and
             // deleting the old one): the later record is the newer.
             const TThumb *same = m_byName.value(thumb->FileName);
@@ -585,10 +547,7 @@ void TThumbList::loadLibrary()
                     m_store->Delete(m_entries[older]->RecordNo);
                 eraseEntry(older);
             }
-            if (shown)
-                insertEntry(older >= 0 ? older : Count(), std::move(thumb));
-            else if (salvaging)
-                filteredOut.push_back(std::move(thumb));
+            insertEntry(older >= 0 ? older : Count(), std::move(thumb));
         }
         thumb = std::make_unique<TThumb>(this);
         complete = true;
@@ -612,7 +571,7 @@ void TThumbList::loadLibrary()
             load(r);
             take(-1);
         });
-        replaceDamagedLibrary(filteredOut);
+        replaceDamagedLibrary();
         return;
     }
     if (unordered) {
@@ -628,9 +587,9 @@ void TThumbList::loadLibrary()
 }
 
 // A library whose index cannot be read right is replaced by a new one. The entries keep
-// their texts in the new library, as do those the category filter hides; their size is
-// forgotten, so that the scan makes their thumbnails again.
-void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden)
+// their texts in the new library; their size is forgotten, so that the scan makes their
+// thumbnails again.
+void TThumbList::replaceDamagedLibrary()
 {
     const QString damaged = m_store->FileName();
     const StorePlace place = m_place;
@@ -642,17 +601,14 @@ void TThumbList::replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>
     else
         m_place = place;
     Sort();
-    const auto store = [this](TThumb &thumb, int order) {
+    for (int i = 0; i < Count(); ++i) {
+        TThumb &thumb = *m_entries[i];
         thumb.Image = QImage();
         thumb.FileSize = -1;
         if (m_sortOrder == soNone)
-            thumb.Order = order;
+            thumb.Order = i;
         storeRecord(thumb);
-    };
-    for (int i = 0; i < Count(); ++i)
-        store(*m_entries[i], i);
-    for (const auto &thumb : hidden)
-        store(*thumb, thumb->Order);
+    }
 }
 
 void TThumbList::Clear()
@@ -661,7 +617,6 @@ void TThumbList::Clear()
     m_entries.clear();
     m_byName.clear();
     m_byFoldedName.reset();
-    m_addedCount = 0;
     m_unstoredCount = 0;
     m_foreignRecords.clear();
     if (m_store && m_place != StorePlace::Temporary && m_compactOnClose &&
@@ -755,8 +710,6 @@ void TThumbList::Delete(int index)
     TThumb *thumb = Thumbs(index);
     if (!thumb)
         return;
-    if (thumb->Added && m_addedCount > 0)
-        --m_addedCount;
     deleteRecord(*thumb);
     eraseEntry(index);
     NormalizeOrder();
@@ -769,8 +722,6 @@ std::unique_ptr<TThumb> TThumbList::Take(int index)
     unindexName(m_entries[index].get());
     std::unique_ptr<TThumb> thumb = std::move(m_entries[index]);
     m_entries.erase(m_entries.begin() + index);
-    if (thumb->Added && m_addedCount > 0)
-        --m_addedCount;
     return thumb;
 }
 
@@ -779,8 +730,6 @@ void TThumbList::Insert(int index, std::unique_ptr<TThumb> thumb)
     if (!thumb)
         return;
     thumb->Owner = this;
-    if (thumb->Added)
-        ++m_addedCount;
     insertEntry(std::clamp(index, 0, Count()), std::move(thumb));
 }
 
@@ -791,7 +740,6 @@ std::unique_ptr<TThumb> TThumbList::Replace(int index, std::unique_ptr<TThumb> t
     thumb->Owner = this;
     std::unique_ptr<TThumb> &place = m_entries[index];
     unindexName(place.get());
-    m_addedCount += int(thumb->Added) - int(place->Added);
     std::swap(place, thumb);
     indexName(place.get());
     notify(tnUpdateFile, index);
@@ -812,10 +760,7 @@ void TThumbList::LoadThumbnail(TThumb &thumb)
     if (!thumb.Image.isNull())
         return;
     if (thumb.NoPicture) {
-        const int icon = int(thumb.Kind) - 1;
-        if (icon >= 0 && icon < MediaThumbs.size())
-            thumb.Image = MediaThumbs[icon];
-        else if (IsPlainFileName(thumb.FileName))
+        if (IsPlainFileName(thumb.FileName))
             thumb.Image = fileTypeIcon(m_folder + thumb.FileName);
         return;
     }

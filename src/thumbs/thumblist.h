@@ -60,9 +60,7 @@ public:
     bool FastResample = true; // false: Lanczos-3
     bool ReadIPTC = true;
     bool ReadEXIF = true;
-    QList<QImage> MediaThumbs; // icons for sound, video and other entries (kind - 1)
-    QString Category;          // filter, taking effect at the next OpenFolder
-    int ScanWorkers = 2;       // pictures decoded at once during a scan
+    int ScanWorkers = 2; // pictures decoded at once during a scan
     // A folder's list holds each file once. A list of pictures from many folders (the
     // motives of a project) may hold one name several times.
     bool UniqueNames = true;
@@ -79,8 +77,8 @@ public:
     bool CompactOnClose() const { return m_compactOnClose; }
 
     // Closes what is open and opens the folder's library, then scans the folder unless
-    // a category filter is set or `scan` is off (the library's entries are all that is
-    // wanted). extensions: see TExtensionLists::FromKindEntries.
+    // `scan` is off (the library's entries are all that is wanted). extensions: see
+    // TExtensionLists::FromKindEntries.
     void OpenFolder(const QString &folder, bool compactOnClose,
                     const QStringList *extensions = nullptr, bool scan = true);
     // Stops the scan, frees the entries and closes the store (compacting it first when
@@ -125,14 +123,10 @@ public:
     int IndexOfEntry(const TThumb *thumb) const;
     int Count() const { return int(m_entries.size()); }
     TThumb *Thumbs(int index) const;
-    TThumb *AddedThumbs(int n) const;
-    int AddedCount() const { return m_addedCount; }
-    int CountAdded();
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
 
     TFileKind FileKind(const QString &fileName) const { return m_extensions.FileKind(fileName); }
-    void SetExtensions(const QStringList &kindEntries);
 
     TSortOrder SortOrder() const { return m_sortOrder; }
     void SetSortOrder(TSortOrder order);
@@ -147,7 +141,6 @@ public:
     // Makes the entry's thumbnail anew from its file: the list's folder and the entry's
     // name, or `path` for a list of pictures from many folders. Its texts stay.
     void RefreshThumb(TThumb &thumb, bool readMetadata, const QString &path = QString());
-    void ReopenStore();
 
     // Where the open folder's entries are stored.
     enum class StorePlace {
@@ -178,7 +171,7 @@ private:
     void loadLibrary();
     void takeInFolderLibrary();
     void giveBackUserLibrary();
-    void replaceDamagedLibrary(const std::vector<std::unique_ptr<TThumb>> &hidden);
+    void replaceDamagedLibrary();
     bool storeRecord(TThumb &thumb);
     void takeInForeignRecords(const TThumb *writing);
     void deleteRecord(const TThumb &thumb);
@@ -193,7 +186,7 @@ private:
 
     // Adding files (thumblistfiles.cpp).
     int addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
-                     const QString &comment, qint32 minWidth, qint32 minHeight, bool fromScan,
+                     const QString &comment, qint32 minWidth, qint32 minHeight,
                      const TThumbnailResult *prepared);
     int refreshIfChanged(int index, const QString &folder, const TDirEntry &entry,
                          const TThumbnailResult *prepared);
@@ -220,7 +213,6 @@ private:
     std::unique_ptr<TFileSystem> m_store;
     StorePlace m_place = StorePlace::Folder;
     std::unique_ptr<QTemporaryDir> m_privateFolder; // holds a temporary library
-    int m_addedCount = 0;
     int m_unstoredCount = 0;
     qint32 m_knownRecords = 0; // the store's records this list has seen
     // Records another process wrote of files this list has no entry for yet (two scans of

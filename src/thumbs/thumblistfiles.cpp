@@ -82,17 +82,11 @@ bool TThumbList::giveThumbnail(TThumb &thumb, const QString &folder, qint32 minW
 
 int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, const QString &origin,
                              const QString &comment, qint32 minWidth, qint32 minHeight,
-                             bool fromScan, const TThumbnailResult *prepared)
+                             const TThumbnailResult *prepared)
 {
     const int existing = UniqueNames ? IndexOf(entry.name) : -1;
-    if (existing >= 0) {
-        const int index = refreshIfChanged(existing, folder, entry, prepared);
-        if (!fromScan && index >= 0 && !m_entries[index]->Added) {
-            m_entries[index]->Added = true;
-            ++m_addedCount;
-        }
-        return index;
-    }
+    if (existing >= 0)
+        return refreshIfChanged(existing, folder, entry, prepared);
 
     auto thumb = std::make_unique<TThumb>(this);
     thumb->FileName = entry.name;
@@ -102,16 +96,12 @@ int TThumbList::addFoundFile(const QString &folder, const TDirEntry &entry, cons
     thumb->Comment = comment;
     thumb->Kind = FileKind(entry.name);
     thumb->RecordNo = 0;
-    thumb->Added = !fromScan;
     if (thumb->Kind == fkNone ||
         !giveThumbnail(*thumb, folder, minWidth, minHeight, true, prepared))
         return -1;
 
-    const bool added = thumb->Added;
     TThumb *stored = thumb.get();
     const int index = AddThumb(thumb);
-    if (added)
-        ++m_addedCount;
     notify(tnNewFile, index);
     if (stored->RecordNo > 0)
         stored->Image = QImage();
@@ -170,7 +160,7 @@ int TThumbList::AddFile(const QString &path, const QString &origin, const QStrin
     const TDirEntry entry{info.fileName(), info.size(), info.lastModified()};
     try {
         return addFoundFile(IncludeBackslash(info.absolutePath()), entry, origin, comment, minWidth,
-                            minHeight, false, nullptr);
+                            minHeight, nullptr);
     } catch (const TStoreDamaged &) {
         return -1;
     }
@@ -261,7 +251,7 @@ void TThumbList::applyFound(quint64 generation, const FoundFile &found)
         m_scanSkipped.append({found.entry.name, found.thumbnail->error});
     // An error while adding one file leaves the scan going with the next.
     try {
-        addFoundFile(m_folder, found.entry, m_folder, QString(), 0, 0, true,
+        addFoundFile(m_folder, found.entry, m_folder, QString(), 0, 0,
                      found.thumbnail ? &*found.thumbnail : nullptr);
     } catch (const std::exception &) {
     }

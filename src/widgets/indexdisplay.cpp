@@ -16,15 +16,6 @@ void TIndexDisplay::SetImageThumbs(TThumbList *thumbs)
     m_thumbs = thumbs;
 }
 
-void TIndexDisplay::PrintPage(QPainter &painter, QSize paper, QSizeF dpi)
-{
-    m_page.MotiveCount = int(FullFilenames.size());
-    m_page.Motive = [this, paper](int k, bool, QSize) {
-        return TFrontPage::LoadMotivePicture(FullFilenames.value(k), paper, m_page.ImageCount);
-    };
-    m_page.Paint(TPaintTarget{&painter, false, {}, paper, dpi});
-}
-
 void TIndexDisplay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -19,12 +19,6 @@ public:
     // The picture file of a motive, for cells larger than its thumbnail (empty: none).
     std::function<QString(int k)> PathOfMotive;
 
-    // The motives' picture files in motive order: printed pages show them, not the
-    // thumbnails.
-    QStringList FullFilenames;
-    // Draws the front page for a printer or any paint device at its resolution.
-    void PrintPage(QPainter &painter, QSize paper, QSizeF dpi);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

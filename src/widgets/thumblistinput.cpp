@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -142,12 +141,6 @@ void TThumbListView::mousePressEvent(QMouseEvent *event)
             SelectRange(0, Count() - 1, false);
             SetSelected(index, true);
             m_anchor = index;
-        }
-        if (m_showCheckboxes && checkboxRect(index).contains(m_pressPos)) {
-            TThumb *thumb = Thumbs(index);
-            thumb->Checked = !thumb->Checked;
-            m_checkedCount = std::max(0, m_checkedCount + (thumb->Checked ? 1 : -1));
-            InvalidateItem(index);
         }
     }
     if (m_itemIndex != old)
@@ -333,7 +326,7 @@ bool TThumbListView::CanDropOwnAt(int target) const
 bool TThumbListView::acceptsDrag(const QMimeData *data) const
 {
     if (IsOwnDrag(data))
-        return (AllowCustomSort && m_sortOrder == soNone) || ForwardOwnDrops;
+        return ForwardOwnDrops;
     return AcceptFileDrops && data && data->hasUrls();
 }
 
@@ -418,12 +411,8 @@ void TThumbListView::dropEvent(QDropEvent *event)
         }
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        if (ForwardOwnDrops) {
-            HideDropMarker();
-            emit entriesDropped(target);
-        } else {
-            dropOwnEntries();
-        }
+        HideDropMarker();
+        emit entriesDropped(target);
         return;
     }
     HideDropMarker();
@@ -440,43 +429,4 @@ void TThumbListView::dropEvent(QDropEvent *event)
     event->accept();
     if (!paths.isEmpty())
         emit filesDropped(paths, target);
-}
-
-// The selected entries move before the drop target; order numbers stay 0, 1, 2, ... and
-// every entry whose number changed is written back to the library.
-void TThumbListView::dropOwnEntries()
-{
-    m_list->NormalizeOrder();
-    QList<TThumb *> selected;
-    for (const int i : SelectedIndexes())
-        selected.append(Thumbs(i));
-    std::vector<TThumb *> entries;
-    for (int i = 0; i < Count(); ++i)
-        entries.push_back(Thumbs(i));
-    QSet<TThumb *> changed;
-    for (TThumb *thumb : std::as_const(selected)) {
-        const int target = m_dropIndex;
-        const int from = thumb->Order;
-        // The entries stand in order-number order while they are renumbered.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const TThumb *a, const TThumb *b) { return a->Order < b->Order; });
-        if (from > target) {
-            for (int i = target; i < from; ++i) {
-                ++entries[i]->Order;
-                changed.insert(entries[i]);
-            }
-            thumb->Order = target;
-        } else {
-            for (int i = target - 1; i > from; --i) {
-                --entries[i]->Order;
-                changed.insert(entries[i]);
-            }
-            thumb->Order = target - 1;
-        }
-        changed.insert(thumb);
-    }
-    for (TThumb *thumb : std::as_const(changed))
-        m_list->UpdateThumb(*thumb);
-    HideDropMarker();
-    Resort();
 }

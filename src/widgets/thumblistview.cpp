@@ -12,7 +12,6 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -64,33 +63,6 @@ void TThumbListView::SetThumbStyle(TThumbStyle style)
     viewport()->update();
 }
 
-void TThumbListView::SetThumbBackgroundColor(const QColor &color)
-{
-    m_thumbBackground = color;
-    UpdateLayout();
-}
-
-void TThumbListView::SetShowCheckboxes(bool show)
-{
-    m_showCheckboxes = show;
-    viewport()->update();
-}
-
-QString TThumbListView::Category() const
-{
-    return m_list ? m_list->Category : QString();
-}
-
-void TThumbListView::SetCategory(const QString &category)
-{
-    if (!m_list || category == m_list->Category)
-        return;
-    m_list->Category = category;
-    const QString folder = m_folder;
-    m_list->Clear(); // opening the same folder again must read it anew
-    OpenFolder(folder);
-}
-
 // --- the list --------------------------------------------------------------------------
 
 void TThumbListView::makeList()
@@ -101,7 +73,6 @@ void TThumbListView::makeList()
     }
     releaseList();
     m_ownList = std::make_unique<TThumbList>(VirtualAdd);
-    m_ownList->MediaThumbs = MediaThumbs;
     m_ownList->FastResample = false;
     attachList(m_ownList.get());
 }
@@ -137,11 +108,8 @@ void TThumbListView::ShowList(TThumbList *list)
 void TThumbListView::EntriesChanged()
 {
     m_selCount = 0;
-    m_checkedCount = 0;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count(); ++i)
         m_selCount += Thumbs(i)->Selected ? 1 : 0;
-        m_checkedCount += Thumbs(i)->Checked ? 1 : 0;
-    }
     if (m_itemIndex >= Count())
         m_itemIndex = Count() - 1;
     UpdateLayout();
@@ -152,7 +120,6 @@ void TThumbListView::resetState()
 {
     m_itemIndex = -1;
     m_firstVisible = 0;
-    m_checkedCount = 0;
     m_selCount = 0;
     m_anchor = 0;
     m_dropIndex = -1;
@@ -163,20 +130,8 @@ void TThumbListView::OpenFolder(const QString &folder)
     makeList();
     resetState();
     m_list->SetSortOrder(m_sortOrder);
-    m_list->OpenFolder(folder, ShowAllFiles);
+    m_list->OpenFolder(folder, true); // compacted when it closes
     m_folder = m_list->Folder();
-    UpdateLayout();
-    verticalScrollBar()->setValue(0);
-    viewport()->update();
-}
-
-void TThumbListView::OpenEntries()
-{
-    makeList();
-    resetState();
-    m_list->UniqueNames = false;
-    m_list->SetSortOrder(m_sortOrder);
-    m_folder.clear();
     UpdateLayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -191,87 +146,18 @@ void TThumbListView::CloseFolder()
     viewport()->update();
 }
 
-int TThumbListView::AddFile(const QString &path, const QString &origin, qint32 minWidth,
-                            qint32 minHeight)
-{
-    return AddFile(path, origin, QString(), minWidth, minHeight);
-}
-
-int TThumbListView::AddFile(const QString &path, const QString &origin, const QString &comment,
-                            qint32 minWidth, qint32 minHeight)
-{
-    if (!m_list)
-        return -1;
-    m_list->ReopenStore();
-    int index = m_list->AddFile(path, origin, comment, minWidth, minHeight);
-    if (index >= 0 && !ShowAllFiles) {
-        TThumb *thumb = m_list->Thumbs(index);
-        MarkAdded(index);
-        index = -1;
-        for (int i = 0; i < Count(); ++i) {
-            if (Thumbs(i) == thumb)
-                index = i;
-        }
-    }
-    UpdateLayout();
-    return index;
-}
-
-int TThumbListView::AddThumb(std::unique_ptr<TThumb> &thumb)
-{
-    if (!m_list)
-        return -1;
-    const int index = m_list->AddThumb(thumb);
-    MarkAdded(index);
-    UpdateLayout();
-    viewport()->update();
-    return index;
-}
-
-void TThumbListView::DeleteItem(int index)
-{
-    TThumb *thumb = Thumbs(index);
-    if (!thumb)
-        return;
-    if (thumb->Selected && m_selCount > 0)
-        --m_selCount;
-    if (thumb->Checked && m_checkedCount > 0)
-        --m_checkedCount;
-    m_list->Delete(m_list->IndexOfEntry(thumb));
-    if (m_itemIndex >= Count())
-        m_itemIndex = Count() - 1;
-    UpdateLayout();
-    viewport()->update();
-}
-
-void TThumbListView::MarkAdded(int listIndex)
-{
-    if (TThumb *thumb = m_list ? m_list->Thumbs(listIndex) : nullptr) {
-        thumb->Added = true;
-        m_list->CountAdded();
-    }
-}
-
-void TThumbListView::Resort()
-{
-    if (!m_list)
-        return;
-    m_list->Sort();
-    viewport()->update();
-}
-
 int TThumbListView::Count() const
 {
     if (!m_list)
         return 0;
-    return ShowAllFiles ? m_list->Count() : m_list->AddedCount();
+    return m_list->Count();
 }
 
 TThumb *TThumbListView::Thumbs(int index) const
 {
     if (!m_list || index < 0)
         return nullptr;
-    return ShowAllFiles ? m_list->Thumbs(index) : m_list->AddedThumbs(index);
+    return m_list->Thumbs(index);
 }
 
 int TThumbListView::IndexOfName(const QString &name) const
@@ -298,7 +184,7 @@ void TThumbListView::listChange(TThumbNotifyType type, int index)
     // The view stays where the user looks while a scan fills it.
     if (type == tnNewFile) {
         // An entry put in before the focused one: the focus stays with its entry.
-        if (ShowAllFiles && index >= 0) {
+        if (index >= 0) {
             if (m_itemIndex >= index)
                 ++m_itemIndex;
             if (m_anchor >= index)
@@ -514,14 +400,6 @@ QRect TThumbListView::PictureRect(int index) const
     return {r.left() + 1, r.top() + 2, pictureBandWidth(), ThumbnailSide};
 }
 
-QRect TThumbListView::checkboxRect(int index) const
-{
-    const QRect cell =
-        CellRect(index).adjusted(Margin + 1, Margin + 1, -(Margin + 1), -(Margin + 1));
-    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    return {cell.right() - side - 6, cell.top() + 12, side, side};
-}
-
 void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
 {
     TThumb *thumb = Thumbs(index);
@@ -608,7 +486,7 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
 
     if (Shows(doDescr)) {
         const int left = r.left() + 90;
-        const int right = r.right() - 4 - (m_showCheckboxes ? checkboxRect(index).width() + 10 : 0);
+        const int right = r.right() - 4;
         QFont bold = font();
         bold.setBold(true);
         const bool blank = thumb->Title.trimmed().isEmpty();
@@ -635,14 +513,6 @@ void TThumbListView::paintCell(QPainter &painter, int index, const QRect &cell)
         }
     }
 
-    if (m_showCheckboxes) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.rect = checkboxRect(index);
-        option.state =
-            QStyle::State_Enabled | (thumb->Checked ? QStyle::State_On : QStyle::State_Off);
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
-    }
     if (Shows(doOrder))
         painter.drawText(QPoint(r.left() + 20, r.top() + 5 + metrics.ascent()),
                          QString::number(thumb->Order + 1));

@@ -22,10 +22,10 @@ enum TThumbStyle { tsNone, tsSingle, tsLowered, tsRaised };
 // The entries of one thumbnail list as a grid of equal cells: the thumbnail, up to four
 // text lines and, optionally, the motive title and description beside it. The view owns
 // its list, follows the list's scan, keeps a multiple selection, takes mouse and keyboard,
-// and drags its entries within the grid (reordering) or out of the program as files.
+// and drags its entries within the grid (its owner reorders them) or out of the program
+// as files.
 //
-// All indexes count shown entries: every entry of the list, or with ShowAllFiles off only
-// those added one by one. Sizes are in device-independent pixels.
+// Indexes are those of the shown list. Sizes are in device-independent pixels.
 class TThumbListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -47,23 +47,14 @@ public:
     void SetSortOrder(TSortOrder order);
     TThumbStyle ThumbStyle() const { return m_thumbStyle; }
     void SetThumbStyle(TThumbStyle style);
-    QColor ThumbBackgroundColor() const { return m_thumbBackground; }
-    void SetThumbBackgroundColor(const QColor &color);
-    bool ShowCheckboxes() const { return m_showCheckboxes; }
-    void SetShowCheckboxes(bool show);
-    QString Category() const;
-    void SetCategory(const QString &category);
 
-    bool ShowAllFiles = true;     // false: only entries added one by one
-    bool VirtualAdd = false;      // the list keeps images; nothing is released on scrolling
-    bool AllowCustomSort = false; // own entries dragged within the grid are reordered here
-    // Own entries dropped within the grid are handed to entriesDropped instead (the owner
-    // reorders what the grid shows); the drop rules are those of a custom sort.
+    bool VirtualAdd = false; // the list keeps images; nothing is released on scrolling
+    // Own entries dropped within the grid are handed to entriesDropped (the owner reorders
+    // what the grid shows); without it a drag within the grid is refused.
     bool ForwardOwnDrops = false;
     bool OLEDragDrop = false;     // a drag carries the selected files to other programs
     bool AcceptFileDrops = false; // files dropped from other programs go to filesDropped
-    QList<QImage> MediaThumbs;    // handed to the list when it is made
-    // For entries from many folders (OpenEntries): the file of the entry at an index.
+    // For a shown list of entries from many folders: the file of the entry at an index.
     std::function<QString(int index)> PathOfEntry;
     // A warning about the entry at an index (a picture that will print blurred), shown as
     // a sign on its cell and in its tooltip; empty for none.
@@ -77,9 +68,6 @@ public:
     QString Folder() const { return m_folder; }
     // Shows a folder: its library at once, then what its scan finds.
     void OpenFolder(const QString &folder);
-    // A list of its own, opened on no folder and keeping no library, for entries that
-    // are added one by one from anywhere (names may repeat).
-    void OpenEntries();
     void CloseFolder();
     // Shows a list that someone else owns and changes (the project's motives); the grid
     // follows its events until it shows something else. Null shows nothing.
@@ -87,15 +75,6 @@ public:
     // The owner changed the shown list outside the grid: counts and layout anew.
     void EntriesChanged();
     bool Scanning() const { return m_list && m_list->Scanning(); }
-
-    int AddFile(const QString &path, const QString &origin, qint32 minWidth = 0,
-                qint32 minHeight = 0);
-    int AddFile(const QString &path, const QString &origin, const QString &comment, qint32 minWidth,
-                qint32 minHeight);
-    int AddThumb(std::unique_ptr<TThumb> &thumb);
-    void DeleteItem(int index);
-    void MarkAdded(int listIndex);
-    void Resort();
 
     int Count() const;
     TThumb *Thumbs(int index) const;
@@ -106,7 +85,6 @@ public:
     // --- selection ---------------------------------------------------------------------
     int ItemIndex() const { return m_itemIndex; }
     int SelCount() const { return m_selCount; }
-    int CheckedCount() const { return m_checkedCount; }
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     void Select(int index);
@@ -189,10 +167,8 @@ private:
     QString noteOf(int index) const;
     void paintDropMarker(QPainter &painter);
     int lineHeight() const;
-    QRect checkboxRect(int index) const;
     void setItemIndex(int index);
     void startDrag();
-    void dropOwnEntries();
     void refreshSelected();
     void dragScrollStep();
     bool acceptsDrag(const QMimeData *data) const;
@@ -204,7 +180,6 @@ private:
     TSortOrder m_sortOrder = soNone;
     TThumbStyle m_thumbStyle = tsRaised;
     QColor m_thumbBackground;
-    bool m_showCheckboxes = false;
 
     int m_colWidth = 2 * Margin + CellCore;
     int m_rowHeight = 2 * Margin + CellCore;
@@ -212,7 +187,6 @@ private:
     int m_rowCount = 0;
     int m_itemIndex = -1;
     int m_selCount = 0;
-    int m_checkedCount = 0;
     int m_anchor = 0;
     int m_dropIndex = -1;
     int m_firstVisible = 0;

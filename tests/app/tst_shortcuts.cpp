@@ -1,4 +1,4 @@
-// The keys of the menus, the help and the README, pressed on X11 (this test runs on the
+// The keys of the menus, the help and docs/features.md, pressed on X11 (this test runs on the
 // xcb platform under a virtual display, where Qt's standard keys differ from other
 // systems): each reaches its command, and no other key does.
 #include "app/mainform.h"
@@ -66,7 +66,6 @@ private slots:
         album.Name = u"Tasten"_s;
         album.Images = {picture, picture};
         album.FileName = m_work.filePath(u"tasten.alx"_s);
-        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
 
         m_form = std::make_unique<TMainForm>(m_dialogs);

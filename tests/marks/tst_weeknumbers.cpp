@@ -19,82 +19,75 @@ void TestWeekNumbers::boundaryWeeks_data()
 {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<int>("isoWeek");
-    QTest::addColumn<int>("isoYear");
     QTest::addColumn<int>("usWeek");
-    QTest::addColumn<int>("usYear");
     // Week numbers as printed by calendars with week numbers: ISO 8601 for weeks from
     // Monday (Monday 30 December 2019 is 2020-W01-1, 29 December 2025 opens week 1 of
     // 2026, 1 January 2027 is in week 53 of 2026 and week 1 of 2027 begins on
     // 4 January: the worked examples of the ISO week date articles), the US numbering
     // for weeks from Sunday (week 1 is the week of 1 January). Written out by hand from
     // the weekday of each date; compared with Python's datetime.isocalendar.
-    const auto row = [](const char *name, QDate day, int isoWeek, int isoYear, int usWeek,
-                        int usYear) {
-        QTest::newRow(name) << day << isoWeek << isoYear << usWeek << usYear;
+    const auto row = [](const char *name, QDate day, int isoWeek, int usWeek) {
+        QTest::newRow(name) << day << isoWeek << usWeek;
     };
     // 2000, a leap year, begins on a Saturday: 53 US weeks.
-    row("2000-01-01 Sat", QDate(2000, 1, 1), 52, 1999, 1, 2000);
-    row("2000-12-30 Sat", QDate(2000, 12, 30), 52, 2000, 53, 2000);
-    row("2000-12-31 Sun", QDate(2000, 12, 31), 52, 2000, 1, 2001);
+    row("2000-01-01 Sat", QDate(2000, 1, 1), 52, 1);
+    row("2000-12-30 Sat", QDate(2000, 12, 30), 52, 53);
+    row("2000-12-31 Sun", QDate(2000, 12, 31), 52, 1);
     // 2020 begins on a Wednesday and is a leap year: 53 ISO weeks.
-    row("2019-12-30 Mon", QDate(2019, 12, 30), 1, 2020, 1, 2020);
-    row("2020-01-01 Wed", QDate(2020, 1, 1), 1, 2020, 1, 2020);
-    row("2020-01-05 Sun", QDate(2020, 1, 5), 1, 2020, 2, 2020);
-    row("2020-12-26 Sat", QDate(2020, 12, 26), 52, 2020, 52, 2020);
-    row("2020-12-27 Sun", QDate(2020, 12, 27), 52, 2020, 1, 2021);
-    row("2020-12-28 Mon", QDate(2020, 12, 28), 53, 2020, 1, 2021);
-    row("2020-12-31 Thu", QDate(2020, 12, 31), 53, 2020, 1, 2021);
-    row("2021-01-01 Fri", QDate(2021, 1, 1), 53, 2020, 1, 2021);
-    row("2021-01-03 Sun", QDate(2021, 1, 3), 53, 2020, 2, 2021);
-    row("2021-01-04 Mon", QDate(2021, 1, 4), 1, 2021, 2, 2021);
-    row("2021-12-31 Fri", QDate(2021, 12, 31), 52, 2021, 1, 2022);
-    row("2022-01-01 Sat", QDate(2022, 1, 1), 52, 2021, 1, 2022);
+    row("2019-12-30 Mon", QDate(2019, 12, 30), 1, 1);
+    row("2020-01-01 Wed", QDate(2020, 1, 1), 1, 1);
+    row("2020-01-05 Sun", QDate(2020, 1, 5), 1, 2);
+    row("2020-12-26 Sat", QDate(2020, 12, 26), 52, 52);
+    row("2020-12-27 Sun", QDate(2020, 12, 27), 52, 1);
+    row("2020-12-28 Mon", QDate(2020, 12, 28), 53, 1);
+    row("2020-12-31 Thu", QDate(2020, 12, 31), 53, 1);
+    row("2021-01-01 Fri", QDate(2021, 1, 1), 53, 1);
+    row("2021-01-03 Sun", QDate(2021, 1, 3), 53, 2);
+    row("2021-01-04 Mon", QDate(2021, 1, 4), 1, 2);
+    row("2021-12-31 Fri", QDate(2021, 12, 31), 52, 1);
+    row("2022-01-01 Sat", QDate(2022, 1, 1), 52, 1);
     // 2022 begins on a Saturday: 53 US weeks.
-    row("2022-12-31 Sat", QDate(2022, 12, 31), 52, 2022, 53, 2022);
+    row("2022-12-31 Sat", QDate(2022, 12, 31), 52, 53);
     // 2026 begins on a Thursday: 53 ISO weeks, the last one reaching into 2027.
-    row("2025-12-28 Sun", QDate(2025, 12, 28), 52, 2025, 1, 2026);
-    row("2025-12-29 Mon", QDate(2025, 12, 29), 1, 2026, 1, 2026);
-    row("2026-01-01 Thu", QDate(2026, 1, 1), 1, 2026, 1, 2026);
-    row("2026-01-04 Sun", QDate(2026, 1, 4), 1, 2026, 2, 2026);
-    row("2026-12-26 Sat", QDate(2026, 12, 26), 52, 2026, 52, 2026);
-    row("2026-12-27 Sun", QDate(2026, 12, 27), 52, 2026, 1, 2027);
-    row("2026-12-28 Mon", QDate(2026, 12, 28), 53, 2026, 1, 2027);
-    row("2027-01-01 Fri", QDate(2027, 1, 1), 53, 2026, 1, 2027);
-    row("2027-01-03 Sun", QDate(2027, 1, 3), 53, 2026, 2, 2027);
-    row("2027-01-04 Mon", QDate(2027, 1, 4), 1, 2027, 2, 2027);
-    row("2027-06-15 Tue", QDate(2027, 6, 15), 24, 2027, 25, 2027);
-    row("2027-12-31 Fri", QDate(2027, 12, 31), 52, 2027, 1, 2028);
+    row("2025-12-28 Sun", QDate(2025, 12, 28), 52, 1);
+    row("2025-12-29 Mon", QDate(2025, 12, 29), 1, 1);
+    row("2026-01-01 Thu", QDate(2026, 1, 1), 1, 1);
+    row("2026-01-04 Sun", QDate(2026, 1, 4), 1, 2);
+    row("2026-12-26 Sat", QDate(2026, 12, 26), 52, 52);
+    row("2026-12-27 Sun", QDate(2026, 12, 27), 52, 1);
+    row("2026-12-28 Mon", QDate(2026, 12, 28), 53, 1);
+    row("2027-01-01 Fri", QDate(2027, 1, 1), 53, 1);
+    row("2027-01-03 Sun", QDate(2027, 1, 3), 53, 2);
+    row("2027-01-04 Mon", QDate(2027, 1, 4), 1, 2);
+    row("2027-06-15 Tue", QDate(2027, 6, 15), 24, 25);
+    row("2027-12-31 Fri", QDate(2027, 12, 31), 52, 1);
     // 2015 begins on a Thursday: 53 ISO weeks; 2016, a leap year, begins on a Friday:
     // 53 US weeks.
-    row("2015-01-01 Thu", QDate(2015, 1, 1), 1, 2015, 1, 2015);
-    row("2015-12-27 Sun", QDate(2015, 12, 27), 52, 2015, 1, 2016);
-    row("2015-12-28 Mon", QDate(2015, 12, 28), 53, 2015, 1, 2016);
-    row("2016-01-01 Fri", QDate(2016, 1, 1), 53, 2015, 1, 2016);
-    row("2016-01-03 Sun", QDate(2016, 1, 3), 53, 2015, 2, 2016);
-    row("2016-01-04 Mon", QDate(2016, 1, 4), 1, 2016, 2, 2016);
-    row("2016-12-31 Sat", QDate(2016, 12, 31), 52, 2016, 53, 2016);
-    row("2017-01-01 Sun", QDate(2017, 1, 1), 52, 2016, 1, 2017);
+    row("2015-01-01 Thu", QDate(2015, 1, 1), 1, 1);
+    row("2015-12-27 Sun", QDate(2015, 12, 27), 52, 1);
+    row("2015-12-28 Mon", QDate(2015, 12, 28), 53, 1);
+    row("2016-01-01 Fri", QDate(2016, 1, 1), 53, 1);
+    row("2016-01-03 Sun", QDate(2016, 1, 3), 53, 2);
+    row("2016-01-04 Mon", QDate(2016, 1, 4), 1, 2);
+    row("2016-12-31 Sat", QDate(2016, 12, 31), 52, 53);
+    row("2017-01-01 Sun", QDate(2017, 1, 1), 52, 1);
     // 2009 begins on a Thursday: 53 ISO weeks.
-    row("2008-12-29 Mon", QDate(2008, 12, 29), 1, 2009, 1, 2009);
-    row("2009-01-01 Thu", QDate(2009, 1, 1), 1, 2009, 1, 2009);
-    row("2009-12-27 Sun", QDate(2009, 12, 27), 52, 2009, 1, 2010);
-    row("2009-12-31 Thu", QDate(2009, 12, 31), 53, 2009, 1, 2010);
-    row("2010-01-03 Sun", QDate(2010, 1, 3), 53, 2009, 2, 2010);
-    row("2010-01-04 Mon", QDate(2010, 1, 4), 1, 2010, 2, 2010);
-    row("2010-12-31 Fri", QDate(2010, 12, 31), 52, 2010, 1, 2011);
+    row("2008-12-29 Mon", QDate(2008, 12, 29), 1, 1);
+    row("2009-01-01 Thu", QDate(2009, 1, 1), 1, 1);
+    row("2009-12-27 Sun", QDate(2009, 12, 27), 52, 1);
+    row("2009-12-31 Thu", QDate(2009, 12, 31), 53, 1);
+    row("2010-01-03 Sun", QDate(2010, 1, 3), 53, 2);
+    row("2010-01-04 Mon", QDate(2010, 1, 4), 1, 2);
+    row("2010-12-31 Fri", QDate(2010, 12, 31), 52, 1);
 }
 
 void TestWeekNumbers::boundaryWeeks()
 {
     QFETCH(QDate, day);
     QFETCH(int, isoWeek);
-    QFETCH(int, isoYear);
     QFETCH(int, usWeek);
-    QFETCH(int, usYear);
     QCOMPARE(WeekNumber(day, true), isoWeek);
-    QCOMPARE(WeekYear(day, true), isoYear);
     QCOMPARE(WeekNumber(day, false), usWeek);
-    QCOMPARE(WeekYear(day, false), usYear);
 }
 
 void TestWeekNumbers::everyDayFollowsTheRules_data()
@@ -105,36 +98,32 @@ void TestWeekNumbers::everyDayFollowsTheRules_data()
 }
 
 // Day by day from 1900 to 2100: the number changes only on the first day of a week, by
-// one or back to 1 in the next week year; week 1 holds 4 January (ISO) or 1 January
-// (US); a week year has 52 or 53 weeks, 53 exactly when the rules say.
+// one or back to 1 after week 52 or 53; week 1 holds 4 January (ISO) or 1 January (US); a
+// year has 52 or 53 weeks, 53 exactly when the rules say. A week belongs to the year of
+// its Thursday (ISO) or of its Saturday (US).
 void TestWeekNumbers::everyDayFollowsTheRules()
 {
     QFETCH(bool, weekStartsMonday);
     const int firstDayOfWeek = weekStartsMonday ? Qt::Monday : Qt::Sunday;
-    QDate previous(1899, 12, 31);
-    int previousWeek = WeekNumber(previous, weekStartsMonday);
-    int previousYear = WeekYear(previous, weekStartsMonday);
+    const int daysToYearDay = weekStartsMonday ? 3 : 6; // Thursday or Saturday
+    int previousWeek = WeekNumber(QDate(1899, 12, 31), weekStartsMonday);
     QMap<int, int> lastWeekOfYear;
     for (QDate day(1900, 1, 1); day.year() <= 2100; day = day.addDays(1)) {
         const int week = WeekNumber(day, weekStartsMonday);
-        const int year = WeekYear(day, weekStartsMonday);
         const QByteArray where = day.toString(Qt::ISODate).toLatin1();
         if (day.dayOfWeek() != firstDayOfWeek) {
-            QVERIFY2(week == previousWeek && year == previousYear, where.constData());
+            QVERIFY2(week == previousWeek, where.constData());
         } else if (week == 1) {
-            QVERIFY2(year == previousYear + 1 && previousWeek >= 52, where.constData());
-            lastWeekOfYear[previousYear] = previousWeek;
+            QVERIFY2(previousWeek >= 52, where.constData());
+            lastWeekOfYear[day.addDays(daysToYearDay - 7).year()] = previousWeek;
         } else {
-            QVERIFY2(week == previousWeek + 1 && year == previousYear, where.constData());
+            QVERIFY2(week == previousWeek + 1, where.constData());
         }
-        QVERIFY2(qAbs(year - day.year()) <= 1, where.constData());
         previousWeek = week;
-        previousYear = year;
     }
     for (int year = 1900; year <= 2100; ++year) {
         const QDate anchor(year, 1, weekStartsMonday ? 4 : 1);
         QCOMPARE(WeekNumber(anchor, weekStartsMonday), 1);
-        QCOMPARE(WeekYear(anchor, weekStartsMonday), year);
     }
     for (auto it = lastWeekOfYear.cbegin(); it != lastWeekOfYear.cend(); ++it) {
         // Years that begin on a Thursday (ISO) or a Saturday (US), and leap years that
@@ -152,8 +141,6 @@ void TestWeekNumbers::invalidDate()
 {
     QCOMPARE(WeekNumber(QDate(), true), 0);
     QCOMPARE(WeekNumber(QDate(), false), 0);
-    QCOMPARE(WeekYear(QDate(), true), 0);
-    QCOMPARE(WeekYear(QDate(), false), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWeekNumbers)

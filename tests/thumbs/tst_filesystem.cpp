@@ -30,10 +30,11 @@ QString readText(TFileSystem &store, qint32 recordNo, bool *found = nullptr)
 QStringList liveTexts(TFileSystem &store)
 {
     QStringList texts;
-    QString value;
-    const auto load = [&](TRecordReader &r) { value = r.ReadString(); };
-    for (qint32 n = store.First(load); n != -1; n = store.Next(load))
-        texts.append(value);
+    const bool whole =
+        store.ReadEach([&](qint32, TRecordReader &r) { texts.append(r.ReadString()); },
+                       [&](qint32 n) { texts.append(u"unreadable %1"_s.arg(n)); });
+    if (!whole)
+        texts.append(u"damaged index"_s);
     return texts;
 }
 
@@ -313,7 +314,9 @@ private slots:
         QVERIFY(writeAll(m_lib, bytes));
         TFileSystem store(m_lib);
         QVERIFY(store.Damaged());
-        QCOMPARE(store.First([](TRecordReader &) {}), -1);
+        int read = 0;
+        store.ReadEach([&](qint32, TRecordReader &) { ++read; }, [&](qint32) { ++read; });
+        QCOMPARE(read, 0);
         QVERIFY(!store.Append(text(u"x"_s)));
     }
 

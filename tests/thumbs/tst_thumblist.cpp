@@ -115,10 +115,14 @@ void checkConsistent(const QString &library, bool repaired)
     }
     QCOMPARE(store.RecordCount(), slotCount);
     QCOMPARE(store.DeletedCount(), deleted);
-    TThumb thumb;
-    for (qint32 n = store.First([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }); n != -1;
-         n = store.Next([&](TRecordReader &r) { ReadThumbRecordInfo(r, thumb); }))
-        names << thumb.FileName;
+    const bool whole = store.ReadEach(
+        [&](qint32, TRecordReader &r) {
+            TThumb thumb;
+            ReadThumbRecordInfo(r, thumb);
+            names << thumb.FileName;
+        },
+        [](qint32 n) { QFAIL(qPrintable(u"record %1 cannot be read"_s.arg(n))); });
+    QVERIFY(whole);
     const qsizetype live = names.size();
     QCOMPARE(qint32(live), slotCount - deleted);
     names.removeDuplicates();
@@ -340,27 +344,6 @@ private slots:
                                      u"img_10a.jpg"_s}));
     }
 
-    void categoryFilter()
-    {
-        touch(m_dir->filePath(u"family.mp3"_s));
-        touch(m_dir->filePath(u"plural.mp3"_s));
-        {
-            TThumbList list;
-            list.OpenFolder(m_dir->path(), false);
-            scanToEnd(list);
-            list.Thumbs(list.IndexOf(u"family.mp3"_s))->Category = u"Family,Holiday"_s;
-            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"family.mp3"_s)));
-            list.Thumbs(list.IndexOf(u"plural.mp3"_s))->Category = u"holidays"_s;
-            list.UpdateThumb(*list.Thumbs(list.IndexOf(u"plural.mp3"_s)));
-        }
-        TThumbList list;
-        list.Category = u"holiday"_s;
-        list.OpenFolder(m_dir->path(), false);
-        QVERIFY(!list.Scanning());
-        QCOMPARE(list.Count(), 1);
-        QCOMPARE(list.Thumbs(0)->FileName, u"family.mp3"_s);
-    }
-
     void cameraNote_data()
     {
         QTest::addColumn<QString>("make");
@@ -400,8 +383,6 @@ private slots:
         list.Regional = german();
         QCOMPARE(list.AddFile(path, u"origin"_s, u"comment"_s), 0);
         TThumb &thumb = *list.Thumbs(0);
-        QVERIFY(thumb.Added);
-        QCOMPARE(list.AddedCount(), 1);
         QCOMPARE(thumb.Title, u"Leuchtturm"_s);
         QCOMPARE(thumb.Description, QStringList({u"Am Abend"_s, u"bei Flut"_s}));
         QCOMPARE(thumb.Country, u"Deutschland"_s);
@@ -1039,7 +1020,7 @@ private slots:
         QCOMPARE(store.DeletedCount(), 0);
     }
 
-    void addedEntriesSelectionAndClones()
+    void addingKnownFileSelectionAndClones()
     {
         touch(m_dir->filePath(u"scanned.wav"_s));
         QTemporaryDir elsewhere;
@@ -1047,21 +1028,14 @@ private slots:
         TThumbList list;
         list.OpenFolder(m_dir->path(), false);
         scanToEnd(list);
-        QCOMPARE(list.AddedCount(), 0);
-        // A scanned file added explicitly is only marked as added.
+        // A scanned file added again is the entry the scan made, with its texts.
         QCOMPARE(list.AddFile(m_dir->filePath(u"scanned.wav"_s), u"CD"_s, u"ignored"_s), 0);
-        QVERIFY(list.Thumbs(0)->Added);
+        QCOMPARE(list.Count(), 1);
         QVERIFY(list.Thumbs(0)->Comment.isEmpty());
-        QCOMPARE(list.AddedCount(), 1);
-        list.Thumbs(0)->Added = false;
-        QCOMPARE(list.CountAdded(), 0);
 
         const int index = list.AddFile(elsewhere.filePath(u"added.mp3"_s), u"CD"_s, u"Kommentar"_s);
         QVERIFY(index >= 0);
-        QCOMPARE(list.AddedCount(), 1);
-        QCOMPARE(list.AddedThumbs(0), list.Thumbs(index));
-        QCOMPARE(list.AddedThumbs(1), nullptr);
-        QCOMPARE(list.CountAdded(), 1);
+        QCOMPARE(list.Count(), 2);
 
         list.SetSelected(index, true);
         list.SetSelected(99, true);
@@ -1078,12 +1052,9 @@ private slots:
         QCOMPARE(copy->Order, -1);
         QCOMPARE(copy->RecordNo, -1);
         QVERIFY(!copy->Selected);
-        QVERIFY(!copy->Added);
-        QCOMPARE(copy->IndexInOwner(), -1);
-        QCOMPARE(original.IndexInOwner(), index);
 
         list.Delete(index);
-        QCOMPARE(list.AddedCount(), 0);
+        QCOMPARE(list.Count(), 1);
     }
 
     void updateBeforeAddIsAnError()

@@ -131,25 +131,6 @@ private slots:
         QVERIFY(paperLeft < 10); // the landscape sheet spans the width of the square control
     }
 
-    // On paper the front page shows the motives' picture files.
-    void frontPagePrintsThePictureFiles()
-    {
-        QTemporaryDir dir;
-        const QString picture = dir.filePath(u"rot.png"_s);
-        QImage red(300, 200, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(picture));
-        TIndexDisplay front;
-        front.FullFilenames = {picture};
-        front.Page().ImageCount = 1;
-        QImage sheet(620, 877, QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter painter(&sheet);
-        front.PrintPage(painter, sheet.size(), QSizeF(75, 75));
-        painter.end();
-        QCOMPARE(sheet.pixelColor(310, 500), QColor(Qt::red));
-    }
-
     void frontPreviewWithoutMotivesDrawsTitle()
     {
         TIndexDisplay display;

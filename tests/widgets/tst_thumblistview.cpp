@@ -206,61 +206,31 @@ private slots:
         QCOMPARE(opens.size(), 1);
     }
 
-    // A click on a cell's tick box ticks it; a second click unticks it.
-    void tickBoxes()
+    // Own entries dropped within the grid go to the owner (the motives page reorders the
+    // project): the index they fall before, never where they already stand. The grid itself
+    // keeps its order.
+    void ownDropsGoToTheOwner()
     {
         TThumbListView view;
         view.SetDisplayOptions({doFileName});
-        view.SetShowCheckboxes(true);
+        view.ForwardOwnDrops = true;
         setClientWidth(view, 500);
         QVERIFY(openAndWait(view, m_dir.path()));
-        const int side = view.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &view);
-        const QRect cell = view.CellRect(3);
-        // The box sits at the inner frame's right edge, 12 pixels below its top.
-        const QPoint box(cell.right() - TThumbListView::Margin - 1 - 6 - side / 2,
-                         cell.top() + TThumbListView::Margin + 1 + 12 + side / 2);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
-        QVERIFY(view.Thumbs(3)->Checked);
-        QCOMPARE(view.CheckedCount(), 1);
-        click(view, 4); // elsewhere in a cell: no tick
-        QCOMPARE(view.CheckedCount(), 1);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
-        QVERIFY(!view.Thumbs(3)->Checked);
-        QCOMPARE(view.CheckedCount(), 0);
-    }
-
-    // Dragging within a grid with a custom order: entry 5 before entry 1, then entry 1
-    // before entry 5. The order is kept in the library.
-    void customSortByDragging()
-    {
-        QTemporaryDir dir;
-        writePictures(dir, 7);
-        TThumbListView view;
-        view.SetDisplayOptions({doFileName});
-        view.AllowCustomSort = true;
-        setClientWidth(view, 500);
-        QVERIFY(openAndWait(view, dir.path()));
         const QStringList start = shownNames(view);
+        QSignalSpy dropped(&view, &TThumbListView::entriesDropped);
 
         view.Select(5);
         QVERIFY(!dropOwn(view, centreOf(view, 5))); // onto itself
         QVERIFY(!dropOwn(view, centreOf(view, 6))); // before the next one
+        QVERIFY(dropped.isEmpty());
         QVERIFY(dropOwn(view, centreOf(view, 1)));
-        QCOMPARE(shownNames(view), (QStringList{start[0], start[5], start[1], start[2], start[3],
-                                                start[4], start[6]}));
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.at(0).at(0).toInt(), 1);
         QCOMPARE(view.DropIndex(), -1);
-
-        view.OpenFolder(dir.path()); // the order comes back from the library
-        QTRY_VERIFY(!view.Scanning());
-        QCOMPARE(shownNames(view), (QStringList{start[0], start[5], start[1], start[2], start[3],
-                                                start[4], start[6]}));
-        view.Select(2); // start[1]
-        QVERIFY(dropOwn(view, centreOf(view, 6)));
-        QCOMPARE(shownNames(view), (QStringList{start[0], start[5], start[2], start[3], start[4],
-                                                start[1], start[6]}));
+        QCOMPARE(shownNames(view), start);
     }
 
-    // Without custom sorting (and not forwarding), own drags are refused; files dropped
+    // Without forwarding, own drags are refused; files dropped
     // from elsewhere go to filesDropped with the index they fell on.
     void dropsFromOutside()
     {

@@ -32,7 +32,6 @@ TMotivesPage::TMotivesPage(TCalendarDocument &document, TUserDialogs &dialogs, Q
     m_albView->setObjectName(u"AlbView"_s);
     m_albView->SetDisplayOptions({doFileName, doImageSize, doDescr});
     m_albView->SetThumbStyle(tsRaised);
-    m_albView->ShowAllFiles = true;
     m_albView->VirtualAdd = true;
     m_albView->ForwardOwnDrops = true; // the document reorders its motives
     m_albView->AcceptFileDrops = true;
