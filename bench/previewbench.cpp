@@ -66,6 +66,7 @@ int main(int argc, char *argv[])
     album.Name = u"Bench"_s;
     album.Images = Bench::makePhotos(work + u"/photos"_s, 1);
     album.FileName = work + u"/bench.alx"_s;
+    album.Modified = true;
     if (!album.SaveToFile(QLocale::system()).ok)
         qFatal("cannot write the project");
 

@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
     album.Images = Bench::makePhotos(work + u"/photos"_s, 12);
     album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
     album.FileName = work + u"/printbench.alx"_s;
+    album.Modified = true;
     if (!album.SaveToFile(QLocale::system()).ok)
         qFatal("cannot write the project");
 

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     album.UseHolidays = true;
     album.FillImages = true;
     album.FileName = work + u"/calendar.alx"_s;
-    album.SaveToFile(QLocale(QLocale::German, QLocale::Germany));
+    album.SaveToFile(QLocale(QLocale::German, QLocale::Germany), true);
 
     qputenv("LC_ALL", "de_DE.UTF-8");
     const QString pdf = work + u"/calendar.pdf"_s;

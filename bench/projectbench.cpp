@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
     }
     album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
     album.FileName = work + u"/projectbench.alx"_s;
+    album.Modified = true;
     if (!album.SaveToFile(QLocale::system()).ok)
         qFatal("cannot write the project");
 

@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     album.Style = csBlock;
     album.BorderTop = 5;
     album.FileName = work + u"/calendar.alx"_s;
-    album.SaveToFile(german);
+    album.SaveToFile(german, true);
     QList<TMotive> motives = LoadMotives(album);
     LoadMotiveTexts(motives, 0, int(motives.size()) - 1);
 

@@ -107,6 +107,7 @@ void TCalendarDocument::replaceProject(TAlbum album, bool open)
 {
     m_undo.clear();
     m_album = std::move(album);
+    m_album.Modified = false;
     m_open = open;
     // The list stays the same object: the grid that shows it never holds a dead one.
     m_loader->cancel();
@@ -166,7 +167,7 @@ void TCalendarDocument::closeProject()
 
 TProjectFileResult TCalendarDocument::save(const QLocale &regional)
 {
-    const TProjectFileResult result = m_album.SaveToFile(regional);
+    const TProjectFileResult result = m_album.SaveToFile(regional, true);
     if (result.ok)
         m_undo.setClean();
     return result;

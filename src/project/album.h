@@ -45,7 +45,8 @@ public:
 
     QString Name;
     QString FileName;
-    QStringList Images;      // full paths; index 0 fills the first month
+    QStringList Images; // full paths; index 0 fills the first month
+    bool Modified = false;
     QString FrameNameImages; // effect mask name; no such mask means no effect
     qint32 FrameType = 0;    // 0 none, 1 single line, 2 double line
     QDateTime StartDate;     // its month is the month of the first page
@@ -80,9 +81,9 @@ public:
     TProjectFileResult LoadFromFile(const QLocale &regional);
     // The same from a file's content (FileName is not used).
     TProjectFileResult LoadFromBytes(const QByteArray &bytes, const QLocale &regional);
-    // Writes the whole file atomically (whether the project changed is the document's
-    // business). On failure the old file stays as it was and the result names the error.
-    TProjectFileResult SaveToFile(const QLocale &regional);
+    // Writes the whole file atomically when modified (or when forced, as Save As does).
+    // On failure the project stays modified and the result names the error.
+    TProjectFileResult SaveToFile(const QLocale &regional, bool force = false);
     // The file's content as SaveToFile writes it.
     QByteArray ToBytes(const QLocale &regional) const;
 

@@ -336,6 +336,7 @@ TProjectFileResult TAlbum::LoadFromBytes(const QByteArray &bytes, const QLocale 
                                                        : values.cutValues.join(u", "_s)));
     }
 
+    Modified = false;
     return result;
 }
 
@@ -401,9 +402,11 @@ QByteArray TAlbum::ToBytes(const QLocale &regional) const
     return ini.toBytes();
 }
 
-TProjectFileResult TAlbum::SaveToFile(const QLocale &regional)
+TProjectFileResult TAlbum::SaveToFile(const QLocale &regional, bool force)
 {
     TProjectFileResult result;
+    if (!Modified && !force)
+        return result;
     const QByteArray bytes = ToBytes(regional);
 
     // The whole file is replaced at once: a failed write leaves the old file intact.
@@ -413,6 +416,7 @@ TProjectFileResult TAlbum::SaveToFile(const QLocale &regional)
         result.error = written.error;
         return result;
     }
+    Modified = false;
     UnreadValues.clear(); // the file now holds what the project holds
     return result;
 }

@@ -109,6 +109,7 @@ class TestDesignPages : public QObject {
         album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
         album.UseHolidays = true;
         album.FileName = m_work->filePath(u"entwurf.alx"_s);
+        album.Modified = true;
         if (!album.SaveToFile(german()).ok || !m_form->OpenProject(album.FileName))
             qFatal("cannot open the test project");
         m_form->show();
@@ -849,9 +850,11 @@ private slots:
             TAlbum album;
             album.Name = u"Voll"_s;
             album.FileName = file;
+            album.Modified = true;
             const TProjectFileResult saved = album.SaveToFile(german());
             QVERIFY(!saved.ok);
             QVERIFY(!saved.error.isEmpty());
+            QVERIFY(album.Modified);
         } else if (kind == u"holidays"_s) {
             THolidaysPage *page = m_form->HolidaysPage();
             page->LoadHolidayList(file);

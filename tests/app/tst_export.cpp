@@ -120,7 +120,7 @@ private slots:
         album.AdText = u"www.kelvo-pictarium.de"_s;
         album.IndexTitle = u"Deckblatt des Kalenders"_s;
         album.FileName = m_dir.filePath(u"kalender.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
     }
 
     void pdfOfAllPages()
@@ -166,7 +166,7 @@ private slots:
         TAlbum album;
         album.Images = {pictures + u"/motiv0.jpg"_s, other + u"/x.jpg"_s};
         album.FileName = m_dir.filePath(u"lesen.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
 
         const QString pdf = m_dir.filePath(u"lesen.pdf"_s);
         const Run run =
@@ -300,7 +300,7 @@ private slots:
         album.FileName = m_dir.filePath(u"feiertage.alx"_s);
         album.UseHolidays = useHolidays;
         album.HolidayRegion.clear();
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         const auto page = [&](const QString &name, const QByteArray &lines) {
             QStringList options;
             if (!lines.isNull()) {
@@ -350,7 +350,7 @@ private slots:
         album.LoadFromFile(german());
         album.FileName = m_dir.filePath(u"oktober.alx"_s);
         album.StartDate = QDateTime(QDate(2026, 10, 1), QTime(0, 0));
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         const QString pdf = m_dir.filePath(u"oktober.pdf"_s);
         const Run run = runProgram({u"--export-pdf"_s, pdf, u"--dpi"_s, u"50"_s, album.FileName});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
@@ -392,7 +392,7 @@ private slots:
         album.Images = {file};
         album.StartDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
         album.FileName = m_dir.filePath(u"kacheln.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
 
         const QString output = m_dir.filePath(u"kacheln."_s + format);
         const Run run =

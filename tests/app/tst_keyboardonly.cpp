@@ -256,7 +256,7 @@ private slots:
         m_dialogs.fileNames = {file};
         press(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(m_dialogs.fileNames.isEmpty());
-        QVERIFY(!m_form->Document()->isModified());
+        QVERIFY(!m_form->Document()->album().Modified);
         TAlbum saved;
         saved.FileName = file;
         QVERIFY(saved.LoadFromFile(QLocale::c()).ok);

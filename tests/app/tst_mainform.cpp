@@ -58,6 +58,7 @@ QString writeProject(const QTemporaryDir &dir, const QString &name, double borde
     album.Images = {picture};
     album.BorderLeft = borderLeft;
     album.FileName = dir.filePath(name + u".alx"_s);
+    album.Modified = true;
     album.SaveToFile(german());
     return album.FileName;
 }
@@ -177,6 +178,7 @@ private slots:
         album.FileName = path;
         album.LoadFromFile(german());
         album.Name = name;
+        album.Modified = true;
         album.SaveToFile(german());
         QVERIFY(form.OpenProject(path));
         QCOMPARE(ShownTitle(form), caption);

@@ -712,6 +712,7 @@ private:
         album.Name = u"Motive"_s;
         album.Images = pictures;
         album.FileName = m_work->filePath(u"motive.alx"_s);
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
         QVERIFY(form.OpenProject(album.FileName));
     }

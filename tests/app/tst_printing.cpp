@@ -76,6 +76,7 @@ class TestPrinting : public QObject {
         album.Images = pictures;
         album.StartDate = QDateTime(start, QTime(0, 0));
         album.FileName = m_work.filePath(u"druck.alx"_s);
+        album.Modified = true;
         if (!album.SaveToFile(QLocale::c()).ok || !m_form->OpenProject(album.FileName))
             qFatal("cannot open the test project");
         m_form->show();
@@ -321,6 +322,7 @@ private slots:
         album.Images = m_pictures.mid(0, 4);
         album.StartDate = QDateTime(QDate(2027, 9, 1), QTime(0, 0));
         album.FileName = m_work.filePath(u"pdf.alx"_s);
+        album.Modified = true;
         QVERIFY(album.SaveToFile(QLocale::c()).ok);
         QVERIFY(m_form->OpenProject(album.FileName));
         m_form->show();
@@ -448,6 +450,7 @@ private slots:
         album.Images = m_pictures.mid(0, 2);
         album.StartDate = QDateTime(QDate(2027, 11, 1), QTime(0, 0));
         album.FileName = m_work.filePath(u"druckerei.alx"_s);
+        album.Modified = true;
         QVERIFY(album.SaveToFile(QLocale::c()).ok);
         QVERIFY(m_form->OpenProject(album.FileName));
         m_form->show();

@@ -66,7 +66,7 @@ class TestPrintShopExport : public QObject {
         if (change)
             change(album);
         album.FileName = m_dir.filePath(name + u".alx"_s);
-        return album.SaveToFile(german()).ok ? album.FileName : QString();
+        return album.SaveToFile(german(), true).ok ? album.FileName : QString();
     }
 
 private slots:
@@ -285,7 +285,7 @@ private slots:
         album.PeriodEnd = TPeriodEnd::AfterMotives;
         album.FitImages = true;
         album.FileName = m_dir.filePath(u"farben.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         const auto exportAs = [&](const QString &name, const QStringList &more) {
             const QString pdf = m_dir.filePath(name);
             const Run run =
@@ -370,7 +370,7 @@ private slots:
         album.StartDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0));
         album.PeriodEnd = TPeriodEnd::AfterMotives;
         album.FileName = m_dir.filePath(u"cmyk%1.alx"_s.arg(bits));
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         const QString pdf = m_dir.filePath(u"cmyk%1.pdf"_s.arg(bits));
         const Run run =
             runProgram({u"--export-pdf"_s, pdf, u"--dpi"_s, u"72"_s, u"--pdfx"_s, album.FileName});

@@ -138,7 +138,7 @@ private slots:
         album.Images = {folder + u"/good.jpg"_s};
         album.StartDate = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
         album.FileName = dir.filePath(u"kalender.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         arguments.replaceInStrings(u"FOLDER"_s, folder);
         arguments.replaceInStrings(u"PROJECT"_s, album.FileName);
         arguments.replaceInStrings(u"OUT"_s, dir.filePath(u"out.pdf"_s));

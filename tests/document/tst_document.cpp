@@ -59,7 +59,7 @@ class TestDocument : public QObject {
         album.StartDate = QDateTime(QDate(2027, 3, 1), QTime(0, 0));
         album.BorderTop = 10;
         album.FileName = fileName;
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         TAlbum read;
         read.FileName = fileName;
         QVERIFY(read.LoadFromFile(german()).ok);
@@ -262,7 +262,7 @@ private slots:
             }
             QVERIFY(StoreMotiveTexts(album.Images.at(2), u"Hafen"_s, {u"Abends"_s}));
             album.FileName = folder + u".alx"_s;
-            QVERIFY(album.SaveToFile(german()).ok);
+            QVERIFY(album.SaveToFile(german(), true).ok);
             TAlbum read;
             read.FileName = album.FileName;
             QVERIFY(read.LoadFromFile(german()).ok);

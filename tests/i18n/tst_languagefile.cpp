@@ -297,6 +297,7 @@ private slots:
             TAlbum album;
             album.Name = u"Jahr"_s;
             album.FileName = m_programDir.filePath(u"jahr.alx"_s);
+            album.Modified = true;
             QVERIFY(album.SaveToFile(QLocale(QLocale::German)).ok);
             QVERIFY(form.OpenProject(album.FileName));
             // The period page's calendar, made when the page is first shown, names months

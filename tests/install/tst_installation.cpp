@@ -234,7 +234,7 @@ private slots:
             album.UseHolidays = true;
             album.HolidayRegion = u"DE-BY"_s;
             album.FileName = m_dir.filePath(name);
-            return album.SaveToFile(german()).ok ? album.FileName : QString();
+            return album.SaveToFile(german(), true).ok ? album.FileName : QString();
         };
         const auto page = [&](const QString &projectFile, const QString &region) {
             const QString folder =
@@ -310,7 +310,7 @@ private slots:
             TAlbum album;
             album.Name = u"Urlaub"_s;
             album.FileName = file;
-            QVERIFY(album.SaveToFile(german()).ok);
+            QVERIFY(album.SaveToFile(german(), true).ok);
         } else {
             QVERIFY(writeAll(file, contents));
         }

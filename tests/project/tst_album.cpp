@@ -25,6 +25,7 @@ private slots:
         QVERIFY(album.Name.isEmpty());
         QVERIFY(album.FileName.isEmpty());
         QVERIFY(album.Images.isEmpty());
+        QVERIFY(!album.Modified);
         QCOMPARE(album.FrameType, 0);
         QVERIFY(album.StartDate >= before.addSecs(-1));
         QCOMPARE(album.BorderLeft + album.BorderTop + album.BorderRight + album.BorderBottom, 0.0);
@@ -111,16 +112,14 @@ private slots:
         QVERIFY(!album.Elements[0].Font->Font.bold());
     }
 
-    // Only saving writes the file: a project with values that goes away leaves no file.
-    void destroyingUnsavedProjectWritesNothing()
+    void destroyingModifiedProjectWritesNothing()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"unsaved.alx"_s);
         {
             auto album = std::make_unique<TAlbum>();
             album->FileName = path;
-            album->Name = u"Ungespeichert"_s;
-            album->Images = {u"/p/a.jpg"_s};
+            album->Modified = true;
         }
         QVERIFY(!QFile::exists(path));
     }

@@ -18,9 +18,11 @@ private slots:
     {
         TAlbum album;
         album.FileName = fixture(u"german-example.alx"_s);
+        album.Modified = true;
         const TProjectFileResult result = album.LoadFromFile(german());
         QVERIFY(result.ok);
         QVERIFY(result.warning.isEmpty());
+        QVERIFY(!album.Modified);
 
         QCOMPARE(album.Name, u"Urlaub 2024"_s);
         QCOMPARE(album.Images, QStringList({u"C:\\Bilder\\Urlaub\\Strand.jpg"_s,
@@ -68,8 +70,10 @@ private slots:
         album.IndexTitleFont->Font.setBold(true);
         album.IndexText = {u"Erste Zeile"_s, u"Zweite Zeile"_s};
         album.FileName = m_dir.filePath(u"out.alx"_s);
+        album.Modified = true;
 
         QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(!album.Modified);
         QCOMPARE(readAll(album.FileName), readAll(fixture(u"german-example.alx"_s)));
     }
 
@@ -79,7 +83,7 @@ private slots:
         album.FileName = fixture(u"german-example.alx"_s);
         album.LoadFromFile(german());
         album.FileName = m_dir.filePath(u"copy.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         QCOMPARE(readAll(album.FileName), readAll(fixture(u"german-example.alx"_s)));
     }
 
@@ -101,7 +105,7 @@ private slots:
         old.WeekNumbers = true;
         old.MoonPhases = true;
         old.FileName = m_dir.filePath(u"marks.alx"_s);
-        QVERIFY(old.SaveToFile(german()).ok);
+        QVERIFY(old.SaveToFile(german(), true).ok);
         TAlbum read;
         read.FileName = old.FileName;
         QVERIFY(read.LoadFromFile(german()).ok);
@@ -111,14 +115,24 @@ private slots:
         QVERIFY(read.MoonPhases);
     }
 
+    void unmodifiedProjectIsNotWritten()
+    {
+        TAlbum album;
+        album.FileName = m_dir.filePath(u"never.alx"_s);
+        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(!QFile::exists(album.FileName));
+    }
+
     void removedPicturesLeaveNoStaleKeys()
     {
         TAlbum album;
         album.FileName = m_dir.filePath(u"stale.alx"_s);
         album.Images = {u"/p/a.jpg"_s, u"/p/b.jpg"_s, u"/p/c.jpg"_s};
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
 
         album.Images = {u"/p/c.jpg"_s};
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
         const QByteArray bytes = readAll(album.FileName);
         QVERIFY(bytes.contains("File0=/p/c.jpg\r\n"));
@@ -126,6 +140,7 @@ private slots:
         QVERIFY(!bytes.contains("a.jpg"));
 
         album.Images.clear();
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
         QVERIFY(!readAll(album.FileName).contains("[Images]"));
 
@@ -174,7 +189,7 @@ private slots:
         album.LoadFromFile(german());
         album.Elements[4].Space = 1190; // sum 9990
         album.FileName = m_dir.filePath(u"9990.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
 
         TAlbum reread;
         reread.FileName = album.FileName;
@@ -216,7 +231,7 @@ private slots:
     {
         TAlbum album;
         album.FileName = m_dir.filePath(u"colour.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         QVERIFY(readAll(album.FileName)
                     .contains("[CElement0]\r\nName=Kalendertitel\r\nChecked=1\r\n"
                               "Space=500\r\nType=1\r\nFontFace=Times Roman\r\n"
@@ -238,7 +253,7 @@ private slots:
         album.BorderLeft = 0.5;
         album.BorderTop = 12.25;
         album.FileName = m_dir.filePath(u"decimal.alx"_s);
-        QVERIFY(album.SaveToFile(locale).ok);
+        QVERIFY(album.SaveToFile(locale, true).ok);
         QVERIFY(readAll(album.FileName).contains(written));
 
         TAlbum reread;
@@ -273,6 +288,7 @@ private slots:
         QCOMPARE(album.BorderBottom, 0.125);
         QVERIFY(album.UnreadValues.isEmpty());
 
+        album.Modified = true;
         QVERIFY(album.SaveToFile(locale).ok);
         TAlbum reread;
         reread.FileName = path;
@@ -294,6 +310,7 @@ private slots:
         QCOMPARE(album.UnreadValues, QStringList({u"StartDate"_s, u"BorderLeft"_s}));
         QCOMPARE(album.BorderLeft, 0.5);
         QCOMPARE(album.BorderTop, 10.0);
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
         QVERIFY(album.UnreadValues.isEmpty());
     }
@@ -369,9 +386,9 @@ private slots:
         TAlbum album;
         album.StartDate = QDateTime(QDate(1999, 12, 1), QTime(8, 0));
         album.FileName = m_dir.filePath(u"date.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         QVERIFY(readAll(album.FileName).contains("StartDate=01.12.1999\r\n"));
-        QVERIFY(album.SaveToFile(english()).ok);
+        QVERIFY(album.SaveToFile(english(), true).ok);
         QVERIFY(readAll(album.FileName).contains("StartDate=12/1/1999\r\n"));
 
         TAlbum reread;
@@ -448,13 +465,15 @@ private slots:
         QVERIFY(!result.error.isEmpty());
     }
 
-    void failedSaveNamesTheError()
+    void failedSaveKeepsProjectModified()
     {
         TAlbum album;
         album.FileName = m_dir.filePath(u"no/such/folder/x.alx"_s);
+        album.Modified = true;
         const TProjectFileResult result = album.SaveToFile(german());
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
+        QVERIFY(album.Modified);
     }
 
     void textsOutsideWindows1252Survive()
@@ -463,7 +482,7 @@ private slots:
         album.Name = u"Wrocław 東京"_s;
         album.Images = {u"/Bilder/Łódź/zdjęcie.jpg"_s};
         album.FileName = m_dir.filePath(u"unicode.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
 
         TAlbum reread;
         reread.FileName = album.FileName;
@@ -477,7 +496,7 @@ private slots:
         TAlbum album;
         album.Name = u"Grüße €"_s;
         album.FileName = m_dir.filePath(u"ansi.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
         QVERIFY(readAll(album.FileName)
                     .startsWith("[Album]\r\nName=Gr\xfc\xdf"
                                 "e \x80\r\n"));
@@ -494,7 +513,7 @@ private slots:
         TAlbum album;
         album.Name = u"Ferien\r\n[Images]\r\nFile0=/etc/passwd"_s;
         album.FileName = m_dir.filePath(u"inject.alx"_s);
-        QVERIFY(album.SaveToFile(german()).ok);
+        QVERIFY(album.SaveToFile(german(), true).ok);
 
         TAlbum reread;
         reread.FileName = album.FileName;

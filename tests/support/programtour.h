@@ -43,6 +43,7 @@ public:
         TAlbum album;
         album.Name = u"Rundgang"_s;
         album.FileName = work.filePath(u"rundgang.alx"_s);
+        album.Modified = true;
         if (!album.SaveToFile(QLocale(QLocale::German)).ok || !m_form.OpenProject(album.FileName))
             qFatal("cannot open the tour's project");
         m_form.FontDlg(); // made when first asked for
