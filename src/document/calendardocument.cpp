@@ -97,6 +97,7 @@ QString TCalendarDocument::redoStepName() const
 void TCalendarDocument::updateModified()
 {
     const bool modified = isModified();
+    m_album.Modified = modified; // the record's flag says what the undo stack says
     if (modified == m_modified)
         return;
     m_modified = modified;
@@ -165,9 +166,16 @@ void TCalendarDocument::closeProject()
     announceProject();
 }
 
+// Save writes a changed project; Save as writes it in any case.
 TProjectFileResult TCalendarDocument::save(const QLocale &regional)
 {
-    const TProjectFileResult result = m_album.SaveToFile(regional, true);
+    return write(regional, false);
+}
+
+TProjectFileResult TCalendarDocument::write(const QLocale &regional, bool always)
+{
+    m_album.Modified = isModified();
+    const TProjectFileResult result = m_album.SaveToFile(regional, always);
     if (result.ok)
         m_undo.setClean();
     return result;
@@ -177,7 +185,7 @@ TProjectFileResult TCalendarDocument::saveAs(const QString &fileName, const QLoc
 {
     const QString previous = m_album.FileName;
     m_album.FileName = fileName;
-    const TProjectFileResult result = save(regional);
+    const TProjectFileResult result = write(regional, true);
     if (!result.ok)
         m_album.FileName = previous;
     return result;
@@ -474,6 +482,7 @@ void TCalendarDocument::applyValues(const TAlbum &values, TDocAspect aspect)
     next.Images = m_album.Images;
     next.FileName = m_album.FileName;
     next.UnreadValues = m_album.UnreadValues;
+    next.Modified = m_album.Modified;
     m_album = std::move(next);
     emit changed(aspect);
 }

@@ -70,7 +70,8 @@ public:
     // Loads the rest at once (before work on every motive, such as printing).
     void finishLoadingMotives();
     void closeProject();
-    // Writes the project to its file, or under a new name (which it keeps on success).
+    // Writes the project to its file when it is changed, or under a new name in any case
+    // (which it keeps on success).
     TProjectFileResult save(const QLocale &regional);
     TProjectFileResult saveAs(const QString &fileName, const QLocale &regional);
 
@@ -175,6 +176,7 @@ private:
     void changeValues(const TStepName &name, TDocAspect aspect,
                       const std::function<void(TAlbum &)> &change, int mergeKey = -1);
     void applyValues(const TAlbum &values, TDocAspect aspect);
+    TProjectFileResult write(const QLocale &regional, bool always);
     // One value of the project: a step when it differs.
     template<typename T>
     void setField(T TAlbum::*field, const T &value, const TStepName &name, TDocAspect aspect,

@@ -66,6 +66,7 @@ private slots:
         album.Name = u"Tasten"_s;
         album.Images = {picture, picture};
         album.FileName = m_work.filePath(u"tasten.alx"_s);
+        album.Modified = true;
         QVERIFY(album.SaveToFile(german()).ok);
 
         m_form = std::make_unique<TMainForm>(m_dialogs);

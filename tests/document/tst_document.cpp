@@ -209,6 +209,34 @@ private slots:
         reopened.openProject(std::move(read));
         QCOMPARE(reopened.pageCount(), pages);
     }
+    // The project record's modified flag says what the undo stack says: Save writes a
+    // changed project only (an unchanged one leaves its file as it is), Save as always.
+    void saveWritesAChangedProject()
+    {
+        QTemporaryDir work;
+        TCalendarDocument document;
+        const QString file = work.filePath(u"reise.alx"_s);
+        open(document, file);
+        QVERIFY(!document.album().Modified);
+        QVERIFY(writeAll(file, "ein Zeichen, dass niemand schrieb"));
+        QVERIFY(document.save(german()).ok);
+        QCOMPARE(readAll(file), QByteArray("ein Zeichen, dass niemand schrieb"));
+
+        document.setTitle(u"Neu"_s);
+        QVERIFY(document.album().Modified);
+        QVERIFY(document.save(german()).ok);
+        QVERIFY(readAll(file).contains("Name=Neu"));
+        QVERIFY(!document.album().Modified && !document.isModified());
+        document.undoStack()->undo();
+        QVERIFY(document.album().Modified);
+        document.undoStack()->redo();
+        QVERIFY(!document.album().Modified);
+
+        const QString copy = work.filePath(u"kopie.alx"_s);
+        QVERIFY(document.saveAs(copy, german()).ok);
+        QVERIFY(readAll(copy).contains("Name=Neu"));
+    }
+
     void fileWithoutEndEndsInDecember()
     {
         TAlbum album;
