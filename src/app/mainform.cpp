@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/motivetextsnotices.h"
 #include "app/pages/datapage.h"
 #include "app/pages/designpage.h"
 #include "app/pages/holidayspage.h"
@@ -213,59 +214,23 @@ void TMainForm::connectDocument()
     connect(m_document.get(), &TCalendarDocument::changed, this, &TMainForm::documentChanged);
     connect(m_document.get(), &TCalendarDocument::modifiedChanged, this,
             [this](bool modified) { setWindowModified(m_document->isOpen() && modified); });
+    // Said over whatever window the texts were typed in (the motive dialog, mostly).
+    const auto over = [this]() -> QWidget * {
+        return QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    };
     connect(m_document.get(), &TCalendarDocument::motiveTextsNotStored, this,
-            &TMainForm::tellTextsNotStored);
+            [this, over](const QString &path) { TellTextsNotStored(m_dialogs, over(), path); });
     connect(m_document.get(), &TCalendarDocument::motiveTextsPending, this,
-            &TMainForm::tellTextsPending);
+            [this, over](const QString &path, qint64 holder) {
+                TellTextsPending(m_dialogs, over(), path, holder);
+            });
     connect(m_document.get(), &TCalendarDocument::motiveTextsKeptForFolder, this,
-            &TMainForm::tellTextsKeptForFolder);
+            [this, over](const QString &path, const QString &keptIn) {
+                TellTextsKeptForFolder(m_dialogs, over(), path, keptIn);
+            });
     QUndoStack *stack = m_document->undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &TMainForm::updateUndoTexts);
     connect(stack, &QUndoStack::cleanChanged, this, &TMainForm::updateUndoTexts);
-}
-
-// Said over whatever window the texts were typed in (the motive dialog, mostly).
-void TMainForm::tellTextsNotStored(const QString &picturePath)
-{
-    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-    m_dialogs.Tell(over, QMessageBox::Warning, Translate(u"ErrorCaption"_s, u"Fehler"_s),
-                   Translate(u"TextsNotStored"_s,
-                             u"Titel und Beschreibung von \"%1\" konnten nicht in der "
-                             u"Bildbibliothek des Ordners und auch nicht in Ihrer eigenen "
-                             u"gespeichert werden (sind die Datenträger voll oder "
-                             u"schreibgeschützt?). Sie bleiben nur bis zum Ende dieser Sitzung "
-                             u"erhalten."_s)
-                       .arg(QDir::toNativeSeparators(picturePath)));
-}
-
-void TMainForm::tellTextsPending(const QString &picturePath, qint64 lockHolder)
-{
-    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-    const QString program = lockHolder > 0
-                                ? FormatMessage(Translate(u"LockingProcess"_s, u" (Prozess %s)"_s),
-                                                {QString::number(lockHolder)})
-                                : QString();
-    m_dialogs.Tell(over, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
-                   FormatMessage(Translate(u"TextsPending"_s,
-                                           u"Die Bildbibliothek des Ordners von \"%s\" wird gerade "
-                                           u"von einem anderen Programm%s geschrieben. Titel und "
-                                           u"Beschreibung werden gespeichert, sobald sie frei "
-                                           u"ist."_s),
-                                 {QDir::toNativeSeparators(picturePath), program}));
-}
-
-void TMainForm::tellTextsKeptForFolder(const QString &picturePath, const QString &keptIn)
-{
-    QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-    m_dialogs.Tell(
-        over, QMessageBox::Information, Translate(u"Info"_s, u"Hinweis"_s),
-        FormatMessage(Translate(u"TextsKeptForFolder"_s,
-                                u"Die Bildbibliothek des Ordners von \"%s\" hat "
-                                u"keinen Platz für Titel und Beschreibung (ist der "
-                                u"Datenträger voll?). Sie sind in Ihrer eigenen "
-                                u"Bibliothek gespeichert:\n%s\nSobald im Ordner "
-                                u"wieder Platz ist, kommen sie in seine Bibliothek."_s),
-                      {QDir::toNativeSeparators(picturePath), QDir::toNativeSeparators(keptIn)}));
 }
 
 void TMainForm::documentChanged(TDocAspect aspect)

@@ -109,9 +109,6 @@ private:
     void buildNavBar();
     void buildStatusBar();
     void createDialogs();
-    void tellTextsNotStored(const QString &picturePath);
-    void tellTextsPending(const QString &picturePath, qint64 lockHolder);
-    void tellTextsKeptForFolder(const QString &picturePath, const QString &keptIn);
     void connectDocument();
     void showPageState(int index);
     void documentChanged(TDocAspect aspect);

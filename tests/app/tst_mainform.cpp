@@ -80,6 +80,17 @@ std::function<int(QDialog *)> nameQuery(const QString &name)
     };
 }
 
+// A window of the main window by its object name; the help window and the font dialog
+// are made when first asked for.
+QWidget *windowNamed(TMainForm &form, const QString &name)
+{
+    if (name == u"HelpWindow"_s)
+        return form.HelpWindow();
+    if (name == u"FontDlg"_s)
+        return form.FontDlg();
+    return form.findChild<QWidget *>(name);
+}
+
 } // namespace
 
 class TestMainForm : public QObject {
@@ -814,10 +825,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, page);
         TMainForm form(m_dialogs);
-        // The help window and the font dialog are made when first asked for.
-        QWidget *target = window == u"HelpWindow"_s ? form.HelpWindow()
-                          : window == u"FontDlg"_s  ? form.FontDlg()
-                                                    : form.findChild<QWidget *>(window);
+        QWidget *target = windowNamed(form, window);
         QVERIFY(target);
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(target, &f1);
@@ -852,9 +860,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, defaultButton);
         TMainForm form(m_dialogs);
-        QWidget *target = window == u"HelpWindow"_s ? form.HelpWindow()
-                          : window == u"FontDlg"_s  ? form.FontDlg()
-                                                    : form.findChild<QWidget *>(window);
+        QWidget *target = windowNamed(form, window);
         QVERIFY(target);
         target->show();
         QVERIFY(QTest::qWaitForWindowExposed(target));
@@ -909,9 +915,7 @@ private slots:
         QFETCH(QString, owner);
         QFETCH(QString, page);
         TMainForm form(m_dialogs);
-        QWidget *parent = owner == u"MainForm"_s  ? &form
-                          : owner == u"FontDlg"_s ? form.FontDlg()
-                                                  : form.findChild<QWidget *>(owner);
+        QWidget *parent = owner == u"MainForm"_s ? &form : windowNamed(form, owner);
         QVERIFY(parent);
         QFileDialog dialog(parent);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
