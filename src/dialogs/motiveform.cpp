@@ -50,7 +50,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     connect(m_findPicture, &QAction::triggered, this, &TMotiveForm::findPicture);
 
     auto *panel = named(new QWidget, u"PBottom"_s);
-    panel->setMinimumHeight(120);
+    panel->setMinimumHeight(150); // the labels, the title and three lines of description
     auto *title = named(new QLabel(u"&Titel:"_s), u"LTitle"_s);
     title->setBuddy(m_title);
     m_title->setMaxLength(255); // a title is a short string in the library
@@ -68,7 +68,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     panelLayout->addWidget(m_title);
     panelLayout->addWidget(buddyLabel(u"&Beschreibung:"_s, u"LDescription"_s, m_memo));
     panelLayout->addWidget(m_memo, 1);
-    m_memo->setMinimumHeight(40);
+    m_memo->setMinimumHeight(3 * m_memo->fontMetrics().lineSpacing() + 8);
     panelLayout->addWidget(info);
 
     auto *splitter = named(new QSplitter(Qt::Vertical), u"Splitter1"_s);
@@ -77,7 +77,7 @@ TMotiveForm::TMotiveForm(QWidget *parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
-    splitter->setSizes({280, 140}); // the picture takes what the texts leave
+    splitter->setSizes({260, 180}); // the picture takes what the texts leave
 
     auto *statusBar = named(new QStatusBar, u"StatusBar"_s);
     statusBar->setSizeGripEnabled(false);
